@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/Form.h"
+
+namespace tav {
+
+// The hub: every evaluation and the history report open from here.
+class MainMenu : public Form {
+public:
+    explicit MainMenu(Program& program);
+    void activate() override;
+
+    CommandButton cmdPrimaryEval{*this, "cmdPrimaryEval", "&Primary Evaluation"};
+    CommandButton cmdJobEval{*this, "cmdJobEval", "&Job Match System"};
+    CommandButton cmdExpandedEval{*this, "cmdExpandedEval", "&Expanded Evaluation"};
+    CommandButton cmdStressEval{*this, "cmdStressEval", " &Stress Evaluation"};
+    CommandButton cmdHistoryReport{*this, "cmdHistoryReport", "&History Report"};
+    CommandButton cmdOperationalEval{*this, "cmdOperationalEval", "&Operational Evaluation"};
+    CommandButton Command2{*this, "Command2", "E&xit"};
+    Label lblCopyright{*this, "lblCopyright", "Copyright Notice"};
+
+private:
+    template <class F>
+    void opens(CommandButton& button);
+};
+
+} // namespace tav

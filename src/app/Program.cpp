@@ -1,0 +1,88 @@
+#include "app/Program.h"
+
+#include "app/TitlePage.h"
+#include "platform/Ui.h"
+
+#include <algorithm>
+
+namespace tav {
+
+Program::Program(Platform platform)
+    : m_platform(std::move(platform))
+    , m_tav(*this)
+{
+}
+
+Program::~Program() = default;
+
+void Program::start()
+{
+    show<TitlePage>();
+}
+
+Form& Program::adopt(std::unique_ptr<Form> form, Form* owner)
+{
+    Form& shown = *form;
+    shown.setOwner(owner);
+    m_open.push_back(std::move(form));
+    ui().formShown(shown);
+    shown.activate();
+    if (!m_ended && std::any_of(m_open.begin(), m_open.end(),
+                                [&](const auto& f) { return f.get() == &shown; }))
+        ui().formActivated(shown);
+    return shown;
+}
+
+void Program::unload(Form& form)
+{
+    auto it = std::find_if(m_open.begin(), m_open.end(), [&](const auto& f) { return f.get() == &form; });
+    if (it == m_open.end())
+        return;
+    std::unique_ptr<Form> unloaded = std::move(*it);
+    m_open.erase(it);
+    // Forms shown over this one go with it.
+    for (Form* other : openForms())
+        if (other->owner() == &form)
+            unload(*other);
+    ui().formClosed(form);
+    m_unloaded.push_back(std::move(unloaded));
+}
+
+void Program::end()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    m_tav.CloseAllFiles();
+    while (!m_open.empty())
+        unload(*m_open.back());
+    ui().programEnded();
+}
+
+std::vector<Form*> Program::openForms() const
+{
+    std::vector<Form*> forms;
+    for (const auto& f : m_open)
+        forms.push_back(f.get());
+    return forms;
+}
+
+Form* Program::activeForm() const
+{
+    return m_open.empty() ? nullptr : m_open.back().get();
+}
+
+Form* Program::findForm(const std::string& name) const
+{
+    for (auto it = m_open.rbegin(); it != m_open.rend(); ++it)
+        if ((*it)->name() == name)
+            return it->get();
+    return nullptr;
+}
+
+void Program::collectGarbage()
+{
+    m_unloaded.clear();
+}
+
+} // namespace tav

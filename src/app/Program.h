@@ -1,0 +1,86 @@
+#pragma once
+
+#include "app/Settings.h"
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "platform/Form.h"
+#include "platform/Printer.h"
+#include "platform/Ui.h"
+#include "textlib/TAVRoutines.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tav {
+
+// The ports a program runs on.
+struct Platform {
+    Ui& ui;
+    Printer& printer;
+    Files& files;
+    Clock& clock;
+    Environment& environment;
+    // The program's own data folder (libraries, Win.ini), used as the Windows
+    // directory when windir is unset or empty. Ends with "/".
+    std::string dataDir;
+};
+
+// One run of the program: its ports, the program-wide values and the loaded
+// forms. A form that leads elsewhere shows the next form, then unloads itself.
+class Program {
+public:
+    explicit Program(Platform platform);
+    ~Program();
+
+    // Shows the title page; its activation runs the start-up sequence.
+    void start();
+
+    Ui& ui() { return m_platform.ui; }
+    Printer& printer() { return m_platform.printer; }
+    Files& files() { return m_platform.files; }
+    Clock& clock() { return m_platform.clock; }
+    Environment& environment() { return m_platform.environment; }
+    const std::string& dataDir() const { return m_platform.dataDir; }
+    TAVRoutines& tav() { return m_tav; }
+    // The settings of Win.ini, read at start-up.
+    const Settings& settings() const { return m_settings; }
+    void setSettings(Settings settings) { m_settings = std::move(settings); }
+
+    template <class F>
+    F& show()
+    {
+        return static_cast<F&>(adopt(std::make_unique<F>(*this), nullptr));
+    }
+    // Shows a form over another one (a notice, the viewer); the owner stays loaded.
+    template <class F>
+    F& showOver(Form* owner)
+    {
+        return static_cast<F&>(adopt(std::make_unique<F>(*this), owner));
+    }
+    void unload(Form& form);
+    // Ends the program: closes all files and unloads all forms. Nothing is deleted.
+    void end();
+    bool ended() const { return m_ended; }
+
+    // The loaded forms, oldest first; the last one is the active form.
+    std::vector<Form*> openForms() const;
+    Form* activeForm() const;
+    Form* findForm(const std::string& name) const;
+
+    // Destroys the forms unloaded since the last call; the front end calls it
+    // once an event has been handled completely.
+    void collectGarbage();
+
+private:
+    Form& adopt(std::unique_ptr<Form> form, Form* owner);
+
+    Platform m_platform;
+    TAVRoutines m_tav;
+    Settings m_settings;
+    std::vector<std::unique_ptr<Form>> m_open;
+    std::vector<std::unique_ptr<Form>> m_unloaded;
+    bool m_ended = false;
+};
+
+} // namespace tav

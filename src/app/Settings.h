@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tav {
+
+// The [Tavolin] section of Win.ini. Missing keys keep these defaults.
+struct Settings {
+    std::string organisation = "Tavolin Evaluations";
+    std::string finePrint = "Confidential: for the person named and authorised staff only.";
+    // A system printer name, "default" (the system's default printer, else PDF)
+    // or "pdf" (always PDF).
+    std::string printer = "default";
+    // Where PDF print jobs go, relative to the current directory.
+    std::string pdfFolder = "Reports";
+};
+
+// Reads the [Tavolin] section of an INI text; other sections, comments (";" or
+// "#") and unknown keys are ignored, and keys are matched without regard to case.
+Settings parseSettings(std::string_view ini);
+
+} // namespace tav

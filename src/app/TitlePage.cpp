@@ -1,0 +1,74 @@
+#include "app/TitlePage.h"
+
+#include "app/MainMenu.h"
+#include "app/Program.h"
+#include "app/Settings.h"
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "platform/Printer.h"
+#include "platform/Ui.h"
+
+namespace tav {
+
+TitlePage::TitlePage(Program& program)
+    : Form(program, "TitlePage", "LOADING Tavolin...")
+{
+    cmdMenu.onClick = [this] {
+        Program& p = this->program();
+        p.show<MainMenu>();
+        p.unload(*this);
+    };
+    cmdExit.onClick = [this] { this->program().end(); };
+    using namespace layout;
+    setLayout(column({item(lblTitle), item(Label8), stretch(), item(lblCopyright), item(lblWebsite),
+                      row({stretch(), item(cmdMenu), item(cmdExit), stretch()})}));
+}
+
+void TitlePage::fail(const std::string& text)
+{
+    program().ui().message(text + "  Web address:  ");
+    program().end();
+}
+
+void TitlePage::activate()
+{
+    Program& p = program();
+    TAVRoutines& tav = p.tav();
+    p.printer().setFont(TAVRoutines::ReportFont, 10);
+
+    // An unset or empty windir means the program's own data folder.
+    auto windir = p.environment().get("windir");
+    tav.WindowsDir = windir && !windir->empty() ? *windir + "/" : p.dataDir();
+
+    auto ini = p.files().read(tav.WindowsDir + SettingsFileName);
+    if (!ini) {
+        fail("This does not appear to be a Windows system.  Please contact tech support at our website.");
+        return;
+    }
+    tav.PrimaryLibraryFile = tav.WindowsDir + PrimaryLibraryName;
+    tav.SecondLibraryFile = tav.WindowsDir + SecondLibraryName;
+    tav.TextLibrary = tav.PrimaryLibraryFile;
+    if (!p.files().canRead(tav.PrimaryLibraryFile)) {
+        fail("Files are either missing or corrupted.  Please contact tech support.");
+        return;
+    }
+
+    for (auto [key, target] : {std::pair{"~158", &tav.WebAddress}, {"~161", &tav.CopyrightNotice},
+                               {"~162", &tav.FooterText3}, {"~164", &tav.FooterText2},
+                               {"~165", &tav.FooterText1}}) {
+        tav.CurrentKey = key;
+        tav.ReadSection();
+        *target = tav.CurrentText;
+    }
+    lblCopyright.setCaption(tav.CopyrightNotice);
+    lblWebsite.setCaption(tav.WebAddress);
+
+    Settings settings = parseSettings(*ini);
+    tav.OrganisationName = settings.organisation;
+    tav.FinePrintText = settings.finePrint;
+    p.setSettings(std::move(settings));
+
+    setCaption("Tavolin Title Page");
+}
+
+} // namespace tav

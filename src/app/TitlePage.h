@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/Form.h"
+
+namespace tav {
+
+// The start-up form: prepares the printer, finds the Windows directory and the
+// text libraries, loads the configured texts and offers the way in.
+class TitlePage : public Form {
+public:
+    explicit TitlePage(Program& program);
+    void activate() override;
+
+    Label lblTitle{*this, "lblTitle", "Tavolin"};
+    Label lblCopyright{*this, "lblCopyright", "Copyright notice"};
+    Label lblWebsite{*this, "lblWebsite", "website"};
+    Label Label8{*this, "Label8", "v 2K53"};
+    CommandButton cmdMenu{*this, "cmdMenu", "&Main Menu"};
+    CommandButton cmdExit{*this, "cmdExit", "E&xit"};
+
+    static constexpr const char* PrimaryLibraryName = "Tavolin1.lib";
+    static constexpr const char* SecondLibraryName = "Tavolin2.lib";
+    static constexpr const char* SettingsFileName = "Win.ini";
+
+private:
+    void fail(const std::string& text);
+};
+
+} // namespace tav

@@ -1,0 +1,277 @@
+#include "headless/ScriptDriver.h"
+
+#include "app/Program.h"
+#include "platform/Clock.h"
+#include "platform/Cp1252.h"
+#include "platform/Ui.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace tav {
+namespace {
+
+struct ScriptError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+bool isOpen(Program& program, Form& form)
+{
+    auto forms = program.openForms();
+    return std::find(forms.begin(), forms.end(), &form) != forms.end();
+}
+
+class Driver {
+public:
+    Driver(Program& program, Ui& ui, SystemClock& clock, std::ostream& out)
+        : m_program(program)
+        , m_ui(ui)
+        , m_clock(clock)
+        , m_out(out)
+    {
+    }
+
+    void run(const std::string& command, const std::string& argument);
+
+private:
+    Control& control(const std::string& reference);
+    void type(const std::string& reference, const std::string& text);
+    void key(const std::string& reference, const std::string& name);
+    void click(Control& target);
+    void focusNext(Form& form);
+    void show(Control& target);
+
+    Program& m_program;
+    Ui& m_ui;
+    SystemClock& m_clock;
+    std::ostream& m_out;
+};
+
+// Splits "NAME REST" at the first blank; REST is taken literally.
+std::pair<std::string, std::string> splitFirst(const std::string& text)
+{
+    auto blank = text.find(' ');
+    if (blank == std::string::npos)
+        return {text, {}};
+    return {text.substr(0, blank), text.substr(blank + 1)};
+}
+
+Control& Driver::control(const std::string& reference)
+{
+    Form* form = m_program.activeForm();
+    std::string name = reference;
+    if (auto dot = reference.find('.'); dot != std::string::npos) {
+        form = m_program.findForm(reference.substr(0, dot));
+        name = reference.substr(dot + 1);
+        if (!form)
+            throw ScriptError("no open form " + reference.substr(0, dot));
+    }
+    if (!form)
+        throw ScriptError("no form is open");
+    Control* found = form->find(name);
+    if (!found)
+        throw ScriptError("unknown control " + reference + " on " + form->name());
+    return *found;
+}
+
+void Driver::type(const std::string& reference, const std::string& text)
+{
+    Control& target = control(reference);
+    Form& form = target.form();
+    form.setFocus(target);
+    for (std::size_t i = 0; i < text.size();) {
+        // One keystroke per UTF-8 sequence.
+        std::size_t length = 1;
+        while (i + length < text.size() && (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80)
+            ++length;
+        auto byte = utf8ToCp1252(text.substr(i, length));
+        i += length;
+        if (m_program.ended() || !isOpen(m_program, form))
+            return;
+        Control* focused = form.focused();
+        if (!focused || focused->kind() != ControlKind::TextBox)
+            continue;
+        auto* box = static_cast<TextBox*>(focused);
+        if (box->onKeyDown) {
+            box->onKeyDown();
+            continue;
+        }
+        if (!byte || box->typeCharacter((*byte)[0]) == TextBox::Key::Refused)
+            m_ui.beep();
+    }
+}
+
+void Driver::focusNext(Form& form)
+{
+    const auto& controls = form.controls();
+    auto start = std::find(controls.begin(), controls.end(), form.focused());
+    const std::size_t n = controls.size();
+    std::size_t from = start == controls.end() ? n - 1 : static_cast<std::size_t>(start - controls.begin());
+    for (std::size_t step = 1; step <= n; ++step) {
+        Control* next = controls[(from + step) % n];
+        if (next->canFocus()) {
+            form.setFocus(*next);
+            return;
+        }
+    }
+}
+
+void Driver::click(Control& target)
+{
+    Form& form = target.form();
+    if (!target.visible() || !target.enabled())
+        return;
+    form.setFocus(target);
+    if (m_program.ended() || !isOpen(m_program, form))
+        return;
+    switch (target.kind()) {
+    case ControlKind::CommandButton:
+        static_cast<CommandButton&>(target).click();
+        break;
+    case ControlKind::CheckBox:
+        static_cast<CheckBox&>(target).click();
+        break;
+    case ControlKind::OptionButton:
+        static_cast<OptionButton&>(target).click();
+        break;
+    case ControlKind::TextBox:
+        if (auto& onClick = static_cast<TextBox&>(target).onClick)
+            onClick();
+        break;
+    case ControlKind::Label:
+        break;
+    }
+}
+
+void Driver::key(const std::string& reference, const std::string& name)
+{
+    Control& target = control(reference);
+    Form& form = target.form();
+    form.setFocus(target);
+    if (m_program.ended() || !isOpen(m_program, form))
+        return;
+    Control* focused = form.focused();
+    if (!focused)
+        return;
+    auto* box = focused->kind() == ControlKind::TextBox ? static_cast<TextBox*>(focused) : nullptr;
+    if (box && box->onKeyDown) {
+        box->onKeyDown();
+        return;
+    }
+    if (name == "Backspace") {
+        if (box)
+            box->backspace();
+    } else if (name == "Enter" || name == "Space") {
+        if (!box)
+            click(*focused);
+    } else if (name == "Escape") {
+        form.pressCancel();
+    } else if (name == "Tab") {
+        focusNext(form);
+    } else if (name == "Down") {
+        // Moves nothing in a one-line box.
+    } else {
+        throw ScriptError("unknown key " + name);
+    }
+}
+
+std::string flag(bool value)
+{
+    return value ? "1" : "0";
+}
+
+std::string escaped(const std::string& text)
+{
+    std::string out;
+    for (char c : cp1252ToUtf8(text)) {
+        if (c == '\r')
+            out += "\\r";
+        else if (c == '\n')
+            out += "\\n";
+        else
+            out += c;
+    }
+    return out;
+}
+
+void Driver::show(Control& target)
+{
+    m_out << "state " << target.form().name() << '.' << target.name();
+    switch (target.kind()) {
+    case ControlKind::TextBox: {
+        auto& box = static_cast<TextBox&>(target);
+        m_out << " text=" << escaped(box.text()) << " locked=" << flag(box.locked());
+        break;
+    }
+    case ControlKind::Label:
+        m_out << " caption=" << escaped(static_cast<Label&>(target).caption());
+        break;
+    case ControlKind::CommandButton:
+        m_out << " caption=" << escaped(static_cast<CommandButton&>(target).caption());
+        break;
+    case ControlKind::CheckBox: {
+        auto& box = static_cast<CheckBox&>(target);
+        m_out << " caption=" << escaped(box.caption()) << " checked=" << flag(box.checked());
+        break;
+    }
+    case ControlKind::OptionButton: {
+        auto& option = static_cast<OptionButton&>(target);
+        m_out << " caption=" << escaped(option.caption()) << " checked=" << flag(option.selected());
+        break;
+    }
+    }
+    m_out << " visible=" << flag(target.visible()) << " enabled=" << flag(target.enabled()) << '\n';
+}
+
+void Driver::run(const std::string& command, const std::string& argument)
+{
+    if (command == "type") {
+        auto [reference, text] = splitFirst(argument);
+        type(reference, text);
+    } else if (command == "key") {
+        auto [reference, name] = splitFirst(argument);
+        key(reference, name);
+    } else if (command == "click") {
+        click(control(argument));
+    } else if (command == "focus") {
+        Control& target = control(argument);
+        target.form().setFocus(target);
+    } else if (command == "show") {
+        show(control(argument));
+    } else if (command == "today") {
+        if (!isDate(argument))
+            throw ScriptError("not a date (MM-DD-YYYY): " + argument);
+        m_clock.fixDate(argument);
+    } else {
+        throw ScriptError("unknown command " + command);
+    }
+}
+
+} // namespace
+
+int runScript(Program& program, Ui& ui, SystemClock& clock, std::istream& script, std::ostream& out,
+              std::ostream& err)
+{
+    Driver driver(program, ui, clock, out);
+    std::string line;
+    int number = 0;
+    while (!program.ended() && std::getline(script, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == '#')
+            continue;
+        auto [command, argument] = splitFirst(line);
+        try {
+            driver.run(command, argument);
+        } catch (const ScriptError& error) {
+            out.flush();
+            err << "script line " << number << ": " << error.what() << '\n';
+            return 2;
+        }
+        program.collectGarbage();
+    }
+    return 0;
+}
+
+} // namespace tav

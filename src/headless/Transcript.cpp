@@ -1,0 +1,123 @@
+#include "headless/Transcript.h"
+
+#include "platform/Cp1252.h"
+#include "platform/Form.h"
+#include "platform/Lines.h"
+#include "textlib/ScreenPrintBasic.h"
+
+#include <algorithm>
+
+namespace tav {
+
+class TranscriptUi::View : public FormView {
+public:
+    View(TranscriptUi& ui, Form& form)
+        : m_ui(ui)
+        , m_form(form)
+    {
+        form.setView(this);
+    }
+    ~View() override { m_form.setView(nullptr); }
+    void captionChanged() override {}
+    void focusChanged() override { m_ui.focusMoved(m_form); }
+    Form& form() const { return m_form; }
+
+private:
+    TranscriptUi& m_ui;
+    Form& m_form;
+};
+
+TranscriptUi::TranscriptUi(std::ostream& out)
+    : m_out(out)
+{
+}
+
+TranscriptUi::~TranscriptUi() = default;
+
+void TranscriptUi::beep()
+{
+    m_out << "beep\n";
+}
+
+void TranscriptUi::message(const std::string& text)
+{
+    m_out << "message " << cp1252ToUtf8(text) << '\n';
+}
+
+void TranscriptUi::formShown(Form& form)
+{
+    m_out << "form " << form.name() << '\n';
+    m_views.push_back(std::make_unique<View>(*this, form));
+}
+
+void TranscriptUi::formActivated(Form& form)
+{
+    if (auto* viewer = dynamic_cast<ScreenPrintBasic*>(&form)) {
+        m_out << "viewer\n";
+        for (std::string_view line : splitLines(viewer->txtPrScr.text()))
+            m_out << "| " << cp1252ToUtf8(std::string(line)) << '\n';
+    }
+}
+
+void TranscriptUi::formClosed(Form& form)
+{
+    m_out << "close " << form.name() << '\n';
+    std::erase_if(m_views, [&](const auto& view) { return &view->form() == &form; });
+}
+
+void TranscriptUi::programEnded()
+{
+    m_out << "end\n";
+}
+
+bool TranscriptUi::fontAvailable(const std::string&)
+{
+    return !m_fontsMissing;
+}
+
+void TranscriptUi::status(const std::string&)
+{
+    // The transcript already holds the printer's output.
+}
+
+void TranscriptUi::focusMoved(Form& form)
+{
+    if (Control* c = form.focused())
+        m_out << "focus " << form.name() << '.' << c->name() << '\n';
+}
+
+TranscriptPrinter::TranscriptPrinter(std::ostream& out, Printer* tee)
+    : m_out(out)
+    , m_tee(tee)
+{
+}
+
+void TranscriptPrinter::setFont(const std::string& name, int size)
+{
+    m_out << "printer font " << name << ' ' << size << '\n';
+    if (m_tee)
+        m_tee->setFont(name, size);
+}
+
+void TranscriptPrinter::print(int column, const std::string& text, bool endLine)
+{
+    m_out << "printer " << (endLine ? "line " : "part ") << column << ' ' << cp1252ToUtf8(text) << '\n';
+    if (m_tee)
+        m_tee->print(column, text, endLine);
+}
+
+void TranscriptPrinter::newPage()
+{
+    m_out << "printer page\n";
+    if (m_tee)
+        m_tee->newPage();
+}
+
+void TranscriptPrinter::endDocument()
+{
+    m_out << "printer end\n";
+    if (m_tee)
+        m_tee->endDocument();
+}
+
+} // namespace tav

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/Printer.h"
+#include "platform/Ui.h"
+
+#include <memory>
+#include <ostream>
+#include <vector>
+
+namespace tav {
+
+// The headless user interface: every visible event becomes a transcript line.
+class TranscriptUi : public Ui {
+public:
+    explicit TranscriptUi(std::ostream& out);
+    ~TranscriptUi() override;
+
+    void beep() override;
+    void message(const std::string& text) override;
+    void formShown(Form& form) override;
+    void formActivated(Form& form) override;
+    void formClosed(Form& form) override;
+    void programEnded() override;
+    bool fontAvailable(const std::string& family) override;
+    void status(const std::string& text) override;
+
+    // Pretend that no report font is installed.
+    void setFontsMissing(bool missing) { m_fontsMissing = missing; }
+    void focusMoved(Form& form);
+
+private:
+    class View;
+    std::ostream& m_out;
+    std::vector<std::unique_ptr<View>> m_views;
+    bool m_fontsMissing = false;
+};
+
+// The headless printer: every call becomes a transcript line, and is passed on
+// to a second printer (a PDF writer) when one is given.
+class TranscriptPrinter : public Printer {
+public:
+    TranscriptPrinter(std::ostream& out, Printer* tee = nullptr);
+    void setFont(const std::string& name, int size) override;
+    void print(int column, const std::string& text, bool endLine) override;
+    void newPage() override;
+    void endDocument() override;
+
+private:
+    std::ostream& m_out;
+    Printer* m_tee;
+};
+
+} // namespace tav

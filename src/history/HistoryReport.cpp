@@ -1,0 +1,114 @@
+#include "history/HistoryReport.h"
+
+#include "app/MainMenu.h"
+#include "app/Program.h"
+#include "history/HistorySearch.h"
+#include "platform/Files.h"
+#include "primary/Identifiers.h"
+
+namespace tav {
+
+HistoryReport::HistoryReport(Program& program)
+    : Form(program, "HistoryReport", "TAV  History Report")
+{
+    txtSSN.onChange = [this] {
+        if (txtSSN.text().size() == 9)
+            setFocus(txtCLEP);
+    };
+    txtCLEP.onFocusEnter = [this] {
+        if (!txtSSN.text().empty())
+            setFocus(cmdPrintRpt);
+    };
+    txtCLEP.onChange = [this] {
+        if (txtCLEP.text().size() == 8) {
+            txtCLEP.setText(upperCase(txtCLEP.text()));
+            setFocus(txtGreatest);
+        }
+    };
+    txtGreatest.onChange = [this] {
+        txtGreatest.setText(upperCase(txtGreatest.text()));
+        setFocus(txtSecondary);
+    };
+    txtSecondary.onChange = [this] {
+        txtSecondary.setText(upperCase(txtSecondary.text()));
+        setFocus(txtDecision);
+    };
+    txtStamina.onFocusEnter = [this] {
+        if (!txtDecision.text().empty())
+            txtDecision.setText(upperCase(txtDecision.text()));
+    };
+    chkPrintScreen.onClick = [this] { this->program().tav().PrintToScreen = chkPrintScreen.checked() ? 1 : 0; };
+    cmdPrintRpt.onClick = [this] { printListing(); };
+    cmdMenu.onClick = [this] {
+        Program& p = this->program();
+        p.show<MainMenu>();
+        p.unload(*this);
+    };
+
+    using namespace layout;
+    setLayout(column({row({item(lblSSN), item(txtSSN), stretch()}), item(lblOr),
+                      row({item(lblCLEP), item(txtCLEP), stretch()}), item(lblExample),
+                      row({item(lblGreatest), item(txtGreatest), item(lblSecondary), item(txtSecondary), stretch()}),
+                      row({item(lblDecision), item(txtDecision), stretch()}), item(lblDecisionCodes),
+                      row({item(lblStamina), item(txtStamina), stretch()}),
+                      row({item(chkPrintScreen), stretch(), item(cmdPrintRpt), item(cmdMenu)})}));
+}
+
+void HistoryReport::clearFields()
+{
+    for (TextBox* box : {&txtSSN, &txtCLEP, &txtGreatest, &txtSecondary, &txtDecision, &txtStamina})
+        box->setText("");
+}
+
+void HistoryReport::activate()
+{
+    clearFields();
+    setFocus(txtSSN);
+    program().tav().PrintToScreen = 1;
+}
+
+void HistoryReport::printListing()
+{
+    Program& p = program();
+    TAVRoutines& tav = p.tav();
+    cmdPrintRpt.setCaption("Printing...");
+    tav.LineCount = 0;
+    if (tav.PrintToScreen != 1)
+        tav.BeginReportPage();
+
+    HistorySearch search = HistorySearch{txtSSN.text(),      txtCLEP.text(),     txtGreatest.text(),
+                                         txtSecondary.text(), txtDecision.text(), txtStamina.text()}
+                               .normalised();
+    txtSSN.setText(search.id);
+    txtCLEP.setText(search.pattern);
+    txtGreatest.setText(search.greatest);
+    txtSecondary.setText(search.secondary);
+    txtDecision.setText(search.decision);
+    txtStamina.setText(search.stamina);
+
+    tav.CloseAllFiles();
+    // No history yet lists the heading alone.
+    const std::string history = p.files().read(HistoryFile).value_or("");
+    tav.line("TAVOLIN HISTORY REPORT");
+    tav.line(p.clock().today() + "   " + p.clock().timeOfDay());
+    tav.line(std::string(60, '='));
+    forEachHistoryRecord(history, [&](const HistoryRecord& record) {
+        if (search.selects(record))
+            for (const std::string& text : historyListing(record))
+                tav.line(text);
+    });
+
+    const bool toScreen = tav.PrintToScreen == 1;
+    if (!toScreen)
+        tav.FinishReport();
+    tav.LineCount = 0;
+    cmdPrintRpt.setCaption("&Print Report");
+    if (toScreen) {
+        tav.FinishReport();
+    } else {
+        clearFields();
+        setFocus(txtSSN);
+    }
+}
+
+} // namespace tav

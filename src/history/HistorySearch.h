@@ -1,0 +1,32 @@
+#pragma once
+
+#include "primary/HistoryRecord.h"
+
+#include <string>
+#include <vector>
+
+namespace tav {
+
+// The search fields of the history report, as typed.
+struct HistorySearch {
+    std::string id;
+    std::string pattern;
+    std::string greatest;
+    std::string secondary;
+    std::string decision;
+    std::string stamina;
+
+    // Trims and shortens the fields and turns decision codes (F, FF, FE, I)
+    // into their numbers.
+    HistorySearch normalised() const;
+    // Whether a record is listed (call on normalised fields).
+    bool selects(const HistoryRecord& record) const;
+};
+
+// "Fact", "Fact/feeling", "Feeling", "Impulsive", or empty.
+std::string historyDecisionWord(long decisionMethod);
+
+// The three lines that list one record.
+std::vector<std::string> historyListing(const HistoryRecord& record);
+
+} // namespace tav

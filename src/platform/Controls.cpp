@@ -1,0 +1,193 @@
+#include "platform/Controls.h"
+
+#include "platform/Form.h"
+
+namespace tav {
+
+Control::Control(Form& form, std::string name, ControlKind kind)
+    : m_form(form)
+    , m_name(std::move(name))
+    , m_kind(kind)
+{
+    form.registerControl(*this);
+}
+
+Control::~Control()
+{
+    m_form.unregisterControl(*this);
+}
+
+void Control::setVisible(bool visible)
+{
+    if (visible == m_visible)
+        return;
+    m_visible = visible;
+    changed();
+}
+
+void Control::setEnabled(bool enabled)
+{
+    if (enabled == m_enabled)
+        return;
+    m_enabled = enabled;
+    changed();
+}
+
+void Control::setToolTip(std::string toolTip)
+{
+    m_toolTip = std::move(toolTip);
+    changed();
+}
+
+void Control::changed()
+{
+    if (m_view)
+        m_view->refresh();
+}
+
+Label::Label(Form& form, std::string name, std::string caption)
+    : Control(form, std::move(name), ControlKind::Label)
+    , m_caption(std::move(caption))
+{
+}
+
+void Label::setCaption(std::string caption)
+{
+    if (caption == m_caption)
+        return;
+    m_caption = std::move(caption);
+    changed();
+}
+
+TextBox::TextBox(Form& form, std::string name, int maxLength)
+    : Control(form, std::move(name), ControlKind::TextBox)
+    , m_maxLength(maxLength)
+{
+}
+
+void TextBox::setText(std::string text)
+{
+    if (m_maxLength > 0 && static_cast<int>(text.size()) > m_maxLength)
+        text.resize(static_cast<std::size_t>(m_maxLength));
+    if (text == m_text)
+        return;
+    m_text = std::move(text);
+    changed();
+    if (onChange)
+        onChange();
+}
+
+void TextBox::setLocked(bool locked)
+{
+    m_locked = locked;
+    changed();
+}
+
+void TextBox::setMultiLine(bool multiLine)
+{
+    m_multiLine = multiLine;
+    changed();
+}
+
+TextBox::Key TextBox::typeCharacter(char c)
+{
+    if (m_locked || (m_maxLength > 0 && static_cast<int>(m_text.size()) >= m_maxLength))
+        return Key::Ignored;
+    auto mapped = filtered(std::string(1, c));
+    if (!mapped)
+        return Key::Refused;
+    setText(m_text + *mapped);
+    return Key::Accepted;
+}
+
+std::optional<std::string> TextBox::filtered(const std::string& text) const
+{
+    if (!keyFilter)
+        return text;
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        auto mapped = keyFilter(c);
+        if (!mapped)
+            return std::nullopt;
+        out += *mapped;
+    }
+    return out;
+}
+
+bool TextBox::backspace()
+{
+    if (m_locked || m_text.empty())
+        return false;
+    setText(m_text.substr(0, m_text.size() - 1));
+    return true;
+}
+
+CommandButton::CommandButton(Form& form, std::string name, std::string caption)
+    : Control(form, std::move(name), ControlKind::CommandButton)
+    , m_caption(std::move(caption))
+{
+}
+
+void CommandButton::setCaption(std::string caption)
+{
+    if (caption == m_caption)
+        return;
+    m_caption = std::move(caption);
+    changed();
+}
+
+void CommandButton::click()
+{
+    if (!enabled() || !visible())
+        return;
+    if (onClick)
+        onClick();
+}
+
+CheckBox::CheckBox(Form& form, std::string name, std::string caption, bool checked)
+    : Control(form, std::move(name), ControlKind::CheckBox)
+    , m_caption(std::move(caption))
+    , m_checked(checked)
+{
+}
+
+void CheckBox::setChecked(bool checked)
+{
+    if (checked == m_checked)
+        return;
+    m_checked = checked;
+    changed();
+    if (onClick)
+        onClick();
+}
+
+OptionButton::OptionButton(Form& form, std::string name, std::string caption, std::string group,
+                           bool selected)
+    : Control(form, std::move(name), ControlKind::OptionButton)
+    , m_caption(std::move(caption))
+    , m_group(std::move(group))
+    , m_selected(selected)
+{
+}
+
+void OptionButton::select()
+{
+    const bool wasSelected = m_selected;
+    m_selected = true;
+    form().optionSelected(*this);
+    if (!wasSelected)
+        changed();
+    if (onClick)
+        onClick();
+}
+
+void OptionButton::deselect()
+{
+    if (!m_selected)
+        return;
+    m_selected = false;
+    changed();
+}
+
+} // namespace tav

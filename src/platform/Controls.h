@@ -1,0 +1,161 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace tav {
+
+class Form;
+
+enum class ControlKind { Label, TextBox, CommandButton, CheckBox, OptionButton };
+
+// A front end that mirrors a control implements this; the model calls refresh()
+// after every change of a visible property.
+class ControlView {
+public:
+    virtual ~ControlView() = default;
+    virtual void refresh() = 0;
+};
+
+// Toolkit-neutral control. Texts are bytes in Windows-1252, as stored in files.
+class Control {
+public:
+    Control(Form& form, std::string name, ControlKind kind);
+    virtual ~Control();
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    const std::string& name() const { return m_name; }
+    ControlKind kind() const { return m_kind; }
+    Form& form() const { return m_form; }
+
+    bool visible() const { return m_visible; }
+    void setVisible(bool visible);
+    bool enabled() const { return m_enabled; }
+    void setEnabled(bool enabled);
+    const std::string& toolTip() const { return m_toolTip; }
+    void setToolTip(std::string toolTip);
+
+    // Labels take no focus; everything else does while visible and enabled.
+    bool canFocus() const { return m_kind != ControlKind::Label && m_visible && m_enabled; }
+
+    void setView(ControlView* view) { m_view = view; }
+
+    // Fired each time the focus enters this control from elsewhere.
+    std::function<void()> onFocusEnter;
+
+protected:
+    void changed();
+
+private:
+    Form& m_form;
+    std::string m_name;
+    ControlKind m_kind;
+    bool m_visible = true;
+    bool m_enabled = true;
+    std::string m_toolTip;
+    ControlView* m_view = nullptr;
+};
+
+class Label : public Control {
+public:
+    Label(Form& form, std::string name, std::string caption = {});
+    const std::string& caption() const { return m_caption; }
+    void setCaption(std::string caption);
+
+private:
+    std::string m_caption;
+};
+
+class TextBox : public Control {
+public:
+    TextBox(Form& form, std::string name, int maxLength = 0);
+
+    const std::string& text() const { return m_text; }
+    // Sets the text; fires onChange when it differs, whoever changed it.
+    void setText(std::string text);
+
+    int maxLength() const { return m_maxLength; } // 0: no limit
+    bool locked() const { return m_locked; }
+    void setLocked(bool locked);
+    bool multiLine() const { return m_multiLine; }
+    void setMultiLine(bool multiLine);
+
+    enum class Key { Accepted, Ignored, Refused };
+    // A keystroke at the end of the text, as a user types it: ignored when locked
+    // or full, refused (the front end beeps) when the key filter refuses it.
+    Key typeCharacter(char c);
+    bool backspace();
+
+    // Maps each typed character (upper-casing, say) or refuses it with nullopt.
+    std::function<std::optional<char>(char)> keyFilter;
+    // The text as the key filter makes it, or nullopt when it refuses a character.
+    std::optional<std::string> filtered(const std::string& text) const;
+
+    std::function<void()> onChange;
+    // Mouse click or any key in the box (used by the report viewer).
+    std::function<void()> onClick;
+    std::function<void()> onKeyDown;
+
+private:
+    std::string m_text;
+    int m_maxLength;
+    bool m_locked = false;
+    bool m_multiLine = false;
+};
+
+class CommandButton : public Control {
+public:
+    CommandButton(Form& form, std::string name, std::string caption);
+    const std::string& caption() const { return m_caption; }
+    void setCaption(std::string caption);
+    // The cancel button is pressed by Esc.
+    bool isCancel() const { return m_cancel; }
+    void setCancel(bool cancel) { m_cancel = cancel; }
+
+    void click();
+    std::function<void()> onClick;
+
+private:
+    std::string m_caption;
+    bool m_cancel = false;
+};
+
+class CheckBox : public Control {
+public:
+    CheckBox(Form& form, std::string name, std::string caption, bool checked = false);
+    const std::string& caption() const { return m_caption; }
+    bool checked() const { return m_checked; }
+    // Changing the value fires onClick, whether the user or the program did it.
+    void setChecked(bool checked);
+    void click() { setChecked(!m_checked); }
+    std::function<void()> onClick;
+
+private:
+    std::string m_caption;
+    bool m_checked;
+};
+
+class OptionButton : public Control {
+public:
+    OptionButton(Form& form, std::string name, std::string caption, std::string group,
+                 bool selected = false);
+    const std::string& caption() const { return m_caption; }
+    const std::string& group() const { return m_group; }
+    bool selected() const { return m_selected; }
+    // Selecting clears the other buttons of the group and fires onClick.
+    void select();
+    void click() { select(); }
+    std::function<void()> onClick;
+
+private:
+    friend class Form;
+    void deselect();
+
+    std::string m_caption;
+    std::string m_group;
+    bool m_selected;
+};
+
+} // namespace tav

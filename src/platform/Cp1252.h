@@ -1,0 +1,19 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace tav {
+
+// Windows-1252, the character set of every file the program reads or writes.
+// Returns nullopt when the input holds a character (or, from UTF-8, a sequence)
+// that the other side cannot represent.
+std::optional<std::string> utf8ToCp1252(const std::string& utf8);
+std::string cp1252ToUtf8(const std::string& cp1252);
+
+// The Unicode code point of one Windows-1252 byte; 0 for the five unused codes.
+char32_t cp1252CodePoint(unsigned char byte);
+// The Windows-1252 byte of a code point, or nullopt.
+std::optional<unsigned char> cp1252Byte(char32_t codePoint);
+
+} // namespace tav

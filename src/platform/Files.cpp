@@ -1,0 +1,143 @@
+#include "platform/Files.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace tav {
+namespace {
+
+constexpr mode_t DataFileMode = 0600;
+
+Result errnoFailure(const std::string& what, const std::string& path)
+{
+    return Result::failure(what + " " + path + ": " + std::strerror(errno));
+}
+
+// Writes all bytes, resuming after short writes.
+bool writeAll(int fd, const std::string& bytes)
+{
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+class FdAppender : public LineAppender {
+public:
+    explicit FdAppender(int fd, std::string path)
+        : m_fd(fd)
+        , m_path(std::move(path))
+    {
+    }
+    ~FdAppender() override { ::close(m_fd); }
+
+    Result appendLine(const std::string& line) override
+    {
+        if (!writeAll(m_fd, line + "\r\n"))
+            return errnoFailure("Cannot write", m_path);
+        return Result::success();
+    }
+
+private:
+    int m_fd;
+    std::string m_path;
+};
+
+} // namespace
+
+std::optional<std::string> DiskFiles::read(const std::string& path)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    std::string content;
+    char buffer[1 << 16];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        content.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return content;
+}
+
+bool DiskFiles::canRead(const std::string& path)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+Result DiskFiles::appendDurably(const std::string& path, const std::string& bytes)
+{
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, DataFileMode);
+    if (fd < 0)
+        return errnoFailure("Cannot open", path);
+    const off_t before = ::lseek(fd, 0, SEEK_END);
+    if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
+        Result failure = errnoFailure("Cannot write", path);
+        // Take back a partial line so that the file still ends on a whole record.
+        if (before >= 0 && ::ftruncate(fd, before) == 0)
+            (void)::fsync(fd);
+        ::close(fd);
+        return failure;
+    }
+    if (::close(fd) != 0)
+        return errnoFailure("Cannot write", path);
+    return Result::success();
+}
+
+Result DiskFiles::replace(const std::string& path, const std::string& bytes)
+{
+    const std::string temporary = path + ".new";
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, DataFileMode);
+    if (fd < 0)
+        return errnoFailure("Cannot create", temporary);
+    if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
+        Result failure = errnoFailure("Cannot write", temporary);
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return failure;
+    }
+    if (::close(fd) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        Result failure = errnoFailure("Cannot replace", path);
+        ::unlink(temporary.c_str());
+        return failure;
+    }
+    return Result::success();
+}
+
+std::unique_ptr<LineAppender> DiskFiles::openAppender(const std::string& path)
+{
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, DataFileMode);
+    if (fd < 0)
+        return nullptr;
+    return std::make_unique<FdAppender>(fd, path);
+}
+
+void DiskFiles::remove(const std::string& path)
+{
+    ::unlink(path.c_str());
+}
+
+} // namespace tav

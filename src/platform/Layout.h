@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tav {
+
+class Control;
+
+// Declarative layout of a form, so one generic renderer serves every form.
+struct LayoutNode {
+    enum class Kind { Row, Column, Group, Item, Stretch };
+    Kind kind = Kind::Column;
+    std::string title;          // Group: the frame's title
+    Control* control = nullptr; // Item
+    std::vector<LayoutNode> children;
+};
+
+namespace layout {
+
+inline LayoutNode row(std::vector<LayoutNode> children)
+{
+    return {LayoutNode::Kind::Row, {}, nullptr, std::move(children)};
+}
+inline LayoutNode column(std::vector<LayoutNode> children)
+{
+    return {LayoutNode::Kind::Column, {}, nullptr, std::move(children)};
+}
+inline LayoutNode group(std::string title, std::vector<LayoutNode> children)
+{
+    return {LayoutNode::Kind::Group, std::move(title), nullptr, std::move(children)};
+}
+inline LayoutNode item(Control& control)
+{
+    return {LayoutNode::Kind::Item, {}, &control, {}};
+}
+inline LayoutNode stretch()
+{
+    return {LayoutNode::Kind::Stretch, {}, nullptr, {}};
+}
+
+} // namespace layout
+} // namespace tav

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+namespace tav {
+
+// The printer service. A print job begins with the first output after the
+// previous endDocument() and ends with the next one.
+class Printer {
+public:
+    virtual ~Printer() = default;
+    virtual void setFont(const std::string& name, int size) = 0;
+    // Prints text starting at column (1-based, in ten-point character cells); a
+    // column of 0 continues where the previous text of the line stopped. With
+    // endLine the next text starts on a new line.
+    virtual void print(int column, const std::string& text, bool endLine) = 0;
+    virtual void newPage() = 0;
+    virtual void endDocument() = 0;
+};
+
+} // namespace tav

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tav {
+
+// The line encoding every data file of the program shares: fields separated by
+// commas, text fields in double quotes (kept unchanged, a quote inside is not
+// escaped), numbers bare in their shortest form, CR LF at the end of a record.
+class RecordLine {
+public:
+    RecordLine& text(std::string_view value);
+    RecordLine& number(long value);
+    RecordLine& number(double value);
+    // The record with its line end.
+    std::string finish() const { return m_line + "\r\n"; }
+
+private:
+    void separate();
+    std::string m_line;
+};
+
+// Reads fields back; commas and line ends alike separate fields, so records may
+// be read in groups that differ from the lines.
+class RecordReader {
+public:
+    explicit RecordReader(std::string_view content)
+        : m_rest(content)
+    {
+    }
+
+    // True once only blanks and line ends are left.
+    bool atEnd() const;
+    // The next field: a quoted field runs to the next double quote, which is
+    // dropped with the opening one; any other runs to the next comma or line
+    // end, blanks around it ignored. nullopt at the end of the data.
+    std::optional<std::string_view> field();
+    std::optional<std::string> text();
+    // A numeric field: its leading number, 0 when it holds none.
+    std::optional<long> number();
+
+private:
+    void skipSeparator();
+    std::string_view m_rest;
+};
+
+// The value of the number a text starts with (blanks skipped, optional sign),
+// 0 when it starts with none.
+long leadingNumber(std::string_view text);
+
+} // namespace tav

@@ -1,0 +1,190 @@
+#include "primary/EMSResponse.h"
+
+#include "app/MainMenu.h"
+#include "app/Program.h"
+#include "platform/Files.h"
+#include "platform/Ui.h"
+#include "primary/Identifiers.h"
+#include "primary/PrintBasicReports.h"
+
+namespace tav {
+
+const AnswerGrid::Items40 EMSResponse::ItemTable = {{
+    {"1.   Calm", "P1"},          {"2.    Follower", "S1"},      {"3.    People-person", "E1"},
+    {"4.    Decisive", "L1"},     {"5.    Free", "G1"},          {"6.   Double-checker", "C1"},
+    {"7.   Quick", "U1"},         {"8.    Mild", "P2"},          {"9.    Earnest", "I1"},
+    {"10.  Rebel", "G2"},         {"11.  Traditional", "C2"},    {"12.  Paced", "P3"},
+    {"13.  Self-assured", "L2"},  {"14.  Outgoing", "E2"},       {"15.  Modest", "S2"},
+    {"16.  Passive", "P4"},       {"17.  By-the-book", "C3"},    {"18.  Authoritative", "L3"},
+    {"19. Contemplative", "I2"},  {"20.  Adaptable", "G3"},      {"21.  Gregarious", "E3"},
+    {"22.  Meditative", "I3"},    {"23.  Flexible", "G4"},       {"24.  Fast-paced", "U2"},
+    {"25.  Methodical", "C4"},    {"26.  Talktative", "E4"},     {"27.  Relaxed", "P5"},
+    {"28.  Agreeable", "S3"},     {"29.  Conservative", "C5"},   {"30.  Restless", "U3"},
+    {"31.  Quiet", "I4"},         {"32.  Action-oriented", "U4"}, {"33.  Take-charge", "L4"},
+    {"34.  Yielding", "S4"},      {"35.  Hasty", "U5"},          {"36.  Introspective", "I5"},
+    {"37.  Independent", "G5"},   {"38.  Eloquent", "E5"},       {"39.  Assertive", "L5"},
+    {"40.  Composed", "S5"},
+}};
+
+EMSResponse::EMSResponse(Program& program)
+    : Form(program, "EMSResponse", "TAV  Primary Response Evaluation")
+    , answers(*this, ItemTable, [&program] { program.ui().beep(); })
+{
+    txtSSN.keyFilter = identifierKey;
+    txtName1.keyFilter = nameKey;
+    txtJobTitle.keyFilter = nameKey;
+    txtSSN.onChange = [this] { lookUpIdentifier(); };
+    txtName1.onFocusEnter = [this] { checkIdentifierLength(); };
+    answers.box(0).onFocusEnter = [this] { upperCaseNames(); };
+    cmdPrintReports.onFocusEnter = [this] { upperCaseNames(); };
+    answers.onFirstItem = [this] { this->program().tav().NewAnswers = 1; };
+    answers.setAfterLast(cmdPrintReports);
+    cmdPrintResponse.onClick = [this] { printBlankForm(); };
+    cmdPrintReports.onClick = [this] { printReport(); };
+    cmdExit.setCancel(true);
+    cmdExit.onClick = [this] { toMainMenu(); };
+
+    using namespace layout;
+    setLayout(column({row({item(lblSSN), item(txtSSN), item(lblName), item(txtName1), item(lblJobTitle),
+                           item(txtJobTitle), stretch()}),
+                      item(lblInstruction1), item(lblInstruction2), item(lblInstruction3),
+                      group({}, {answers.layout()}),
+                      row({item(cmdPrintResponse), stretch(), item(cmdPrintReports), item(cmdExit)})}));
+}
+
+void EMSResponse::activate()
+{
+    txtName1.setText("");
+    txtJobTitle.setText("");
+    answers.clear();
+    program().tav().NewAnswers = 0;
+    setFocus(txtSSN);
+    program().files().remove(WorkingRecordFile);
+}
+
+void EMSResponse::toMainMenu()
+{
+    Program& p = program();
+    p.show<MainMenu>();
+    p.unload(*this);
+}
+
+void EMSResponse::lookUpIdentifier()
+{
+    if (txtSSN.text().size() < 9)
+        return;
+    const std::string id = txtSSN.text().substr(0, 9);
+    std::optional<HistoryRecord> found;
+    if (auto history = program().files().read(HistoryFile))
+        found = lastRecordOf(*history, id);
+    if (found) {
+        txtName1.setText(found->PersonName);
+        txtJobTitle.setText(found->JobTitle);
+        program().ui().message("ID# already exists in history file.  To use current data, click PRINT REPORT. "
+                               "To enter new data, click on first data item.  Whichever, please press "
+                               "ENTER now to continue.");
+        setFocus(cmdPrintReports);
+    } else {
+        txtName1.setText("");
+        txtJobTitle.setText("");
+        setFocus(txtName1);
+    }
+}
+
+void EMSResponse::checkIdentifierLength()
+{
+    if (txtSSN.text().size() > 8)
+        return;
+    program().ui().beep();
+    program().ui().message("SSN/ID must be 9 characters in length.  If your ID code is not 9 characters in "
+                           "length, please add 0's to the end of your number.");
+    setFocus(txtSSN);
+}
+
+void EMSResponse::upperCaseNames()
+{
+    txtName1.setText(upperCase(txtName1.text()));
+    txtJobTitle.setText(upperCase(txtJobTitle.text()));
+}
+
+void EMSResponse::printBlankForm()
+{
+    TAVRoutines& tav = program().tav();
+    cmdPrintResponse.setCaption("   Printing...");
+    tav.PrintToScreen = 0;
+    tav.BeginReportPage();
+    tav.TextLibrary = tav.PrimaryLibraryFile;
+    tav.section("~099");
+    tav.CloseAllFiles();
+    tav.FinishReport();
+    cmdPrintResponse.setCaption("Click to print additional");
+    setFocus(txtSSN);
+}
+
+void EMSResponse::printReport()
+{
+    if (program().tav().NewAnswers == 1)
+        score();
+    else
+        reprint();
+}
+
+void EMSResponse::score()
+{
+    Ui& ui = program().ui();
+    if (answers.anyEmpty()) {
+        ui.beep();
+        ui.message("All data MUST be entered before printing report.");
+        setFocus(txtSSN);
+        return;
+    }
+    if (txtSSN.text().size() < 9) {
+        ui.beep();
+        ui.message("SSN/ID must be 9 characters  in length.  If your ID code is not 9 characters in "
+                   "length, please add 0's to the end of your number.");
+        setFocus(txtSSN);
+        return;
+    }
+    program().tav().NewAnswers = 0;
+    ScoringResult result = scoreAnswers(answers.answers());
+    if (result.verdict == ScoreVerdict::Tampering) {
+        ui.message("Detect strong possibility of response tampering.  Invalidating report.");
+        toMainMenu();
+        return;
+    }
+    store(Profile::from(result.score));
+}
+
+void EMSResponse::reprint()
+{
+    std::optional<HistoryRecord> found;
+    if (auto history = program().files().read(HistoryFile))
+        found = lastRecordOf(*history, txtSSN.text());
+    if (!found) {
+        program().ui().message("Item not found in History file.  All data MUST be entered before printing report.");
+        setFocus(txtSSN);
+        return;
+    }
+    txtName1.setText(found->PersonName);
+    txtJobTitle.setText(found->JobTitle);
+    store(found->profile);
+}
+
+void EMSResponse::store(const Profile& profile)
+{
+    Program& p = program();
+    HistoryRecord record{txtSSN.text(), profile, p.clock().today(), txtName1.text(), txtJobTitle.text()};
+    if (Result appended = p.files().appendDurably(HistoryFile, record.encode()); !appended) {
+        p.ui().message(storeFailure(HistoryFile, appended));
+        return;
+    }
+    WorkingRecord working{txtName1.text(), txtSSN.text().substr(0, 9), txtJobTitle.text(), profile};
+    if (Result written = p.files().replace(WorkingRecordFile, working.encode()); !written) {
+        p.ui().message(storeFailure(WorkingRecordFile, written));
+        return;
+    }
+    p.show<PrintBasicReports>();
+    p.unload(*this);
+}
+
+} // namespace tav

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/Form.h"
+#include "primary/AnswerGrid.h"
+#include "primary/HistoryRecord.h"
+
+namespace tav {
+
+// The primary response form: identifier, name, job title and 40 self-ratings.
+class EMSResponse : public Form {
+public:
+    explicit EMSResponse(Program& program);
+    void activate() override;
+
+    static const AnswerGrid::Items40 ItemTable;
+
+    Label lblInstruction1{*this, "lblInstruction1",
+                          "     On a scale of 1 to 5, indicate HOW WELL THE TERM DESCRIBES YOU AS A PERSON."};
+    Label lblInstruction2{*this, "lblInstruction2",
+                          "                                                             "
+                          "Please use the following as a guide:"};
+    Label lblInstruction3{*this, "lblInstruction3",
+                          "                 1-Not very   2-Just a little   3-Somewhat   4-Ordinarily   5-Very"};
+    Label lblSSN{*this, "lblSSN", "SSN or ID#:"};
+    TextBox txtSSN{*this, "txtSSN", 9};
+    Label lblName{*this, "lblName", "NAME:"};
+    TextBox txtName1{*this, "txtName1", 30};
+    Label lblJobTitle{*this, "lblJobTitle", "JOB TITLE:"};
+    TextBox txtJobTitle{*this, "txtJobTitle", 30};
+    AnswerGrid answers;
+    CommandButton cmdPrintReports{*this, "cmdPrintReports", "&Print Report"};
+    CommandButton cmdPrintResponse{*this, "cmdPrintResponse", "Click to print evaluation form"};
+    CommandButton cmdExit{*this, "cmdExit", "&Main Menu"};
+
+private:
+    void lookUpIdentifier();
+    void checkIdentifierLength();
+    void upperCaseNames();
+    void printBlankForm();
+    void printReport();
+    void score();
+    void reprint();
+    void store(const Profile& profile);
+    void toMainMenu();
+};
+
+} // namespace tav

@@ -1,0 +1,113 @@
+#include "primary/HistoryRecord.h"
+
+#include "platform/RecordCodec.h"
+
+namespace tav {
+
+Profile Profile::from(const PrimaryScore& score)
+{
+    return {score.ClepCode,         score.GreatestLetter, score.GreatestStrength, score.SecondaryLetter,
+            score.SecondaryStrength, score.DecisionMethod, score.StaminaLevel};
+}
+
+std::string HistoryRecord::encode() const
+{
+    return RecordLine()
+        .text(PersonId)
+        .text(profile.ClepCode)
+        .text(profile.GreatestLetter)
+        .number(profile.GreatestStrength)
+        .text(profile.SecondaryLetter)
+        .number(profile.SecondaryStrength)
+        .number(profile.DecisionMethod)
+        .number(profile.StaminaLevel)
+        .text(EvaluationDate)
+        .text(PersonName)
+        .text(JobTitle)
+        .finish();
+}
+
+std::optional<HistoryRecord> HistoryRecord::read(RecordReader& reader)
+{
+    if (reader.atEnd())
+        return std::nullopt;
+    HistoryRecord record;
+    auto id = reader.text();
+    auto code = reader.text();
+    auto greatest = reader.text();
+    auto greatestStrength = reader.number();
+    auto secondary = reader.text();
+    auto secondaryStrength = reader.number();
+    auto decision = reader.number();
+    auto stamina = reader.number();
+    auto date = reader.text();
+    auto name = reader.text();
+    auto job = reader.text();
+    if (!job)
+        return std::nullopt;
+    return HistoryRecord{*id,
+                         {*code, *greatest, *greatestStrength, *secondary, *secondaryStrength, *decision, *stamina},
+                         *date,
+                         *name,
+                         *job};
+}
+
+std::string WorkingRecord::encode() const
+{
+    return RecordLine()
+        .text(PersonName)
+        .text(PersonId)
+        .text(profile.ClepCode)
+        .text(JobTitle)
+        .text(profile.GreatestLetter)
+        .text(profile.SecondaryLetter)
+        .number(profile.GreatestStrength)
+        .number(profile.SecondaryStrength)
+        .number(profile.DecisionMethod)
+        .number(profile.StaminaLevel)
+        .finish();
+}
+
+WorkingRecord WorkingRecord::read(std::string_view content)
+{
+    RecordReader reader(content);
+    WorkingRecord record;
+    auto text = [&](std::string& target) {
+        if (auto value = reader.text())
+            target = *value;
+    };
+    auto number = [&](long& target) {
+        if (auto value = reader.number())
+            target = *value;
+    };
+    text(record.PersonName);
+    text(record.PersonId);
+    text(record.profile.ClepCode);
+    text(record.JobTitle);
+    text(record.profile.GreatestLetter);
+    text(record.profile.SecondaryLetter);
+    number(record.profile.GreatestStrength);
+    number(record.profile.SecondaryStrength);
+    number(record.profile.DecisionMethod);
+    number(record.profile.StaminaLevel);
+    return record;
+}
+
+void forEachHistoryRecord(std::string_view content, const std::function<void(const HistoryRecord&)>& visit)
+{
+    RecordReader reader(content);
+    while (auto record = HistoryRecord::read(reader))
+        visit(*record);
+}
+
+std::optional<HistoryRecord> lastRecordOf(std::string_view content, std::string_view personId)
+{
+    std::optional<HistoryRecord> last;
+    forEachHistoryRecord(content, [&](const HistoryRecord& record) {
+        if (record.PersonId == personId)
+            last = record;
+    });
+    return last;
+}
+
+} // namespace tav

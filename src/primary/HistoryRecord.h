@@ -1,0 +1,65 @@
+#pragma once
+
+#include "primary/Scoring.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tav {
+
+class RecordReader;
+
+inline constexpr const char* HistoryFile = "History";
+inline constexpr const char* WorkingRecordFile = "History.tmp";
+
+// The profile fields that every stored evaluation carries.
+struct Profile {
+    std::string ClepCode;
+    std::string GreatestLetter;
+    long GreatestStrength = 0;
+    std::string SecondaryLetter;
+    long SecondaryStrength = 0;
+    long DecisionMethod = 0;
+    long StaminaLevel = 0;
+
+    static Profile from(const PrimaryScore& score);
+    bool operator==(const Profile&) const = default;
+};
+
+// One evaluation in "History": 11 fields on one line.
+struct HistoryRecord {
+    std::string PersonId;
+    Profile profile;
+    std::string EvaluationDate;
+    std::string PersonName;
+    std::string JobTitle;
+
+    std::string encode() const;
+    // The next record, or nullopt at the end of the data or when the last
+    // record is cut short.
+    static std::optional<HistoryRecord> read(RecordReader& reader);
+    bool operator==(const HistoryRecord&) const = default;
+};
+
+// The primary hand-over to the standard report: 10 fields in their own order.
+struct WorkingRecord {
+    std::string PersonName;
+    std::string PersonId;
+    std::string JobTitle;
+    Profile profile;
+
+    std::string encode() const;
+    // Reads what is there; missing fields stay empty (or 0).
+    static WorkingRecord read(std::string_view content);
+    bool operator==(const WorkingRecord&) const = default;
+};
+
+// Calls visit for every whole record of a history file's contents, in order.
+void forEachHistoryRecord(std::string_view content, const std::function<void(const HistoryRecord&)>& visit);
+
+// The last record of the person, if any.
+std::optional<HistoryRecord> lastRecordOf(std::string_view content, std::string_view personId);
+
+} // namespace tav

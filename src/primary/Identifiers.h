@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/Result.h"
+
+#include <optional>
+#include <string>
+
+namespace tav {
+
+// Key filters for the response forms. A double quote would split a stored text
+// field, so it is refused; identifiers are upper-cased as they are typed.
+std::optional<char> identifierKey(char c);
+std::optional<char> nameKey(char c);
+
+std::string upperCase(std::string text);
+
+// The message for a data file that could not be written.
+std::string storeFailure(const std::string& file, const Result& result);
+
+} // namespace tav

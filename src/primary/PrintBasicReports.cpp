@@ -1,0 +1,110 @@
+#include "primary/PrintBasicReports.h"
+
+#include "app/MainMenu.h"
+#include "app/Program.h"
+#include "platform/Files.h"
+#include "platform/Printer.h"
+#include "platform/Ui.h"
+#include "primary/EMSResponse.h"
+#include "primary/StandardReport.h"
+
+namespace tav {
+
+PrintBasicReports::PrintBasicReports(Program& program)
+    : Form(program, "PrintBasicReports", "TAV  Print Standard Report")
+{
+    txtNameFoundRept.setLocked(true);
+    STAT.onClick = [this] {
+        if (STAT.checked())
+            chkReverseOrder.setChecked(false);
+    };
+    chkReverseOrder.onClick = [this] {
+        if (chkReverseOrder.checked())
+            chkPrScr.setChecked(false);
+        setFocus(cmdPrintReports);
+    };
+    chkPrScr.onClick = [this] {
+        if (chkPrScr.checked())
+            chkReverseOrder.setChecked(false);
+        this->program().tav().PrintToScreen = chkPrScr.checked() ? 1 : 0;
+        setFocus(cmdPrintReports);
+    };
+    cmdPrintReports.onClick = [this] { print(); };
+    cmdBack.onClick = [this] {
+        Program& p = this->program();
+        p.files().remove(WorkingRecordFile);
+        p.show<EMSResponse>();
+        p.unload(*this);
+    };
+    cmdMenu.onClick = [this] {
+        Program& p = this->program();
+        p.show<MainMenu>();
+        p.unload(*this);
+    };
+
+    using namespace layout;
+    setLayout(column({item(lblTitle),
+                      row({item(lblSSN), item(txtSSNRept), item(lblName), item(txtNameFoundRept)}),
+                      row({group("Contents", {item(lblContents1), item(lblContents2), item(lblContents3),
+                                              item(lblContents4), item(lblContents5), item(lblContents6),
+                                              item(lblContents7), item(lblContents8), item(lblContents9),
+                                              item(lblContents10)}),
+                           column({item(chkReverseOrder), item(lblReverseOrder), item(chkPrScr), item(STAT),
+                                   stretch()})}),
+                      row({item(cmdPrintReports), item(cmdBack), item(cmdMenu)})}));
+}
+
+void PrintBasicReports::activate()
+{
+    Program& p = program();
+    if (!p.ui().fontAvailable(TAVRoutines::ReportFont)) {
+        p.ui().message("Fonts have not been properly installed.  Please see READNOW.TXT file for information.");
+        return;
+    }
+    TAVRoutines& tav = p.tav();
+    tav.PrintToScreen = 0;
+    chkPrScr.setChecked(false);
+    tav.CloseAllFiles();
+    WorkingRecord working = WorkingRecord::read(p.files().read(WorkingRecordFile).value_or(""));
+    tav.PersonId = working.PersonId;
+    tav.PersonName = working.PersonName;
+    txtSSNRept.setText(working.PersonId);
+    txtNameFoundRept.setText(working.PersonName);
+    setFocus(cmdPrintReports);
+}
+
+void PrintBasicReports::print()
+{
+    Program& p = program();
+    TAVRoutines& tav = p.tav();
+    cmdPrintReports.setCaption("Printing...");
+    tav.LineCount = 0;
+    tav.TextLibrary = tav.PrimaryLibraryFile;
+    tav.CloseAllFiles();
+    auto content = p.files().read(WorkingRecordFile);
+    if (!content) {
+        p.ui().message("The working record History.tmp is missing, so there is nothing to print.  "
+                       "Please go back to the response form and print the report from there.");
+        cmdPrintReports.setCaption("&Print");
+        return;
+    }
+    ReportProfile profile(WorkingRecord::read(*content));
+    tav.PersonId = profile.record.PersonId;
+    tav.PersonName = profile.record.PersonName;
+    tav.setFontSize(10);
+    const std::string today = p.clock().today();
+    if (chkReverseOrder.checked()) {
+        for (int page = 4; page >= 1; --page)
+            printTraitPage(tav, profile, page);
+        printSummaryPage(tav, profile, today);
+    } else {
+        printSummaryPage(tav, profile, today);
+        if (!STAT.checked())
+            for (int page = 1; page <= 4; ++page)
+                printTraitPage(tav, profile, page);
+    }
+    tav.FinishReport();
+    cmdPrintReports.setCaption("&PRINTED!");
+}
+
+} // namespace tav

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "headless/Headless.h"
+
+#include <string>
+
+namespace tav {
+
+// Opens the title page in a window and runs until the program ends.
+int runDesktop(int argc, char** argv, const std::string& dataDir);
+
+// The headless driver; with a PDF folder, every print job is also rendered to
+// a PDF there exactly as the desktop program would.
+int runHeadlessWithPdf(int argc, char** argv, const HeadlessOptions& options, const std::string& pdfDir);
+
+} // namespace tav

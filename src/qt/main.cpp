@@ -1,0 +1,72 @@
+// tavolin: the desktop program, or with --headless SCRIPT the same forms
+// driven by a script without a window.
+
+#include "qt/Desktop.h"
+
+#include "headless/Headless.h"
+#include "platform/Clock.h"
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// The build tree's data folder beside the program, else the installed one.
+std::string findDataDir(const char* argv0)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::path self = fs::read_symlink("/proc/self/exe", error);
+    if (error)
+        self = fs::absolute(argv0, error);
+    const fs::path beside = self.parent_path() / "share" / "tavolin";
+    if (fs::exists(beside / "Tavolin1.lib", error))
+        return beside.string() + "/";
+    return std::string(TAV_INSTALLED_DATA_DIR) + "/";
+}
+
+int usage()
+{
+    std::cerr << "usage: tavolin [--headless SCRIPT [--today MM-DD-YYYY] [--pdf DIR] [--no-report-font]]\n";
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    tav::HeadlessOptions options;
+    options.dataDir = findDataDir(argv[0]);
+    std::string pdfDir;
+    bool headless = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        if (arg == "--headless") {
+            const char* script = next();
+            if (!script)
+                return usage();
+            headless = true;
+            options.script = script;
+        } else if (arg == "--today") {
+            const char* date = next();
+            if (!date || !tav::isDate(date))
+                return usage();
+            options.today = date;
+        } else if (arg == "--pdf") {
+            const char* dir = next();
+            if (!dir)
+                return usage();
+            pdfDir = dir;
+        } else if (arg == "--no-report-font") {
+            options.fontsMissing = true;
+        } else {
+            return usage();
+        }
+    }
+    if (headless)
+        return tav::runHeadlessWithPdf(argc, argv, options, pdfDir);
+    return tav::runDesktop(argc, argv, options.dataDir);
+}

@@ -1,0 +1,204 @@
+#include "textlib/TAVRoutines.h"
+
+#include "app/Program.h"
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "platform/Ui.h"
+#include "platform/Printer.h"
+#include "textlib/ScreenPrintBasic.h"
+#include "textlib/SectionScan.h"
+
+namespace tav {
+
+TAVRoutines::TAVRoutines(Program& program)
+    : m_program(program)
+{
+}
+
+TAVRoutines::~TAVRoutines() = default;
+
+int TAVRoutines::centringColumn(int base, std::size_t length)
+{
+    // base - length/2, halves to the even neighbour, never left of column 1.
+    const long half = static_cast<long>(length / 2);
+    long column = base - half;
+    if (length % 2 == 1) {
+        // base - half - 0.5 lies between column - 1 and column.
+        if ((column - 1) % 2 == 0)
+            column -= 1;
+    }
+    return column < 1 ? 1 : static_cast<int>(column);
+}
+
+void TAVRoutines::CloseAllFiles()
+{
+    m_report.reset();
+}
+
+void TAVRoutines::ReadSection()
+{
+    CloseAllFiles();
+    CurrentText.clear();
+    auto library = m_program.files().read(TextLibrary);
+    if (!library)
+        return;
+    for (const std::string& body : sectionBody(*library, CurrentKey))
+        CurrentText += body;
+}
+
+void TAVRoutines::PrintSection()
+{
+    CloseAllFiles();
+    auto library = m_program.files().read(TextLibrary);
+    if (!library)
+        return;
+    for (std::string& body : sectionBody(*library, CurrentKey)) {
+        CurrentText = std::move(body);
+        OutputLine();
+    }
+    CloseAllFiles();
+}
+
+void TAVRoutines::writeScreenLine(int column, const std::string& text)
+{
+    if (!m_report) {
+        m_report = m_program.files().openAppender(ScreenReportFile);
+        if (!m_report) {
+            if (m_reportError.empty())
+                m_reportError = std::string("Cannot write the screen report file ") + ScreenReportFile + ".";
+            return;
+        }
+    }
+    Result written = m_report->appendLine(std::string(static_cast<std::size_t>(column - 1), ' ') + text);
+    if (!written && m_reportError.empty())
+        m_reportError = written.error();
+}
+
+void TAVRoutines::OutputLine()
+{
+    if (PrintToScreen == 1) {
+        if (CurrentText == "FF") {
+            writeScreenLine(ScreenIndent, std::string(70, '*'));
+            LineCount = 0;
+            return;
+        }
+        int column = ScreenIndent;
+        if (CenterNext == 1) {
+            CenterNext = 0;
+            column = centringColumn(ScreenCentre, CurrentText.size());
+        }
+        writeScreenLine(column, CurrentText);
+        if (++LineCount > LinesPerPage - 1) {
+            writeScreenLine(1, std::string(50, '*'));
+            LineCount = 0;
+        }
+        return;
+    }
+
+    Printer& printer = m_program.printer();
+    if (CurrentText == "FF") {
+        printer.newPage();
+        LineCount = 0;
+        return;
+    }
+    int column = PrinterIndent;
+    if (CenterNext == 1) {
+        CenterNext = 0;
+        column = centringColumn(PrinterCentre, CurrentText.size());
+    }
+    printer.print(column, CurrentText, true);
+    if (++LineCount > LinesPerPage - 1) {
+        printer.newPage();
+        for (int i = 0; i < 3; ++i)
+            printer.print(1, " ", true);
+        LineCount = 3;
+    }
+}
+
+void TAVRoutines::setFontSize(int size)
+{
+    if (PrintToScreen != 1)
+        m_program.printer().setFont(ReportFont, size);
+}
+
+void TAVRoutines::largeLine(const std::string& text)
+{
+    if (PrintToScreen == 1) {
+        line(std::string(29, ' ') + text);
+        return;
+    }
+    Printer& printer = m_program.printer();
+    printer.print(1, std::string(27, ' '), false);
+    printer.setFont(ReportFont, 36);
+    printer.print(0, text, true);
+    printer.setFont(ReportFont, 10);
+}
+
+void TAVRoutines::BeginReportPage()
+{
+    if (PrintToScreen == 1)
+        return;
+    Printer& printer = m_program.printer();
+    printer.setFont(ReportFont, 36);
+    printer.print(1, std::string(8, ' '), true);
+    printer.setFont(ReportFont, 10);
+    line(std::string(8, ' '));
+    LineCount = 3;
+}
+
+void TAVRoutines::PrintPageHeading(const std::string& title, const std::string& pageLabel,
+                                   const std::string& gap)
+{
+    BeginReportPage();
+    centredLine(PersonName + title + pageLabel);
+    centredLine("Produced by  " + OrganisationName);
+    centredLine("SSN/ID#: " + PersonId + gap + m_program.clock().today());
+    LineCount = 4;
+    setFontSize(8);
+    centredLine(std::string(22, ' ') + FinePrintText);
+    setFontSize(10);
+    blankLines();
+    LineCount += 1;
+}
+
+void TAVRoutines::FinishReport()
+{
+    CloseAllFiles();
+    if (PrintToScreen != 1) {
+        m_program.printer().endDocument();
+        LineCount = 0;
+        return;
+    }
+    if (!m_reportError.empty()) {
+        m_program.ui().message(m_reportError);
+        m_reportError.clear();
+    }
+    m_program.showOver<ScreenPrintBasic>(m_program.activeForm());
+}
+
+void TAVRoutines::line(const std::string& text)
+{
+    CurrentText = text;
+    OutputLine();
+}
+
+void TAVRoutines::centredLine(const std::string& text)
+{
+    CenterNext = 1;
+    CurrentText = text;
+    OutputLine();
+}
+
+void TAVRoutines::blankLines(int count)
+{
+    for (int i = 0; i < count; ++i)
+        line("");
+}
+
+void TAVRoutines::section(const std::string& key)
+{
+    CurrentKey = key;
+    PrintSection();
+}
+
+} // namespace tav

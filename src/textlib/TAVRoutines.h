@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace tav {
+
+class Program;
+class LineAppender;
+
+// The program-wide values and the shared text-library and output routines.
+// Names follow the program's own vocabulary.
+class TAVRoutines {
+public:
+    static constexpr const char* ReportFont = "Andale Mono";
+    static constexpr const char* ScreenReportFile = "REPORT";
+
+    explicit TAVRoutines(Program& program);
+    ~TAVRoutines();
+
+    // Set at start-up, kept for the whole run.
+    std::string WindowsDir;
+    std::string PrimaryLibraryFile;
+    std::string SecondLibraryFile;
+    std::string WebAddress;
+    std::string CopyrightNotice;
+    std::string FinePrintText;
+    std::string FooterText1;
+    std::string FooterText2;
+    std::string FooterText3;
+    std::string OrganisationName;
+
+    // The library that ReadSection and PrintSection read.
+    std::string TextLibrary;
+    std::string CurrentKey;
+    std::string CurrentText;
+    std::int16_t CenterNext = 0;
+    std::int16_t LineCount = 0;
+    std::int16_t PrintToScreen = 0;
+
+    // The person being reported on.
+    std::string PersonId;
+    std::string PersonName;
+
+    // 1 once item 1 of a response form was typed since it was last cleared.
+    int NewAnswers = 0;
+
+    // CurrentText := the body of section CurrentKey, lines joined without breaks.
+    void ReadSection();
+    // Each body line of section CurrentKey through OutputLine.
+    void PrintSection();
+    // CurrentText to the printer or the screen report, with paging.
+    void OutputLine();
+    void BeginReportPage();
+    void PrintPageHeading(const std::string& title, const std::string& pageLabel,
+                          const std::string& gap);
+    // Ends the print job, or shows the screen report viewer.
+    void FinishReport();
+
+    // Conveniences for the report pages.
+    void line(const std::string& text);
+    void centredLine(const std::string& text);
+    void blankLines(int count = 1);
+    void pageBreak() { line("FF"); }
+    void section(const std::string& key);
+    void setFontSize(int size);
+    // A line in 36-point type after 27 blanks, not counted (printer); on the
+    // screen an ordinary line of 29 blanks and the text.
+    void largeLine(const std::string& text);
+
+    // Closes every file the program holds open (the screen report file).
+    void CloseAllFiles();
+
+    // Where a line starts (1-based) on each output.
+    static int centringColumn(int base, std::size_t length);
+    static constexpr int PrinterIndent = 17;
+    static constexpr int ScreenIndent = 5;
+    static constexpr int PrinterCentre = 49;
+    static constexpr int ScreenCentre = 40;
+    static constexpr int LinesPerPage = 69;
+
+private:
+    void writeScreenLine(int column, const std::string& text);
+
+    Program& m_program;
+    std::unique_ptr<LineAppender> m_report;
+    std::string m_reportError;
+};
+
+} // namespace tav

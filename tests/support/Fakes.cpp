@@ -1,0 +1,122 @@
+#include "support/Fakes.h"
+
+#include "app/TitlePage.h"
+#include "textlib/LibrarySource.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace tav::test {
+
+int FakeUi::beeps() const
+{
+    return static_cast<int>(std::count(events.begin(), events.end(), "beep"));
+}
+
+std::vector<std::string> FakePrinter::printed() const
+{
+    std::vector<std::string> out;
+    for (const auto& line : lines)
+        if (line.rfind("line ", 0) == 0 || line.rfind("part ", 0) == 0)
+            out.push_back(line);
+    return out;
+}
+
+bool MemoryFiles::fails(const std::string& path) const
+{
+    return std::find(failing.begin(), failing.end(), path) != failing.end();
+}
+
+std::optional<std::string> MemoryFiles::read(const std::string& path)
+{
+    auto it = files.find(path);
+    if (it == files.end())
+        return std::nullopt;
+    return it->second;
+}
+
+Result MemoryFiles::appendDurably(const std::string& path, const std::string& bytes)
+{
+    if (fails(path))
+        return Result::failure("No space left on device");
+    files[path] += bytes;
+    return Result::success();
+}
+
+Result MemoryFiles::replace(const std::string& path, const std::string& bytes)
+{
+    if (fails(path))
+        return Result::failure("No space left on device");
+    files[path] = bytes;
+    return Result::success();
+}
+
+namespace {
+class MemoryAppender : public LineAppender {
+public:
+    MemoryAppender(MemoryFiles& files, std::string path)
+        : m_files(files)
+        , m_path(std::move(path))
+    {
+    }
+    Result appendLine(const std::string& line) override { return m_files.appendDurably(m_path, line + "\r\n"); }
+
+private:
+    MemoryFiles& m_files;
+    std::string m_path;
+};
+} // namespace
+
+std::unique_ptr<LineAppender> MemoryFiles::openAppender(const std::string& path)
+{
+    if (fails(path))
+        return nullptr;
+    return std::make_unique<MemoryAppender>(*this, path);
+}
+
+std::string packed(const std::string& plain)
+{
+    auto result = packLibrary(plain);
+    if (!result.ok())
+        throw std::runtime_error(result.errors.front());
+    return result.stored;
+}
+
+TestProgram::TestProgram(const std::string& primaryPlain, const std::string& secondPlain)
+    : program({ui, printer, files, clock, environment, "data/"})
+{
+    environment.values["windir"] = "win";
+    files.files["win/Win.ini"] = "[Tavolin]\r\nOrganisation=Acme Testing\r\nFinePrint=Fine print.\r\n";
+    files.files["win/Tavolin1.lib"] = packed(primaryPlain);
+    files.files["win/Tavolin2.lib"] = packed(secondPlain);
+}
+
+void TestProgram::start()
+{
+    program.start();
+    program.collectGarbage();
+}
+
+void TestProgram::toMainMenu()
+{
+    start();
+    auto& title = form<TitlePage>();
+    title.setFocus(title.cmdMenu);
+    title.cmdMenu.click();
+    program.collectGarbage();
+}
+
+void TestProgram::type(TextBox& box, const std::string& text)
+{
+    Form& owner = box.form();
+    owner.setFocus(box);
+    for (char c : text) {
+        Control* focused = owner.focused();
+        if (!focused || focused->kind() != ControlKind::TextBox)
+            continue;
+        if (static_cast<TextBox*>(focused)->typeCharacter(c) == TextBox::Key::Refused)
+            ui.beep();
+    }
+}
+
+} // namespace tav::test

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "app/Program.h"
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "platform/Printer.h"
+#include "platform/Ui.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tav::test {
+
+// Records what the program showed; messages are acknowledged at once.
+class FakeUi : public Ui {
+public:
+    void beep() override { events.push_back("beep"); }
+    void message(const std::string& text) override
+    {
+        messages.push_back(text);
+        events.push_back("message " + text);
+    }
+    void formShown(Form& form) override { events.push_back("form " + form.name()); }
+    void formClosed(Form& form) override { events.push_back("close " + form.name()); }
+    void programEnded() override
+    {
+        ended = true;
+        events.push_back("end");
+    }
+    bool fontAvailable(const std::string&) override { return fontsInstalled; }
+    void status(const std::string& text) override { events.push_back("status " + text); }
+
+    int beeps() const;
+
+    std::vector<std::string> events;
+    std::vector<std::string> messages;
+    bool ended = false;
+    bool fontsInstalled = true;
+};
+
+// Keeps every printer call as a transcript line.
+class FakePrinter : public Printer {
+public:
+    void setFont(const std::string& name, int size) override
+    {
+        lines.push_back("font " + name + " " + std::to_string(size));
+    }
+    void print(int column, const std::string& text, bool endLine) override
+    {
+        lines.push_back((endLine ? "line " : "part ") + std::to_string(column) + " " + text);
+    }
+    void newPage() override { lines.push_back("page"); }
+    void endDocument() override { lines.push_back("end"); }
+
+    // Only the printed lines ("line"/"part"), without fonts and pages.
+    std::vector<std::string> printed() const;
+
+    std::vector<std::string> lines;
+};
+
+// Files in memory. A path in failing refuses every write.
+class MemoryFiles : public Files {
+public:
+    std::optional<std::string> read(const std::string& path) override;
+    bool canRead(const std::string& path) override { return files.count(path) > 0; }
+    Result appendDurably(const std::string& path, const std::string& bytes) override;
+    Result replace(const std::string& path, const std::string& bytes) override;
+    std::unique_ptr<LineAppender> openAppender(const std::string& path) override;
+    void remove(const std::string& path) override { files.erase(path); }
+
+    std::map<std::string, std::string> files;
+    std::vector<std::string> failing;
+
+private:
+    bool fails(const std::string& path) const;
+};
+
+class FixedClock : public Clock {
+public:
+    std::string today() override { return date; }
+    std::string timeOfDay() override { return time; }
+    std::string date = "03-15-2002";
+    std::string time = "14:05:09";
+};
+
+class FakeEnvironment : public Environment {
+public:
+    std::optional<std::string> get(const std::string& name) override
+    {
+        auto it = values.find(name);
+        return it == values.end() ? std::nullopt : std::optional<std::string>(it->second);
+    }
+    std::map<std::string, std::string> values;
+};
+
+// A program on fakes. Its Windows directory is "win/", which holds Win.ini and
+// the given primary library (plain text, packed here).
+class TestProgram {
+public:
+    explicit TestProgram(const std::string& primaryPlain = "", const std::string& secondPlain = "");
+
+    // Starts the program; it shows the title page.
+    void start();
+    // Starts and opens the main menu.
+    void toMainMenu();
+
+    template <class F>
+    F& form()
+    {
+        auto* f = dynamic_cast<F*>(program.activeForm());
+        if (!f)
+            throw std::runtime_error("the active form is not the one expected");
+        return *f;
+    }
+
+    // Types text into a text box as a user would, key by key.
+    void type(TextBox& box, const std::string& text);
+
+    FakeUi ui;
+    FakePrinter printer;
+    MemoryFiles files;
+    FixedClock clock;
+    FakeEnvironment environment;
+    Program program;
+};
+
+// A packed library from plain text.
+std::string packed(const std::string& plain);
+
+} // namespace tav::test

@@ -1,0 +1,26 @@
+# Shared by ./run and ./test: installs the Debian packages the build needs when
+# one is missing, then configures and builds in build/.
+set -eu
+
+TAV_PACKAGES="build-essential cmake qt6-base-dev libgtest-dev fonts-liberation2"
+TAV_LOOK_PACKAGES="poppler-utils"
+
+tav_install_packages() {
+    missing=""
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+            missing="$missing $package"
+    done
+    [ -z "$missing" ] && return 0
+    echo "Installing:$missing"
+    sudo_cmd=""
+    [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+    $sudo_cmd apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends $missing
+}
+
+tav_build() {
+    top=$(cd "$(dirname "$0")" && pwd)
+    cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake --build "$top/build" -j "$(nproc)"
+}
