@@ -1,0 +1,69 @@
+#include "platform/RecordCodec.h"
+#include "primary/HistoryRecord.h"
+
+#include <gtest/gtest.h>
+
+namespace tav {
+namespace {
+
+const Profile JohnDoe{"C3L2I3P2", "C", 3, "I", 3, 4, 2};
+
+TEST(HistoryRecordTest, ExampleRecordByteForByte)
+{
+    HistoryRecord record{"123456789", JohnDoe, "03-15-2002", "JOHN DOE", "CLERK"};
+    EXPECT_EQ(record.encode(), "\"123456789\",\"C3L2I3P2\",\"C\",3,\"I\",3,4,2,\"03-15-2002\",\"JOHN DOE\",\"CLERK\"\r\n");
+    WorkingRecord working{"JOHN DOE", "123456789", "CLERK", JohnDoe};
+    EXPECT_EQ(working.encode(), "\"JOHN DOE\",\"123456789\",\"C3L2I3P2\",\"CLERK\",\"C\",\"I\",3,3,4,2\r\n");
+    EXPECT_EQ(WorkingRecord::read(working.encode()), working);
+}
+
+TEST(HistoryRecordTest, EmptyLetterAndCommaInNameReadBackWhole)
+{
+    HistoryRecord record{"987654321", {"C1S2I2U2", "", 0, "I", 2, 3, 2}, "12-01-2026", "DOE, JANE", "CLERK, SENIOR"};
+    const std::string line = record.encode();
+    EXPECT_NE(line.find(",\"\",0,"), std::string::npos);
+    RecordReader reader(line);
+    EXPECT_EQ(HistoryRecord::read(reader), record);
+    EXPECT_FALSE(HistoryRecord::read(reader));
+}
+
+TEST(HistoryRecordTest, LineEndsAndCommasAlikeSeparateFields)
+{
+    // Given a record spread over three lines, as groups, it reads as one record.
+    RecordReader reader("\"123456789\",\"C3L2I3P2\"\r\n\"C\",3,\"I\",3\n 4 , 2,\"03-15-2002\",\"JOHN DOE\",\"CLERK\"\r\n");
+    auto record = HistoryRecord::read(reader);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->profile, JohnDoe);
+    EXPECT_EQ(record->JobTitle, "CLERK");
+}
+
+TEST(HistoryRecordTest, RecordCutShortEndsTheReading)
+{
+    const std::string whole = HistoryRecord{"111111111", JohnDoe, "03-15-2002", "A", "B"}.encode();
+    std::vector<std::string> ids;
+    forEachHistoryRecord(whole + "\"222222222\",\"C3L2I3P2\",\"C\",3,\"I\",3,4",
+                         [&](const HistoryRecord& r) { ids.push_back(r.PersonId); });
+    EXPECT_EQ(ids, std::vector<std::string>{"111111111"});
+    EXPECT_FALSE(lastRecordOf(whole + "\"222222222\",\"C3", "222222222"));
+}
+
+TEST(HistoryRecordTest, LastMatchWins)
+{
+    std::string history = HistoryRecord{"111111111", JohnDoe, "01-01-2002", "FIRST", "X"}.encode() +
+                          HistoryRecord{"222222222", JohnDoe, "01-02-2002", "OTHER", "X"}.encode() +
+                          HistoryRecord{"111111111", JohnDoe, "01-03-2002", "SECOND", "Y"}.encode();
+    auto found = lastRecordOf(history, "111111111");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->PersonName, "SECOND");
+    EXPECT_FALSE(lastRecordOf(history, "11111111"));
+}
+
+TEST(RecordCodecTest, NumbersInShortestForm)
+{
+    EXPECT_EQ(RecordLine().number(3L).number(-2L).number(2.5).text("a").finish(), "3,-2,2.5,\"a\"\r\n");
+    EXPECT_EQ(leadingNumber(" 12abc"), 12);
+    EXPECT_EQ(leadingNumber("x"), 0);
+}
+
+} // namespace
+} // namespace tav
