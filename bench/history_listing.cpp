@@ -21,6 +21,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -35,6 +36,15 @@ double secondsBetween(Stopwatch::time_point from, Stopwatch::time_point to)
     return std::chrono::duration<double>(to - from).count();
 }
 
+// User plus system time of this process so far; steadier than the wall clock on a busy machine.
+double cpuSeconds()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 // Does nothing but note when the viewer appears and how big REPORT was then.
 class QuietUi : public Ui {
 public:
@@ -45,6 +55,7 @@ public:
         if (form.name() != "ScreenPrintBasic")
             return;
         viewerShown = Stopwatch::now();
+        viewerShownCpu = cpuSeconds();
         struct stat info {};
         reportBytes = ::stat(TAVRoutines::ScreenReportFile, &info) == 0 ? info.st_size : -1;
     }
@@ -54,6 +65,7 @@ public:
     void status(const std::string&) override {}
 
     Stopwatch::time_point viewerShown;
+    double viewerShownCpu = 0;
     long long reportBytes = -1;
 };
 
@@ -133,17 +145,19 @@ void listPattern(Program& program, QuietUi& ui, const std::string& pattern, long
     auto& form = program.show<HistoryReport>();
     form.txtCLEP.setText(pattern);
     const auto start = Stopwatch::now();
+    const double startCpu = cpuSeconds();
     form.cmdPrintRpt.click();
     const auto done = Stopwatch::now();
+    const double doneCpu = cpuSeconds();
 
     auto* viewer = dynamic_cast<ScreenPrintBasic*>(program.findForm("ScreenPrintBasic"));
     const std::size_t shownBytes = viewer ? viewer->txtPrScr.text().size() : 0;
     const double listing = secondsBetween(start, ui.viewerShown);
     const double withViewer = secondsBetween(start, done);
-    std::printf("pattern %-10s listing %8.3f s  %12.0f records/s  REPORT %12lld bytes\n", pattern.c_str(),
-                listing, records / listing, ui.reportBytes);
-    std::printf("%18s with viewer %6.3f s  %12.0f records/s  viewer text %9zu bytes\n", "", withViewer,
-                records / withViewer, shownBytes);
+    std::printf("pattern %-10s listing     %7.3f s (cpu %6.3f s) %9.0f records/s  REPORT %10lld bytes\n",
+                pattern.c_str(), listing, ui.viewerShownCpu - startCpu, records / listing, ui.reportBytes);
+    std::printf("%18s with viewer %7.3f s (cpu %6.3f s) %9.0f records/s  viewer text %zu bytes\n", "",
+                withViewer, doneCpu - startCpu, records / withViewer, shownBytes);
     if (viewer)
         viewer->cmdExit.click();
     program.unload(form);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tav {
@@ -44,7 +45,10 @@ public:
 
     Result appendLine(const std::string& line) override
     {
-        if (!writeAll(m_fd, line + "\r\n"))
+        // One write per line; the scratch string only saves an allocation.
+        m_line.assign(line);
+        m_line += "\r\n";
+        if (!writeAll(m_fd, m_line))
             return errnoFailure("Cannot write", m_path);
         return Result::success();
     }
@@ -52,6 +56,7 @@ public:
 private:
     int m_fd;
     std::string m_path;
+    std::string m_line;
 };
 
 } // namespace
@@ -62,6 +67,10 @@ std::optional<std::string> DiskFiles::read(const std::string& path)
     if (fd < 0)
         return std::nullopt;
     std::string content;
+    // Room for the whole file up front: a large file is not copied over and over as it grows.
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && info.st_size > 0)
+        content.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[1 << 16];
     for (;;) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);

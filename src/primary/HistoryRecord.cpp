@@ -31,7 +31,6 @@ std::optional<HistoryRecord> HistoryRecord::read(RecordReader& reader)
 {
     if (reader.atEnd())
         return std::nullopt;
-    HistoryRecord record;
     auto id = reader.text();
     auto code = reader.text();
     auto greatest = reader.text();
@@ -45,11 +44,12 @@ std::optional<HistoryRecord> HistoryRecord::read(RecordReader& reader)
     auto job = reader.text();
     if (!job)
         return std::nullopt;
-    return HistoryRecord{*id,
-                         {*code, *greatest, *greatestStrength, *secondary, *secondaryStrength, *decision, *stamina},
-                         *date,
-                         *name,
-                         *job};
+    return HistoryRecord{std::move(*id),
+                         {std::move(*code), std::move(*greatest), *greatestStrength, std::move(*secondary),
+                          *secondaryStrength, *decision, *stamina},
+                         std::move(*date),
+                         std::move(*name),
+                         std::move(*job)};
 }
 
 std::string WorkingRecord::encode() const

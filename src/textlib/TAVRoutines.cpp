@@ -69,7 +69,9 @@ void TAVRoutines::writeScreenLine(int column, const std::string& text)
             return;
         }
     }
-    Result written = m_report->appendLine(std::string(static_cast<std::size_t>(column - 1), ' ') + text);
+    m_screenLine.assign(static_cast<std::size_t>(column - 1), ' ');
+    m_screenLine += text;
+    Result written = m_report->appendLine(m_screenLine);
     if (!written && m_reportError.empty())
         m_reportError = written.error();
 }

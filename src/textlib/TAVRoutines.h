@@ -86,6 +86,8 @@ private:
     Program& m_program;
     std::unique_ptr<LineAppender> m_report;
     std::string m_reportError;
+    // Reused for every screen line, so that a long report allocates nothing per line.
+    std::string m_screenLine;
 };
 
 } // namespace tav
