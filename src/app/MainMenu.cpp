@@ -9,11 +9,7 @@ namespace tav {
 template <class F>
 void MainMenu::opens(CommandButton& button)
 {
-    button.onClick = [this] {
-        Program& p = program();
-        p.show<F>();
-        p.unload(*this);
-    };
+    button.onClick = [this] { this->program().moveTo<F>(*this); };
 }
 
 MainMenu::MainMenu(Program& program)

@@ -58,6 +58,15 @@ public:
     {
         return static_cast<F&>(adopt(std::make_unique<F>(*this), owner));
     }
+    // The navigation every form follows: show the next form, then unload the
+    // current one.
+    template <class F>
+    F& moveTo(Form& current)
+    {
+        F& next = show<F>();
+        unload(current);
+        return next;
+    }
     void unload(Form& form);
     // Ends the program: closes all files and unloads all forms. Nothing is deleted.
     void end();

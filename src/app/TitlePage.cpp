@@ -13,11 +13,7 @@ namespace tav {
 TitlePage::TitlePage(Program& program)
     : Form(program, "TitlePage", "LOADING Tavolin...")
 {
-    cmdMenu.onClick = [this] {
-        Program& p = this->program();
-        p.show<MainMenu>();
-        p.unload(*this);
-    };
+    cmdMenu.onClick = [this] { this->program().moveTo<MainMenu>(*this); };
     cmdExit.onClick = [this] { this->program().end(); };
     using namespace layout;
     setLayout(column({item(lblTitle), item(Label8), stretch(), item(lblCopyright), item(lblWebsite),

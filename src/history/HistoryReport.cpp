@@ -39,11 +39,7 @@ HistoryReport::HistoryReport(Program& program)
     };
     chkPrintScreen.onClick = [this] { this->program().tav().PrintToScreen = chkPrintScreen.checked() ? 1 : 0; };
     cmdPrintRpt.onClick = [this] { printListing(); };
-    cmdMenu.onClick = [this] {
-        Program& p = this->program();
-        p.show<MainMenu>();
-        p.unload(*this);
-    };
+    cmdMenu.onClick = [this] { this->program().moveTo<MainMenu>(*this); };
 
     using namespace layout;
     setLayout(column({row({item(lblSSN), item(txtSSN), stretch()}), item(lblOr),

@@ -85,13 +85,31 @@ std::string historyDecisionWord(long decisionMethod)
 std::vector<std::string> historyListing(const HistoryRecord& r)
 {
     const Profile& p = r.profile;
-    return {
-        r.PersonId + "  " + p.ClepCode + "  " + r.PersonName + "  " + r.JobTitle + "  " + r.EvaluationDate,
-        "GR: " + p.GreatestLetter + signedNumber(p.GreatestStrength) + "  SEC: " + p.SecondaryLetter +
-            signedNumber(p.SecondaryStrength) + "   Decision: " + historyDecisionWord(p.DecisionMethod) +
-            "  Stamina: " + signedNumber(p.StaminaLevel),
-        std::string(60, '-'),
-    };
+    std::vector<std::string> lines(3);
+    std::string& person = lines[0];
+    person.reserve(r.PersonId.size() + p.ClepCode.size() + r.PersonName.size() + r.JobTitle.size() +
+                   r.EvaluationDate.size() + 8);
+    for (const std::string* field : {&r.PersonId, &p.ClepCode, &r.PersonName, &r.JobTitle}) {
+        person += *field;
+        person += "  ";
+    }
+    person += r.EvaluationDate;
+
+    std::string& profile = lines[1];
+    profile.reserve(64);
+    profile += "GR: ";
+    profile += p.GreatestLetter;
+    profile += signedNumber(p.GreatestStrength);
+    profile += "  SEC: ";
+    profile += p.SecondaryLetter;
+    profile += signedNumber(p.SecondaryStrength);
+    profile += "   Decision: ";
+    profile += historyDecisionWord(p.DecisionMethod);
+    profile += "  Stamina: ";
+    profile += signedNumber(p.StaminaLevel);
+
+    lines[2].assign(60, '-');
+    return lines;
 }
 
 } // namespace tav

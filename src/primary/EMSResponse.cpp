@@ -64,9 +64,7 @@ void EMSResponse::activate()
 
 void EMSResponse::toMainMenu()
 {
-    Program& p = program();
-    p.show<MainMenu>();
-    p.unload(*this);
+    program().moveTo<MainMenu>(*this);
 }
 
 void EMSResponse::lookUpIdentifier()
@@ -183,8 +181,7 @@ void EMSResponse::store(const Profile& profile)
         p.ui().message(storeFailure(WorkingRecordFile, written));
         return;
     }
-    p.show<PrintBasicReports>();
-    p.unload(*this);
+    p.moveTo<PrintBasicReports>(*this);
 }
 
 } // namespace tav

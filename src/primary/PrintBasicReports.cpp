@@ -33,14 +33,9 @@ PrintBasicReports::PrintBasicReports(Program& program)
     cmdBack.onClick = [this] {
         Program& p = this->program();
         p.files().remove(WorkingRecordFile);
-        p.show<EMSResponse>();
-        p.unload(*this);
+        p.moveTo<EMSResponse>(*this);
     };
-    cmdMenu.onClick = [this] {
-        Program& p = this->program();
-        p.show<MainMenu>();
-        p.unload(*this);
-    };
+    cmdMenu.onClick = [this] { this->program().moveTo<MainMenu>(*this); };
 
     using namespace layout;
     setLayout(column({item(lblTitle),
