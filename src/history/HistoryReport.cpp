@@ -11,6 +11,8 @@ namespace tav {
 HistoryReport::HistoryReport(Program& program)
     : Form(program, "HistoryReport", "TAV  History Report")
 {
+    // Stored identifiers are upper case, and so is every identifier typed.
+    txtSSN.keyFilter = identifierKey;
     txtSSN.onChange = [this] {
         if (txtSSN.text().size() == 9)
             setFocus(txtCLEP);
@@ -50,6 +52,12 @@ HistoryReport::HistoryReport(Program& program)
                       row({item(chkPrintScreen), stretch(), item(cmdPrintRpt), item(cmdMenu)})}));
 }
 
+HistorySearch HistoryReport::typedSearch() const
+{
+    return {txtSSN.text(),      txtCLEP.text(),     txtGreatest.text(),
+            txtSecondary.text(), txtDecision.text(), txtStamina.text()};
+}
+
 void HistoryReport::clearFields()
 {
     for (TextBox* box : {&txtSSN, &txtCLEP, &txtGreatest, &txtSecondary, &txtDecision, &txtStamina})
@@ -72,15 +80,16 @@ void HistoryReport::printListing()
     if (tav.PrintToScreen != 1)
         tav.BeginReportPage();
 
-    HistorySearch search = HistorySearch{txtSSN.text(),      txtCLEP.text(),     txtGreatest.text(),
-                                         txtSecondary.text(), txtDecision.text(), txtStamina.text()}
-                               .normalised();
-    txtSSN.setText(search.id);
-    txtCLEP.setText(search.pattern);
-    txtGreatest.setText(search.greatest);
-    txtSecondary.setText(search.secondary);
-    txtDecision.setText(search.decision);
-    txtStamina.setText(search.stamina);
+    const HistorySearch normalised = typedSearch().normalised();
+    txtSSN.setText(normalised.id);
+    txtCLEP.setText(normalised.pattern);
+    txtGreatest.setText(normalised.greatest);
+    txtSecondary.setText(normalised.secondary);
+    txtDecision.setText(normalised.decision);
+    txtStamina.setText(normalised.stamina);
+    // Writing back runs the boxes' change rules (a pattern trimmed to eight
+    // characters is upper-cased), so the search takes the boxes as they are now.
+    const HistorySearch search = typedSearch();
 
     tav.CloseAllFiles();
     // No history yet lists the heading alone.

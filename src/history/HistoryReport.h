@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history/HistorySearch.h"
 #include "platform/Form.h"
 
 namespace tav {
@@ -32,6 +33,7 @@ public:
     CommandButton cmdMenu{*this, "cmdMenu", "&Main Menu"};
 
 private:
+    HistorySearch typedSearch() const;
     void printListing();
     void clearFields();
 };
