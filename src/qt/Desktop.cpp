@@ -1,18 +1,66 @@
 #include "qt/Desktop.h"
 
-#include <cstdio>
+#include "app/Program.h"
+#include "platform/Clock.h"
+#include "platform/Cp1252.h"
+#include "platform/Files.h"
+#include "qt/QtPrinter.h"
+#include "qt/QtUi.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+
+#include <iostream>
 
 namespace tav {
 
-int runDesktop(int, char**, const std::string&)
+int runDesktop(int argc, char** argv, const std::string& dataDir)
 {
-    std::fprintf(stderr, "tavolin: the desktop window is being built\n");
-    return 1;
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tavolin"));
+    // The program ends through its Exit buttons, not when a window goes.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QtUi ui;
+    Program* running = nullptr;
+    QtPrinter printer([&running] { return running ? running->settings() : Settings {}; },
+        [&ui](const std::string& note) { ui.status(note); });
+    DiskFiles files;
+    SystemClock clock;
+    ProcessEnvironment environment;
+    Program program({ ui, printer, files, clock, environment, dataDir });
+    running = &program;
+
+    ui.handle(program, [&program] { program.start(); });
+    // A start-up failure was shown and ended the program.
+    if (program.ended())
+        return 1;
+    const int status = QApplication::exec();
+    // The loop can also end from outside (the session closing): unload the
+    // forms while their windows can still let go of them.
+    program.end();
+    // A job left open still reaches its printer.
+    printer.endDocument();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return status;
 }
 
-int runHeadlessWithPdf(int, char**, const HeadlessOptions& options, const std::string&)
+int runHeadlessWithPdf(int argc, char** argv, const HeadlessOptions& options, const std::string& pdfDir)
 {
-    return runHeadless(options, nullptr);
+    if (pdfDir.empty())
+        return runHeadless(options, nullptr);
+    // The driver shows no window; PDFs need only fonts.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    Settings pdfOnly;
+    pdfOnly.printer = "pdf";
+    pdfOnly.pdfFolder = pdfDir;
+    QtPrinter pdf([pdfOnly] { return pdfOnly; },
+        [](const std::string& note) { std::cerr << "tavolin: " << cp1252ToUtf8(note) << '\n'; });
+    const int status = runHeadless(options, &pdf);
+    pdf.endDocument();
+    return status;
 }
 
 } // namespace tav

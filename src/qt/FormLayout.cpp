@@ -1,0 +1,55 @@
+#include "qt/FormLayout.h"
+
+#include "qt/QtText.h"
+
+#include <QBoxLayout>
+#include <QGroupBox>
+
+namespace tav {
+namespace {
+
+    void addChildren(
+        QBoxLayout& into, const LayoutNode& node, const std::function<QWidget*(Control&)>& widgetFor)
+    {
+        for (const LayoutNode& child : node.children)
+            addFormLayout(into, child, widgetFor);
+    }
+
+} // namespace
+
+void addFormLayout(
+    QBoxLayout& into, const LayoutNode& node, const std::function<QWidget*(Control&)>& widgetFor)
+{
+    switch (node.kind) {
+    case LayoutNode::Kind::Row: {
+        auto* row = new QHBoxLayout;
+        into.addLayout(row);
+        addChildren(*row, node, widgetFor);
+        break;
+    }
+    case LayoutNode::Kind::Column: {
+        auto* column = new QVBoxLayout;
+        into.addLayout(column);
+        addChildren(*column, node, widgetFor);
+        break;
+    }
+    case LayoutNode::Kind::Group: {
+        // A title is plain text: a lone "&" would become an access key.
+        auto* group = new QGroupBox(toQString(node.title).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        auto* inside = new QVBoxLayout(group);
+        into.addWidget(group);
+        addChildren(*inside, node, widgetFor);
+        break;
+    }
+    case LayoutNode::Kind::Item:
+        if (node.control)
+            if (QWidget* widget = widgetFor(*node.control))
+                into.addWidget(widget);
+        break;
+    case LayoutNode::Kind::Stretch:
+        into.addStretch();
+        break;
+    }
+}
+
+} // namespace tav

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/Layout.h"
+
+#include <functional>
+
+class QBoxLayout;
+class QWidget;
+
+namespace tav {
+
+// Adds a form's declarative layout to a Qt layout: rows and columns become box
+// layouts, groups framed boxes with their titles, items the controls' widgets
+// (widgetFor makes them), stretches stretches.
+void addFormLayout(
+    QBoxLayout& into, const LayoutNode& node, const std::function<QWidget*(Control&)>& widgetFor);
+
+} // namespace tav

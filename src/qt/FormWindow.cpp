@@ -1,0 +1,233 @@
+#include "qt/FormWindow.h"
+
+#include "app/Program.h"
+#include "qt/ButtonBinding.h"
+#include "qt/FormLayout.h"
+#include "qt/LabelBinding.h"
+#include "qt/LineEditBinding.h"
+#include "qt/QtText.h"
+#include "qt/QtUi.h"
+#include "qt/ViewerTextBinding.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QStatusBar>
+
+#include <algorithm>
+
+namespace tav {
+namespace {
+
+    constexpr int ContentMargin = 12;
+    constexpr int ContentSpacing = 6;
+    constexpr int MinimumWidth = 360;
+
+    Qt::WindowFlags flagsFor(const Form& form)
+    {
+        Qt::WindowFlags flags
+            = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint;
+        if (form.hasCloseBox())
+            flags |= Qt::WindowCloseButtonHint;
+        return flags;
+    }
+
+} // namespace
+
+FormWindow::FormWindow(Form& form, QtUi& ui, QWidget* owner)
+    : QWidget(owner, flagsFor(form))
+    , m_form(&form)
+    , m_ui(ui)
+    , m_owner(owner)
+{
+    setObjectName(QString::fromStdString(form.name()));
+    setWindowTitle(toQString(form.caption()));
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+    auto* content = new QVBoxLayout;
+    content->setContentsMargins(ContentMargin, ContentMargin, ContentMargin, ContentMargin);
+    content->setSpacing(ContentSpacing);
+    outer->addLayout(content);
+    addFormLayout(*content, form.layout(), [this](Control& control) { return bind(control); });
+    styleLabels(form.layout());
+    // A control the layout forgot still gets a place.
+    for (Control* control : form.controls())
+        if (!m_widgets.count(control))
+            content->addWidget(bind(*control));
+
+    content->addStrut(MinimumWidth - 2 * ContentMargin);
+    m_status = new QStatusBar(this);
+    m_status->setSizeGripEnabled(false);
+    outer->addWidget(m_status);
+
+    setTabOrderFromForm();
+    form.setView(this);
+}
+
+FormWindow::~FormWindow()
+{
+    detach();
+}
+
+void FormWindow::detach()
+{
+    for (auto& binding : m_bindings)
+        binding->detach();
+    if (m_form)
+        m_form->setView(nullptr);
+    m_form = nullptr;
+}
+
+QWidget* FormWindow::bind(Control& control)
+{
+    if (auto it = m_widgets.find(&control); it != m_widgets.end())
+        return it->second;
+    std::unique_ptr<ControlBinding> binding;
+    switch (control.kind()) {
+    case ControlKind::Label:
+        binding = std::make_unique<LabelBinding>(static_cast<Label&>(control), *this);
+        break;
+    case ControlKind::TextBox: {
+        auto& box = static_cast<TextBox&>(control);
+        if (box.multiLine())
+            binding = std::make_unique<ViewerTextBinding>(box, *this);
+        else
+            binding = std::make_unique<LineEditBinding>(box, *this);
+        break;
+    }
+    case ControlKind::OptionButton:
+        binding = std::make_unique<ButtonBinding>(
+            control, *this, optionGroup(static_cast<OptionButton&>(control).group()));
+        break;
+    case ControlKind::CommandButton:
+    case ControlKind::CheckBox:
+        binding = std::make_unique<ButtonBinding>(control, *this, nullptr);
+        break;
+    }
+    binding->refresh();
+    QWidget* widget = binding->widget();
+    m_widgets[&control] = widget;
+    m_bindings.push_back(std::move(binding));
+    return widget;
+}
+
+void FormWindow::styleLabels(const LayoutNode& root)
+{
+    if (root.kind != LayoutNode::Kind::Column)
+        return;
+    // Lines of text that stand on their own in the form's main column are centred.
+    for (const LayoutNode& node : root.children) {
+        if (node.kind != LayoutNode::Kind::Item || !node.control
+            || node.control->kind() != ControlKind::Label)
+            continue;
+        auto* label = qobject_cast<QLabel*>(widgetOf(node.control));
+        if (!label)
+            continue;
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+        // The form's own title reads as a heading.
+        if (node.control->name() == "lblTitle") {
+            QFont heading = label->font();
+            heading.setBold(true);
+            heading.setPointSizeF(heading.pointSizeF() * 1.6);
+            label->setFont(heading);
+        }
+    }
+}
+
+QButtonGroup* FormWindow::optionGroup(const std::string& name)
+{
+    QButtonGroup*& group = m_optionGroups[name];
+    if (!group)
+        group = new QButtonGroup(this);
+    return group;
+}
+
+void FormWindow::setTabOrderFromForm()
+{
+    QWidget* previous = nullptr;
+    for (Control* control : m_form->controls()) {
+        QWidget* widget = widgetOf(control);
+        if (!widget || widget->focusPolicy() == Qt::NoFocus)
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
+}
+
+QWidget* FormWindow::widgetOf(const Control* control) const
+{
+    auto it = m_widgets.find(control);
+    return it == m_widgets.end() ? nullptr : it->second;
+}
+
+void FormWindow::centre()
+{
+    layout()->activate();
+    adjustSize();
+    QScreen* display = m_owner ? m_owner->screen() : screen();
+    const QRect available = display ? display->availableGeometry() : QRect();
+    const QRect around = m_owner && m_owner->isVisible() ? m_owner->frameGeometry() : available;
+    QPoint topLeft = around.center() - QPoint(width() / 2, height() / 2);
+    if (available.isValid()) {
+        topLeft.setX(std::clamp(
+            topLeft.x(), available.left(), std::max(available.left(), available.right() - width())));
+        topLeft.setY(std::clamp(
+            topLeft.y(), available.top(), std::max(available.top(), available.bottom() - height())));
+    }
+    move(topLeft);
+}
+
+void FormWindow::showStatus(const QString& text)
+{
+    m_status->showMessage(text);
+}
+
+void FormWindow::captionChanged()
+{
+    if (m_form)
+        setWindowTitle(toQString(m_form->caption()));
+}
+
+void FormWindow::focusChanged()
+{
+    if (!m_form)
+        return;
+    QWidget* widget = widgetOf(m_form->focused());
+    if (widget && QApplication::focusWidget() != widget)
+        widget->setFocus(Qt::OtherFocusReason);
+}
+
+void FormWindow::closeEvent(QCloseEvent* event)
+{
+    if (!m_form) {
+        event->accept();
+        return;
+    }
+    // Forms are left through their buttons; only a form with a close box answers it.
+    event->ignore();
+    if (m_form->hasCloseBox()) {
+        Form& form = *m_form;
+        m_ui.handle(form.program(), [&form] { form.closeBoxClicked(); });
+    }
+}
+
+void FormWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_form) {
+        Form& form = *m_form;
+        m_ui.handle(form.program(), [&form] { form.pressCancel(); });
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace tav

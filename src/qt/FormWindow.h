@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/Form.h"
+
+#include <QWidget>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QButtonGroup;
+class QStatusBar;
+
+namespace tav {
+
+class ControlBinding;
+class QtUi;
+
+// The window of one form, built from the form's layout: a fixed-size window
+// without a close box (unless the form has one), centred on the screen or over
+// its owner, with a status line at the bottom.
+class FormWindow : public QWidget, public FormView {
+    Q_OBJECT
+
+public:
+    // owner: the window of the form this one is shown over, or null.
+    FormWindow(Form& form, QtUi& ui, QWidget* owner);
+    ~FormWindow() override;
+
+    // Null once the form was unloaded.
+    Form* form() const { return m_form; }
+    QtUi& ui() const { return m_ui; }
+    // Lets go of the form before it is destroyed.
+    void detach();
+
+    void centre();
+    void showStatus(const QString& text);
+    QWidget* widgetOf(const Control* control) const;
+
+    void captionChanged() override;
+    // Moves the Qt focus to the form's focused control.
+    void focusChanged() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QWidget* bind(Control& control);
+    QButtonGroup* optionGroup(const std::string& name);
+    void styleLabels(const LayoutNode& root);
+    void setTabOrderFromForm();
+
+    Form* m_form;
+    QtUi& m_ui;
+    QWidget* m_owner;
+    QStatusBar* m_status = nullptr;
+    std::vector<std::unique_ptr<ControlBinding>> m_bindings;
+    std::map<const Control*, QWidget*> m_widgets;
+    std::map<std::string, QButtonGroup*> m_optionGroups;
+};
+
+} // namespace tav

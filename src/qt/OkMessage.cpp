@@ -1,0 +1,36 @@
+#include "qt/OkMessage.h"
+
+#include <QMessageBox>
+
+namespace tav {
+namespace {
+
+    bool autoAccepting = false;
+    QStringList shownTexts;
+
+} // namespace
+
+void OkMessage::show(QWidget* parent, const QString& title, const QString& text)
+{
+    if (autoAccepting) {
+        shownTexts.append(text);
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void OkMessage::setAutoAccept(bool autoAccept)
+{
+    autoAccepting = autoAccept;
+}
+
+QStringList OkMessage::takeShown()
+{
+    QStringList texts;
+    texts.swap(shownTexts);
+    return texts;
+}
+
+} // namespace tav

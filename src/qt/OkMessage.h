@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace tav {
+
+// The program's modal message with an OK button. Tests switch on automatic
+// acknowledgement, so that no dialog blocks them, and read what was shown.
+class OkMessage {
+public:
+    // Shows the message and returns once OK was pressed.
+    static void show(QWidget* parent, const QString& title, const QString& text);
+
+    static void setAutoAccept(bool autoAccept);
+    // The texts shown since the last call (recorded while auto-accepting).
+    static QStringList takeShown();
+};
+
+} // namespace tav

@@ -1,0 +1,117 @@
+#include "qt/PageComposer.h"
+
+#include "qt/QtText.h"
+#include "qt/ReportFonts.h"
+
+#include <QFontMetricsF>
+#include <QPagedPaintDevice>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace tav {
+
+PageComposer::PageComposer(QPainter& painter, QPagedPaintDevice& device)
+    : m_painter(painter)
+    , m_device(device)
+    , m_point(device.logicalDpiY() / 72.0)
+    , m_left(MarginInches * device.logicalDpiX())
+    , m_top(MarginInches * device.logicalDpiY())
+    , m_bottom(device.height() - MarginInches * device.logicalDpiY())
+    , m_y(m_top)
+    , m_lineEnd(m_left)
+{
+    setFont("Andale Mono", 10);
+}
+
+void PageComposer::compose(const PrintJob& job)
+{
+    for (const PrintStep& step : job) {
+        switch (step.kind) {
+        case PrintStep::Kind::Font:
+            setFont(step.font, step.size);
+            break;
+        case PrintStep::Kind::Text:
+            print(step.column, step.text, step.endLine);
+            break;
+        case PrintStep::Kind::NewPage:
+            newPage();
+            break;
+        }
+    }
+    if (!m_line.empty())
+        endLine();
+}
+
+void PageComposer::setFont(const std::string& family, int size)
+{
+    m_font = fixedPitchFont(toQString(family), size > 0 ? size : 10);
+    // Columns are cells of the ten-point font, whatever size prints in them.
+    const QFont tenPoint = fixedPitchFont(toQString(family), 10);
+    m_cell = QFontMetricsF(tenPoint, &m_device).horizontalAdvance(QLatin1Char(' '));
+}
+
+void PageComposer::print(int column, const std::string& text, bool endsLine)
+{
+    if (m_pendingPages > 0)
+        turnPendingPages();
+    const qreal x = column > 0 ? m_left + (column - 1) * m_cell : m_lineEnd;
+    const QString shown = toQString(text);
+    m_line.push_back({ x, m_font, shown });
+    m_lineEnd = x + QFontMetricsF(m_font, &m_device).horizontalAdvance(shown);
+    if (endsLine)
+        endLine();
+}
+
+qreal PageComposer::pitch(const QFont& font) const
+{
+    if (font.pointSizeF() <= LinePitchPoints)
+        return LinePitchPoints * m_point;
+    return QFontMetricsF(font, &m_device).lineSpacing();
+}
+
+void PageComposer::endLine()
+{
+    qreal advance = pitch(m_font);
+    qreal ascent = QFontMetricsF(m_font, &m_device).ascent();
+    if (!m_line.empty()) {
+        advance = 0;
+        ascent = 0;
+        for (const Fragment& fragment : m_line) {
+            advance = std::max(advance, pitch(fragment.font));
+            ascent = std::max(ascent, QFontMetricsF(fragment.font, &m_device).ascent());
+        }
+    }
+    if (m_y + advance > m_bottom && m_y > m_top) {
+        m_pendingPages = 1;
+        turnPendingPages();
+    }
+    for (const Fragment& fragment : m_line) {
+        if (fragment.text.trimmed().isEmpty())
+            continue;
+        m_painter.setFont(fragment.font);
+        m_painter.drawText(QPointF(fragment.x, m_y + ascent), fragment.text);
+    }
+    m_line.clear();
+    m_y += advance;
+    m_lineEnd = m_left;
+}
+
+void PageComposer::newPage()
+{
+    if (!m_line.empty())
+        endLine();
+    ++m_pendingPages;
+}
+
+void PageComposer::turnPendingPages()
+{
+    for (; m_pendingPages > 0; --m_pendingPages) {
+        m_device.newPage();
+        ++m_pages;
+    }
+    m_y = m_top;
+    m_lineEnd = m_left;
+}
+
+} // namespace tav

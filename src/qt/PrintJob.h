@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tav {
+
+// One call to the printer, kept until the job ends, so that a job can go to
+// a PDF when the printer refuses it.
+struct PrintStep {
+    enum class Kind { Font, Text, NewPage };
+    Kind kind = Kind::Text;
+    std::string font; // Font
+    int size = 0; // Font: points
+    int column = 0; // Text: 1-based ten-point cell; 0 continues the line
+    std::string text; // Text: Windows-1252
+    bool endLine = false;
+};
+
+using PrintJob = std::vector<PrintStep>;
+
+} // namespace tav

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "app/Settings.h"
+#include "platform/Printer.h"
+#include "qt/PrintJob.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+class QPagedPaintDevice;
+
+namespace tav {
+
+// The desktop's printer. A job is kept until endDocument(), then goes where
+// the settings say at that moment: a named system printer, the default one
+// ("default", else a PDF) or a PDF ("pdf"). Each PDF job is a new file in the
+// PDF folder (created when missing) that never replaces an earlier one. A
+// printer that is missing or refuses the job gets a PDF instead. Where every
+// job went, or that it failed, is told through the note function.
+class QtPrinter : public Printer {
+public:
+    using SettingsSource = std::function<Settings()>;
+    using Note = std::function<void(const std::string&)>;
+
+    QtPrinter(SettingsSource settings, Note note);
+
+    void setFont(const std::string& name, int size) override;
+    void print(int column, const std::string& text, bool endLine) override;
+    void newPage() override;
+    void endDocument() override;
+
+private:
+    void beginJobIfNeeded();
+    // nullopt when the printer took the job, else why it did not (a text to
+    // put before the PDF's note).
+    std::optional<QString> toSystemPrinter(const std::string& name);
+    void toPdf(const std::string& folder, const QString& why);
+    static bool render(const PrintJob& job, QPagedPaintDevice& device);
+
+    SettingsSource m_settings;
+    Note m_note;
+    std::string m_font = "Andale Mono";
+    int m_size = 10;
+    bool m_inJob = false;
+    PrintJob m_job;
+};
+
+} // namespace tav

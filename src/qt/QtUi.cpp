@@ -1,0 +1,127 @@
+#include "qt/QtUi.h"
+
+#include "app/Program.h"
+#include "qt/FormWindow.h"
+#include "qt/OkMessage.h"
+#include "qt/QtText.h"
+#include "qt/ReportFonts.h"
+
+#include <QApplication>
+
+namespace tav {
+
+QtUi::QtUi()
+{
+    installFontStandIns();
+}
+
+QtUi::~QtUi()
+{
+    for (auto& [form, window] : m_windows) {
+        if (window) {
+            window->detach();
+            delete window;
+        }
+    }
+}
+
+void QtUi::beep()
+{
+    ++m_beeps;
+    QApplication::beep();
+}
+
+void QtUi::message(const std::string& text)
+{
+    FormWindow* parent = activeWindow();
+    const QString title = parent && parent->form() ? toQString(parent->form()->caption()) : QString();
+    OkMessage::show(parent, title, toQString(text));
+    if (parent)
+        parent->activateWindow();
+}
+
+void QtUi::formShown(Form& form)
+{
+    m_program = &form.program();
+    FormWindow* owner = form.owner() ? windowOf(*form.owner()) : nullptr;
+    auto* window = new FormWindow(form, *this, owner);
+    m_windows[&form] = window;
+    window->centre();
+    window->show();
+    window->activateWindow();
+}
+
+void QtUi::formActivated(Form& form)
+{
+    // The activation handler fills in texts that change the window's size.
+    if (FormWindow* window = windowOf(form)) {
+        window->centre();
+        window->focusChanged();
+    }
+}
+
+void QtUi::formClosed(Form& form)
+{
+    auto it = m_windows.find(&form);
+    if (it == m_windows.end())
+        return;
+    QPointer<FormWindow> window = it->second;
+    m_windows.erase(it);
+    if (!window)
+        return;
+    window->detach();
+    window->hide();
+    window->deleteLater();
+}
+
+void QtUi::programEnded()
+{
+    QCoreApplication::quit();
+}
+
+bool QtUi::fontAvailable(const std::string& family)
+{
+    return fontFamilyAvailable(toQString(family));
+}
+
+void QtUi::status(const std::string& text)
+{
+    if (FormWindow* window = activeWindow())
+        window->showStatus(toQString(text));
+}
+
+void QtUi::handle(Program& program, const std::function<void()>& event)
+{
+    if (m_depth > 0)
+        return;
+    ++m_depth;
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave { m_depth };
+    event();
+    program.collectGarbage();
+    // The active form's window takes the keyboard back (after a message box,
+    // or when a window over it closed) with the form's focus.
+    if (FormWindow* window = activeWindow()) {
+        if (!window->isActiveWindow())
+            window->activateWindow();
+        window->focusChanged();
+    }
+}
+
+FormWindow* QtUi::windowOf(const Form& form) const
+{
+    auto it = m_windows.find(&form);
+    return it == m_windows.end() ? nullptr : it->second.data();
+}
+
+FormWindow* QtUi::activeWindow() const
+{
+    if (!m_program)
+        return nullptr;
+    Form* active = m_program->activeForm();
+    return active ? windowOf(*active) : nullptr;
+}
+
+} // namespace tav

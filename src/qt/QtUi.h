@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/Ui.h"
+
+#include <QPointer>
+
+#include <functional>
+#include <map>
+
+namespace tav {
+
+class FormWindow;
+class Program;
+
+// The desktop user interface: one window per shown form, real message boxes,
+// the system beep. User events reach the forms through handle().
+class QtUi : public Ui {
+public:
+    QtUi();
+    ~QtUi() override;
+    QtUi(const QtUi&) = delete;
+    QtUi& operator=(const QtUi&) = delete;
+
+    void beep() override;
+    void message(const std::string& text) override;
+    void formShown(Form& form) override;
+    void formActivated(Form& form) override;
+    void formClosed(Form& form) override;
+    void programEnded() override;
+    bool fontAvailable(const std::string& family) override;
+    void status(const std::string& text) override;
+
+    // Runs one event against the forms. An event that arrives while another is
+    // being handled (from a message box's event loop) is dropped. Once the
+    // outermost event is done, unloaded forms are destroyed and the Qt focus
+    // follows the form's focus.
+    void handle(Program& program, const std::function<void()>& event);
+    bool handling() const { return m_depth > 0; }
+
+    // The window of a loaded form, or null.
+    FormWindow* windowOf(const Form& form) const;
+    int beeps() const { return m_beeps; }
+
+private:
+    FormWindow* activeWindow() const;
+
+    Program* m_program = nullptr;
+    std::map<const Form*, QPointer<FormWindow>> m_windows;
+    int m_depth = 0;
+    int m_beeps = 0;
+};
+
+} // namespace tav

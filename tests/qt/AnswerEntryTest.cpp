@@ -1,0 +1,110 @@
+// Given the primary response form in its window, we should see typed keys go
+// through the form's rules: a valid answer moves on to the next item, an
+// invalid one is dropped with a beep, identifiers are upper-cased and a
+// character Windows-1252 cannot hold is refused.
+
+#include "DesktopFixture.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace tav;
+using namespace tav::test;
+
+class AnswerEntryTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void answerMovesOnAndInvalidAnswerBeeps();
+    void identifierKeys_data();
+    void identifierKeys();
+
+private:
+    static FormWindow* openResponseForm(DesktopFixture& desktop);
+};
+
+// Each character as a key into the focus widget, any character at all.
+void typeText(const QString& text)
+{
+    for (QChar c : text)
+        QTest::sendKeyEvent(
+            QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+FormWindow* AnswerEntryTest::openResponseForm(DesktopFixture& desktop)
+{
+    desktop.start();
+    for (const char* step : { "TitlePage.cmdMenu", "MainMenu.cmdPrimaryEval" }) {
+        const QString reference = QString::fromLatin1(step);
+        FormWindow* window
+            = desktop.activeWindow(reference.section(QLatin1Char('.'), 0, 0).toLatin1().constData());
+        if (!window)
+            return nullptr;
+        auto* button = window->findChild<QPushButton*>(reference.section(QLatin1Char('.'), 1));
+        if (!button)
+            return nullptr;
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    return desktop.activeWindow("EMSResponse");
+}
+
+void AnswerEntryTest::answerMovesOnAndInvalidAnswerBeeps()
+{
+    DesktopFixture desktop;
+    FormWindow* form = openResponseForm(desktop);
+    QVERIFY(form);
+    auto* p1 = form->findChild<QLineEdit*>(QStringLiteral("P1"));
+    QVERIFY(p1);
+    QCOMPARE(p1->maxLength(), 1);
+    QTest::mouseClick(p1, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), p1);
+    QCOMPARE(desktop.focusedControl(), std::string("P1"));
+
+    const int beeps = desktop.ui.beeps();
+    QTest::keyClicks(nullptr, QStringLiteral("7"));
+    QCOMPARE(desktop.ui.beeps(), beeps + 1);
+    QCOMPARE(p1->text(), QString());
+    QCOMPARE(static_cast<TextBox*>(desktop.program.activeForm()->find("P1"))->text(), std::string());
+    QCOMPARE(QApplication::focusWidget(), p1);
+
+    QTest::keyClicks(nullptr, QStringLiteral("3"));
+    QCOMPARE(desktop.ui.beeps(), beeps + 1);
+    QCOMPARE(p1->text(), QStringLiteral("3"));
+    QCOMPARE(desktop.focusedControl(), std::string("S1"));
+    QVERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("S1"));
+}
+
+void AnswerEntryTest::identifierKeys_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("beeps");
+    QTest::newRow("upper-cased") << QStringLiteral("ab1") << QStringLiteral("AB1") << 0;
+    QTest::newRow("double quote refused") << QStringLiteral("a\"b") << QStringLiteral("AB") << 1;
+    QTest::newRow("not in Windows-1252") << QString::fromUtf8("a\u0436b") << QStringLiteral("AB") << 1;
+    QTest::newRow("in Windows-1252") << QString::fromUtf8("\u00e9\u20ac") << QString::fromUtf8("\u00e9\u20ac")
+                                     << 0;
+}
+
+void AnswerEntryTest::identifierKeys()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(int, beeps);
+    DesktopFixture desktop;
+    FormWindow* form = openResponseForm(desktop);
+    QVERIFY(form);
+    auto* id = form->findChild<QLineEdit*>(QStringLiteral("txtSSN"));
+    QVERIFY(id);
+    QCOMPARE(QApplication::focusWidget(), id);
+    const int before = desktop.ui.beeps();
+    typeText(typed);
+    QCOMPARE(id->text(), shown);
+    QCOMPARE(desktop.ui.beeps() - before, beeps);
+    QCOMPARE(id->cursorPosition(), static_cast<int>(shown.size()));
+}
+
+QTEST_MAIN(AnswerEntryTest)
+#include "AnswerEntryTest.moc"

@@ -1,0 +1,122 @@
+// Given the desktop program, we should see the title page filled in, reach the
+// main menu by its button or its access key, and end the program with Exit.
+
+#include "DesktopFixture.h"
+#include "qt/QtText.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QStatusBar>
+
+using namespace tav;
+using namespace tav::test;
+
+class DesktopNavigationTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void titlePageLeadsToMainMenuAndExitEndsTheProgram();
+    void accessKeyPressesTheButton();
+    void escapePressesTheCancelButton();
+    void printJobIsToldOnTheStatusLine();
+
+private:
+    static FormWindow* openResponseForm(DesktopFixture& desktop);
+};
+
+FormWindow* DesktopNavigationTest::openResponseForm(DesktopFixture& desktop)
+{
+    desktop.start();
+    FormWindow* title = desktop.activeWindow("TitlePage");
+    if (!title)
+        return nullptr;
+    QTest::mouseClick(title->findChild<QPushButton*>(QStringLiteral("cmdMenu")), Qt::LeftButton);
+    FormWindow* menu = desktop.activeWindow("MainMenu");
+    if (!menu)
+        return nullptr;
+    QTest::mouseClick(menu->findChild<QPushButton*>(QStringLiteral("cmdPrimaryEval")), Qt::LeftButton);
+    return desktop.activeWindow("EMSResponse");
+}
+
+void DesktopNavigationTest::titlePageLeadsToMainMenuAndExitEndsTheProgram()
+{
+    DesktopFixture desktop;
+    desktop.start();
+    QPointer<FormWindow> title = desktop.activeWindow("TitlePage");
+    QVERIFY(title);
+    QCOMPARE(title->windowTitle(), QStringLiteral("Tavolin Title Page"));
+    QVERIFY(!(title->windowFlags() & Qt::WindowCloseButtonHint));
+    auto* copyright = title->findChild<QLabel*>(QStringLiteral("lblCopyright"));
+    QVERIFY(copyright);
+    QVERIFY(!desktop.program.tav().CopyrightNotice.empty());
+    QCOMPARE(copyright->text(), toQString(desktop.program.tav().CopyrightNotice).trimmed());
+
+    auto* toMenu = title->findChild<QPushButton*>(QStringLiteral("cmdMenu"));
+    QVERIFY(toMenu);
+    QCOMPARE(toMenu->text(), QStringLiteral("&Main Menu"));
+    QTest::mouseClick(toMenu, Qt::LeftButton);
+
+    QPointer<FormWindow> menu = desktop.activeWindow("MainMenu");
+    QVERIFY(menu);
+    QCOMPARE(menu->windowTitle(), QStringLiteral("TAV  Main Menu"));
+    QTRY_VERIFY(!title || !title->isVisible());
+    const QList<QPushButton*> buttons = menu->findChildren<QPushButton*>();
+    QCOMPARE(buttons.size(), 7);
+    QStringList captions;
+    for (QPushButton* button : buttons)
+        captions << button->text();
+    captions.sort();
+    QCOMPARE(captions,
+        (QStringList { QStringLiteral("&Expanded Evaluation"), QStringLiteral("&History Report"),
+            QStringLiteral("&Job Match System"), QStringLiteral("&Operational Evaluation"),
+            QStringLiteral("&Primary Evaluation"), QStringLiteral("&Stress Evaluation"),
+            QStringLiteral("E&xit") }));
+
+    auto* exit = menu->findChild<QPushButton*>(QStringLiteral("Command2"));
+    QVERIFY(exit);
+    QTest::mouseClick(exit, Qt::LeftButton);
+    QVERIFY(desktop.program.ended());
+    QVERIFY(desktop.program.openForms().empty());
+    QTRY_VERIFY(!menu || !menu->isVisible());
+}
+
+void DesktopNavigationTest::accessKeyPressesTheButton()
+{
+    DesktopFixture desktop;
+    desktop.start();
+    FormWindow* title = desktop.activeWindow("TitlePage");
+    QVERIFY(title);
+    QTest::keyClick(title, Qt::Key_M, Qt::AltModifier);
+    QTRY_VERIFY(desktop.program.activeForm() && desktop.program.activeForm()->name() == "MainMenu");
+}
+
+void DesktopNavigationTest::escapePressesTheCancelButton()
+{
+    DesktopFixture desktop;
+    FormWindow* form = openResponseForm(desktop);
+    QVERIFY(form);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(desktop.activeWindow("MainMenu"));
+}
+
+void DesktopNavigationTest::printJobIsToldOnTheStatusLine()
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("a default printer would take the job");
+    DesktopFixture desktop;
+    FormWindow* form = openResponseForm(desktop);
+    QVERIFY(form);
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("cmdPrintResponse")), Qt::LeftButton);
+    auto* status = form->findChild<QStatusBar*>();
+    QVERIFY(status);
+    const QStringList pdfs
+        = QDir(desktop.folder() + QStringLiteral("/Reports")).entryList({ QStringLiteral("*.pdf") });
+    QCOMPARE(pdfs.size(), 1);
+    QCOMPARE(status->currentMessage(), QStringLiteral("Printed to PDF: Reports/") + pdfs.first());
+}
+
+QTEST_MAIN(DesktopNavigationTest)
+#include "DesktopNavigationTest.moc"

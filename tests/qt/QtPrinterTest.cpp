@@ -1,0 +1,198 @@
+// Given print jobs, we should get one PDF per job on US Letter pages, with the
+// text at its columns, page breaks where the job makes them, never an
+// overwritten file, and a note that says where each job went.
+
+#include "qt/QtPrinter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tav;
+
+namespace {
+
+// A printer writing PDFs into a folder (or to the printer named), with the
+// notes it gives.
+struct PdfPrinter {
+    explicit PdfPrinter(const QString& folder, std::string printerName = "pdf")
+        : printer(
+            [folder, printerName] {
+                Settings settings;
+                settings.printer = printerName;
+                settings.pdfFolder = folder.toStdString();
+                return settings;
+            },
+            [this](const std::string& note) { notes.push_back(QString::fromStdString(note)); })
+    {
+    }
+    QtPrinter printer;
+    QStringList notes;
+};
+
+QStringList pdfsIn(const QString& folder)
+{
+    return QDir(folder).entryList({ QStringLiteral("*.pdf") }, QDir::Files, QDir::Name);
+}
+
+int pageCount(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QString pdf = QString::fromLatin1(file.readAll());
+    return static_cast<int>(pdf.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))));
+}
+
+// Runs a job written as letters: L a ten-point line, B a 36-point line,
+// P a page break, E the end of the document.
+void runJob(Printer& printer, const QString& steps)
+{
+    int line = 0;
+    for (QChar step : steps) {
+        switch (step.toLatin1()) {
+        case 'L':
+            printer.print(17, "line " + std::to_string(++line), true);
+            break;
+        case 'B':
+            printer.setFont("Andale Mono", 36);
+            printer.print(1, "        ", true);
+            printer.setFont("Andale Mono", 10);
+            break;
+        case 'P':
+            printer.newPage();
+            break;
+        case 'E':
+            printer.endDocument();
+            break;
+        }
+    }
+}
+
+} // namespace
+
+class QtPrinterTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pagesOfAJob_data();
+    void pagesOfAJob();
+    void textStandsAtItsColumn();
+    void jobsNeverOverwriteEachOther();
+    void destination_data();
+    void destination();
+    void unwritableFolderIsReported();
+};
+
+void QtPrinterTest::pagesOfAJob_data()
+{
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("two pages") << QStringLiteral("LPLE") << 2;
+    QTest::newRow("a closing page break leaves no blank sheet") << QStringLiteral("LLPE") << 1;
+    QTest::newRow("two breaks leave a blank page between") << QStringLiteral("LPPLE") << 3;
+    QTest::newRow("top line and 69 lines fit a page")
+        << QStringLiteral("B") + QString(69, QLatin1Char('L')) + QStringLiteral("E") << 1;
+    QTest::newRow("lines past the bottom margin go on a new page")
+        << QStringLiteral("B") + QString(75, QLatin1Char('L')) + QStringLiteral("E") << 2;
+}
+
+void QtPrinterTest::pagesOfAJob()
+{
+    QFETCH(QString, steps);
+    QFETCH(int, pages);
+    QTemporaryDir dir;
+    PdfPrinter pdf(dir.path());
+    runJob(pdf.printer, steps);
+    const QStringList files = pdfsIn(dir.path());
+    QCOMPARE(files.size(), 1);
+    QCOMPARE(pageCount(dir.filePath(files.first())), pages);
+}
+
+void QtPrinterTest::textStandsAtItsColumn()
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    QTemporaryDir dir;
+    PdfPrinter pdf(dir.path());
+    pdf.printer.print(17, "indented", true);
+    pdf.printer.print(1, "ab ", false);
+    pdf.printer.print(0, "continued", true);
+    pdf.printer.endDocument();
+    QProcess run;
+    run.start(pdftotext,
+        { QStringLiteral("-bbox"), dir.filePath(pdfsIn(dir.path()).first()), QStringLiteral("-") });
+    QVERIFY(run.waitForFinished());
+    const QString boxes = QString::fromUtf8(run.readAllStandardOutput());
+    auto xOf = [&boxes](const QString& word) {
+        const QRegularExpression box(QStringLiteral("xMin=\"([0-9.]+)\"[^>]*>%1<").arg(word));
+        const QRegularExpressionMatch match = box.match(boxes);
+        return match.hasMatch() ? match.captured(1).toDouble() : -1.0;
+    };
+    // 0.35 inch margin; a ten-point cell of the report font is 6 points wide.
+    const double margin = 0.35 * 72;
+    QVERIFY2(qAbs(xOf(QStringLiteral("indented")) - (margin + 16 * 6)) < 0.5, qPrintable(boxes));
+    QVERIFY2(qAbs(xOf(QStringLiteral("ab")) - margin) < 0.5, qPrintable(boxes));
+    QVERIFY2(qAbs(xOf(QStringLiteral("continued")) - (margin + 3 * 6)) < 0.5, qPrintable(boxes));
+    QVERIFY(boxes.contains(QStringLiteral("<page width=\"612.000000\" height=\"792.000000\">")));
+}
+
+void QtPrinterTest::jobsNeverOverwriteEachOther()
+{
+    QTemporaryDir dir;
+    PdfPrinter pdf(dir.path() + QStringLiteral("/Reports"));
+    runJob(pdf.printer, QStringLiteral("LE"));
+    runJob(pdf.printer, QStringLiteral("LLE"));
+    const QStringList files = pdfsIn(dir.path() + QStringLiteral("/Reports"));
+    QCOMPARE(files.size(), 2);
+    QCOMPARE(pdf.notes.size(), 2);
+    for (int job = 0; job < 2; ++job)
+        QCOMPARE(pdf.notes[job], QStringLiteral("Printed to PDF: %1/Reports/%2").arg(dir.path(), files[job]));
+    QVERIFY(files[0].startsWith(QStringLiteral("Tavolin-")));
+}
+
+void QtPrinterTest::destination_data()
+{
+    QTest::addColumn<QString>("printer");
+    QTest::addColumn<QString>("notePrefix");
+    QTest::newRow("pdf") << QStringLiteral("pdf") << QStringLiteral("Printed to PDF: ");
+    QTest::newRow("missing printer") << QStringLiteral(
+        "No Such Printer") << QStringLiteral("Printer No Such Printer was not found. Printed to PDF: ");
+    if (QPrinterInfo::defaultPrinter().isNull())
+        QTest::newRow("no default printer")
+            << QStringLiteral("default") << QStringLiteral("Printed to PDF: ");
+}
+
+void QtPrinterTest::destination()
+{
+    QFETCH(QString, printer);
+    QFETCH(QString, notePrefix);
+    QTemporaryDir dir;
+    PdfPrinter pdf(dir.path(), printer.toStdString());
+    runJob(pdf.printer, QStringLiteral("LE"));
+    QCOMPARE(pdf.notes.size(), 1);
+    QVERIFY2(pdf.notes.first().startsWith(notePrefix), qPrintable(pdf.notes.first()));
+    QCOMPARE(pdfsIn(dir.path()).size(), 1);
+}
+
+void QtPrinterTest::unwritableFolderIsReported()
+{
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath(QStringLiteral("Reports")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    PdfPrinter pdf(dir.filePath(QStringLiteral("Reports/Jobs")));
+    runJob(pdf.printer, QStringLiteral("LE"));
+    QCOMPARE(pdf.notes.size(), 1);
+    QVERIFY2(
+        pdf.notes.first().startsWith(QStringLiteral("Could not print: ")), qPrintable(pdf.notes.first()));
+}
+
+QTEST_MAIN(QtPrinterTest)
+#include "QtPrinterTest.moc"
