@@ -13,7 +13,8 @@
 
 namespace {
 
-// The build tree's data folder beside the program, else the installed one.
+// The build tree's data folder beside the program, else the one installed
+// with it (PREFIX/share/tavolin beside PREFIX/bin), else the configured one.
 std::string findDataDir(const char* argv0)
 {
     namespace fs = std::filesystem;
@@ -24,6 +25,9 @@ std::string findDataDir(const char* argv0)
     const fs::path beside = self.parent_path() / "share" / "tavolin";
     if (fs::exists(beside / "Tavolin1.lib", error))
         return beside.string() + "/";
+    const fs::path installed = self.parent_path().parent_path() / "share" / "tavolin";
+    if (fs::exists(installed / "Tavolin1.lib", error))
+        return installed.string() + "/";
     return std::string(TAV_INSTALLED_DATA_DIR) + "/";
 }
 
