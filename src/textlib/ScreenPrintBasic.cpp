@@ -26,6 +26,7 @@ void ScreenPrintBasic::activate()
     auto report = program().files().read(TAVRoutines::ScreenReportFile);
     if (report) {
         std::string text = txtPrScr.text();
+        text.reserve(text.size() + report->size() + report->size() / 16);
         for (std::string_view line : splitLines(*report)) {
             text += line;
             text += "\r\n";
