@@ -44,11 +44,12 @@ HistoryReport::HistoryReport(Program& program)
     cmdMenu.onClick = [this] { this->program().moveTo<MainMenu>(*this); };
 
     using namespace layout;
-    setLayout(column({row({item(lblSSN), item(txtSSN), stretch()}), item(lblOr),
-                      row({item(lblCLEP), item(txtCLEP), stretch()}), item(lblExample),
-                      row({item(lblGreatest), item(txtGreatest), item(lblSecondary), item(txtSecondary), stretch()}),
-                      row({item(lblDecision), item(txtDecision), stretch()}), item(lblDecisionCodes),
-                      row({item(lblStamina), item(txtStamina), stretch()}),
+    setLayout(column({fields({row({item(lblSSN), item(txtSSN)}), row({item(lblOr)}),
+                              row({item(lblCLEP), item(txtCLEP)}), row({item(lblExample)}),
+                              row({item(lblGreatest), item(txtGreatest)}),
+                              row({item(lblSecondary), item(txtSecondary)}),
+                              row({item(lblDecision), item(txtDecision)}), row({item(lblDecisionCodes)}),
+                              row({item(lblStamina), item(txtStamina)})}),
                       row({item(chkPrintScreen), stretch(), item(cmdPrintRpt), item(cmdMenu)})}));
 }
 

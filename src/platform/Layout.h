@@ -9,7 +9,7 @@ class Control;
 
 // Declarative layout of a form, so one generic renderer serves every form.
 struct LayoutNode {
-    enum class Kind { Row, Column, Group, Item, Stretch };
+    enum class Kind { Row, Column, Group, Item, Stretch, Fields };
     Kind kind = Kind::Column;
     std::string title;          // Group: the frame's title
     Control* control = nullptr; // Item
@@ -33,6 +33,12 @@ inline LayoutNode group(std::string title, std::vector<LayoutNode> children)
 inline LayoutNode item(Control& control)
 {
     return {LayoutNode::Kind::Item, {}, &control, {}};
+}
+// Rows of a label and its field, labels aligned in one column; a row of a
+// single item spans both columns.
+inline LayoutNode fields(std::vector<LayoutNode> rows)
+{
+    return {LayoutNode::Kind::Fields, {}, nullptr, std::move(rows)};
 }
 inline LayoutNode stretch()
 {

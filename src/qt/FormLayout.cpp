@@ -3,6 +3,7 @@
 #include "qt/QtText.h"
 
 #include <QBoxLayout>
+#include <QFormLayout>
 #include <QGroupBox>
 
 namespace tav {
@@ -49,6 +50,29 @@ void addFormLayout(
     case LayoutNode::Kind::Stretch:
         into.addStretch();
         break;
+    case LayoutNode::Kind::Fields: {
+        auto* fields = new QFormLayout;
+        fields->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+        into.addLayout(fields);
+        for (const LayoutNode& row : node.children) {
+            const auto& cells = row.children;
+            QWidget* label = !cells.empty() && cells.front().kind == LayoutNode::Kind::Item && cells.front().control
+                ? widgetFor(*cells.front().control)
+                : nullptr;
+            if (label && cells.size() == 1) {
+                fields->addRow(label);
+                continue;
+            }
+            auto* field = new QHBoxLayout;
+            for (std::size_t i = label ? 1 : 0; i < cells.size(); ++i)
+                addFormLayout(*field, cells[i], widgetFor);
+            if (label)
+                fields->addRow(label, field);
+            else
+                fields->addRow(field);
+        }
+        break;
+    }
     }
 }
 
