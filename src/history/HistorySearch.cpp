@@ -1,32 +1,10 @@
 #include "history/HistorySearch.h"
 
+#include "platform/RecordCodec.h"
 #include "primary/StandardReport.h"
-
-#include <cctype>
-#include <charconv>
-#include <string_view>
 
 namespace tav {
 namespace {
-
-// The value of the number the text starts with, as the search boxes are read:
-// blanks skipped, a sign, a fraction and an exponent allowed; 0 when the text
-// starts with no number. "1.5" is 1.5, so it selects no decision method.
-double numericValue(std::string_view text)
-{
-    std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ')
-        ++i;
-    if (i < text.size() && text[i] == '+')
-        ++i;
-    const std::size_t digits = i < text.size() && text[i] == '-' ? i + 1 : i;
-    if (digits >= text.size() || !(std::isdigit(static_cast<unsigned char>(text[digits])) || text[digits] == '.'))
-        return 0;
-    double value = 0;
-    auto [end, error] = std::from_chars(text.data() + i, text.data() + text.size(), value);
-    (void)end;
-    return error == std::errc{} ? value : 0;
-}
 
 std::string trimmedRight(std::string text)
 {
@@ -86,11 +64,11 @@ bool HistorySearch::selects(const HistoryRecord& record) const
         if (want != '*' && want != have)
             return false;
     }
-    if (const double method = numericValue(decision);
+    if (const double method = leadingValue(decision);
         method != 0 && method != static_cast<double>(profile.DecisionMethod))
         return false;
     // The stamina box is compared as text: "3" selects level 3, "03" selects nothing.
-    if (numericValue(stamina) != 0 && stamina != std::to_string(profile.StaminaLevel))
+    if (leadingValue(stamina) != 0 && stamina != std::to_string(profile.StaminaLevel))
         return false;
     return true;
 }

@@ -1,5 +1,6 @@
 #include "platform/RecordCodec.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -126,17 +127,25 @@ std::optional<long> RecordReader::number()
     return leadingNumber(*value);
 }
 
-long leadingNumber(std::string_view text)
+double leadingValue(std::string_view text)
 {
     std::size_t i = 0;
     while (i < text.size() && isBlank(text[i]))
         ++i;
     if (i < text.size() && text[i] == '+')
         ++i;
-    long value = 0;
+    const std::size_t digits = i < text.size() && text[i] == '-' ? i + 1 : i;
+    if (digits >= text.size() || !(std::isdigit(static_cast<unsigned char>(text[digits])) || text[digits] == '.'))
+        return 0;
+    double value = 0;
     auto [end, error] = std::from_chars(text.data() + i, text.data() + text.size(), value);
     (void)end;
     return error == std::errc{} ? value : 0;
+}
+
+long leadingNumber(std::string_view text)
+{
+    return static_cast<long>(leadingValue(text));
 }
 
 } // namespace tav

@@ -46,8 +46,10 @@ private:
     std::string_view m_rest;
 };
 
-// The value of the number a text starts with (blanks skipped, optional sign),
-// 0 when it starts with none.
+// The value of the number a text starts with (blanks skipped, a sign, a
+// fraction and an exponent allowed), 0 when it starts with none: "1.5" is 1.5.
+double leadingValue(std::string_view text);
+// The same, its fraction dropped.
 long leadingNumber(std::string_view text);
 
 } // namespace tav
