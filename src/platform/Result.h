@@ -7,7 +7,7 @@ namespace tav {
 
 // Outcome of a core operation that can fail: ok, or an error text for the form
 // that asked to turn into one of its messages.
-class Result {
+class [[nodiscard]] Result {
 public:
     static Result success() { return Result{}; }
     static Result failure(std::string error) { return Result{std::move(error)}; }

@@ -143,7 +143,6 @@ void EMSResponse::score()
         setFocus(txtSSN);
         return;
     }
-    program().tav().NewAnswers = 0;
     ScoringResult result = scoreAnswers(answers.answers());
     if (result.verdict == ScoreVerdict::Tampering) {
         ui.message("Detect strong possibility of response tampering.  Invalidating report.");
@@ -181,6 +180,9 @@ void EMSResponse::store(const Profile& profile)
         p.ui().message(storeFailure(WorkingRecordFile, written));
         return;
     }
+    // Only now are the answers on the form safely kept; a failed save leaves
+    // them to be scored again.
+    p.tav().NewAnswers = 0;
     p.moveTo<PrintBasicReports>(*this);
 }
 

@@ -173,6 +173,14 @@ TEST_F(EMSResponseTest, HistoryThatCannotBeWrittenKeepsTheForm)
     EXPECT_EQ(t.program.activeForm()->name(), "EMSResponse");
     EXPECT_EQ(form().answers.box(39).text(), "2");
     EXPECT_EQ(t.files.files.count("History.tmp"), 0u);
+
+    // Once the disk takes writes again, the retry scores the answers on the form.
+    t.files.failing.clear();
+    t.ui.messages.clear();
+    form().cmdPrintReports.click();
+    EXPECT_TRUE(t.ui.messages.empty());
+    EXPECT_EQ(history(), "\"123456789\",\"C3L2I3P2\",\"C\",3,\"I\",3,4,2,\"03-15-2002\",\"JOHN DOE\",\"CLERK\"\r\n");
+    EXPECT_EQ(t.program.activeForm()->name(), "PrintBasicReports");
 }
 
 TEST_F(EMSResponseTest, ActivationDeletesTheWorkingRecord)
