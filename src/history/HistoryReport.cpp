@@ -4,7 +4,7 @@
 #include "app/Program.h"
 #include "history/HistorySearch.h"
 #include "platform/Files.h"
-#include "primary/Identifiers.h"
+#include "questionnaire/KeyFilters.h"
 
 namespace tav {
 

@@ -1,7 +1,7 @@
 #include "history/HistorySearch.h"
 
 #include "platform/RecordCodec.h"
-#include "primary/StandardReport.h"
+#include "questionnaire/ProfileWords.h"
 
 namespace tav {
 namespace {

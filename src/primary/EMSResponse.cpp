@@ -4,7 +4,8 @@
 #include "app/Program.h"
 #include "platform/Files.h"
 #include "platform/Ui.h"
-#include "primary/Identifiers.h"
+#include "questionnaire/KeyFilters.h"
+#include "questionnaire/Messages.h"
 #include "primary/PrintBasicReports.h"
 
 namespace tav {
@@ -94,8 +95,7 @@ void EMSResponse::checkIdentifierLength()
     if (txtSSN.text().size() > 8)
         return;
     program().ui().beep();
-    program().ui().message("SSN/ID must be 9 characters in length.  If your ID code is not 9 characters in "
-                           "length, please add 0's to the end of your number.");
+    program().ui().message(messages::ShortIdentifier);
     setFocus(txtSSN);
 }
 
@@ -132,20 +132,19 @@ void EMSResponse::score()
     Ui& ui = program().ui();
     if (answers.anyEmpty()) {
         ui.beep();
-        ui.message("All data MUST be entered before printing report.");
+        ui.message(messages::AllDataRequired);
         setFocus(txtSSN);
         return;
     }
     if (txtSSN.text().size() < 9) {
         ui.beep();
-        ui.message("SSN/ID must be 9 characters  in length.  If your ID code is not 9 characters in "
-                   "length, please add 0's to the end of your number.");
+        ui.message(messages::ShortIdentifierOnPrint);
         setFocus(txtSSN);
         return;
     }
     ScoringResult result = scoreAnswers(answers.answers());
     if (result.verdict == ScoreVerdict::Tampering) {
-        ui.message("Detect strong possibility of response tampering.  Invalidating report.");
+        ui.message(messages::Tampering);
         toMainMenu();
         return;
     }
@@ -158,7 +157,7 @@ void EMSResponse::reprint()
     if (auto history = program().files().read(HistoryFile))
         found = lastRecordOf(*history, txtSSN.text());
     if (!found) {
-        program().ui().message("Item not found in History file.  All data MUST be entered before printing report.");
+        program().ui().message(messages::ItemNotInHistory);
         setFocus(txtSSN);
         return;
     }
@@ -172,12 +171,12 @@ void EMSResponse::store(const Profile& profile)
     Program& p = program();
     HistoryRecord record{txtSSN.text(), profile, p.clock().today(), txtName1.text(), txtJobTitle.text()};
     if (Result appended = p.files().appendDurably(HistoryFile, record.encode()); !appended) {
-        p.ui().message(storeFailure(HistoryFile, appended));
+        p.ui().message(messages::storeFailure(HistoryFile, appended));
         return;
     }
     WorkingRecord working{txtName1.text(), txtSSN.text().substr(0, 9), txtJobTitle.text(), profile};
     if (Result written = p.files().replace(WorkingRecordFile, working.encode()); !written) {
-        p.ui().message(storeFailure(WorkingRecordFile, written));
+        p.ui().message(messages::storeFailure(WorkingRecordFile, written));
         return;
     }
     // Only now are the answers on the form safely kept; a failed save leaves

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "platform/Form.h"
-#include "primary/AnswerGrid.h"
+#include "questionnaire/AnswerGrid.h"
+#include "questionnaire/Messages.h"
 #include "primary/HistoryRecord.h"
 
 namespace tav {
@@ -16,11 +17,8 @@ public:
 
     Label lblInstruction1{*this, "lblInstruction1",
                           "     On a scale of 1 to 5, indicate HOW WELL THE TERM DESCRIBES YOU AS A PERSON."};
-    Label lblInstruction2{*this, "lblInstruction2",
-                          "                                                             "
-                          "Please use the following as a guide:"};
-    Label lblInstruction3{*this, "lblInstruction3",
-                          "                 1-Not very   2-Just a little   3-Somewhat   4-Ordinarily   5-Very"};
+    Label lblInstruction2{*this, "lblInstruction2", captions::RatingGuide};
+    Label lblInstruction3{*this, "lblInstruction3", captions::RatingScale};
     Label lblSSN{*this, "lblSSN", "SSN or ID#:"};
     TextBox txtSSN{*this, "txtSSN", 9};
     Label lblName{*this, "lblName", "NAME:"};
@@ -29,7 +27,7 @@ public:
     TextBox txtJobTitle{*this, "txtJobTitle", 30};
     AnswerGrid answers;
     CommandButton cmdPrintReports{*this, "cmdPrintReports", "&Print Report"};
-    CommandButton cmdPrintResponse{*this, "cmdPrintResponse", "Click to print evaluation form"};
+    CommandButton cmdPrintResponse{*this, "cmdPrintResponse", captions::PrintBlankForm};
     CommandButton cmdExit{*this, "cmdExit", "&Main Menu"};
 
 private:

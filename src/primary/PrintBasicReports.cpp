@@ -7,6 +7,7 @@
 #include "platform/Ui.h"
 #include "primary/EMSResponse.h"
 #include "primary/StandardReport.h"
+#include "questionnaire/Messages.h"
 
 namespace tav {
 
@@ -53,7 +54,7 @@ void PrintBasicReports::activate()
 {
     Program& p = program();
     if (!p.ui().fontAvailable(TAVRoutines::ReportFont)) {
-        p.ui().message("Fonts have not been properly installed.  Please see READNOW.TXT file for information.");
+        p.ui().message(messages::FontsMissing);
         return;
     }
     TAVRoutines& tav = p.tav();

@@ -67,11 +67,6 @@ int strengthOf(const std::string& code, const std::string& letter)
 
 } // namespace
 
-char letterName(Letter letter)
-{
-    return "CGLSEIPU"[letter];
-}
-
 ScoringResult scoreAnswers(const AnswerSheet& answers)
 {
     ScoringResult result;

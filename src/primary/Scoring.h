@@ -1,16 +1,11 @@
 #pragma once
 
+#include "questionnaire/AnswerSheet.h"
+
 #include <array>
 #include <string>
 
 namespace tav {
-
-// The eight scale letters in the order of the pairs: C/G, L/S, E/I, P/U.
-enum Letter { C, G, L, S, E, I, P, U, LetterCount };
-
-// One answer sheet: for each letter the values of its five boxes (1..5, 0 for
-// an empty box), boxes 1 to 5 of the letter in rank order.
-using AnswerSheet = std::array<std::array<int, 5>, LetterCount>;
 
 // The profile a sheet of 40 answers reduces to.
 struct PrimaryScore {
@@ -43,7 +38,5 @@ inline constexpr std::array<int, 6> TamperingLimit{0, 20, 20, 25, 20, 20};
 // correction, greatest and secondary characteristic, stamina, decision method
 // and strength digits.
 ScoringResult scoreAnswers(const AnswerSheet& answers);
-
-char letterName(Letter letter);
 
 } // namespace tav

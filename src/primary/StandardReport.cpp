@@ -1,5 +1,6 @@
 #include "primary/StandardReport.h"
 
+#include "questionnaire/ProfileWords.h"
 #include "textlib/TAVRoutines.h"
 
 #include <map>
@@ -143,22 +144,6 @@ std::vector<std::string> performanceKeys(const ReportProfile& p)
         if (rule.holds)
             keys.push_back(rule.key);
     return keys;
-}
-
-std::string decisionWord(long decisionMethod)
-{
-    switch (decisionMethod) {
-    case 1: return "Impulsive";
-    case 2: return "Feeling";
-    case 3: return "Fact/Feeling";
-    case 4: return "Factual";
-    default: return "";
-    }
-}
-
-std::string signedNumber(long value)
-{
-    return value < 0 ? std::to_string(value) : " " + std::to_string(value);
 }
 
 void printSummaryPage(TAVRoutines& tav, const ReportProfile& p, const std::string& today)

@@ -37,10 +37,6 @@ std::optional<ManagementPattern> managementPattern(const ReportProfile& profile)
 std::vector<std::string> personalityKeys(const ReportProfile& profile);
 // The performance sections of trait page 4, in rule order.
 std::vector<std::string> performanceKeys(const ReportProfile& profile);
-// "Impulsive", "Feeling", "Fact/Feeling", "Factual", or empty.
-std::string decisionWord(long decisionMethod);
-// A number as a signed number with a blank for the plus sign: " 2", "-1".
-std::string signedNumber(long value);
 
 // The five pages. Each begins its page and ends with a page break.
 void printSummaryPage(TAVRoutines& tav, const ReportProfile& profile, const std::string& today);

@@ -1,5 +1,6 @@
 #include "primary/PrintBasicReports.h"
 #include "primary/StandardReport.h"
+#include "questionnaire/ProfileWords.h"
 #include "support/Fakes.h"
 #include "support/Golden.h"
 #include "textlib/ScreenPrintBasic.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Form.h"
-#include "primary/Scoring.h"
+#include "questionnaire/AnswerSheet.h"
 
 #include <array>
 #include <functional>

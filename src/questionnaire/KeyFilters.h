@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/Result.h"
-
 #include <optional>
 #include <string>
 
@@ -13,8 +11,5 @@ std::optional<char> identifierKey(char c);
 std::optional<char> nameKey(char c);
 
 std::string upperCase(std::string text);
-
-// The message for a data file that could not be written.
-std::string storeFailure(const std::string& file, const Result& result);
 
 } // namespace tav

@@ -1,24 +1,6 @@
-#include "primary/AnswerGrid.h"
+#include "questionnaire/AnswerGrid.h"
 
 namespace tav {
-namespace {
-
-Letter letterOf(const char* box)
-{
-    switch (box[0]) {
-    case 'C': return C;
-    case 'G': return G;
-    case 'L': return L;
-    case 'S': return S;
-    case 'E': return E;
-    case 'I': return I;
-    case 'P': return P;
-    default: return U;
-    }
-}
-
-} // namespace
-
 AnswerGrid::AnswerGrid(Form& form, const Items40& items, std::function<void()> beep)
     : m_beep(std::move(beep))
 {
@@ -75,7 +57,7 @@ AnswerSheet AnswerGrid::answers() const
     AnswerSheet sheet{};
     for (const auto& answer : m_boxes) {
         const std::string& name = answer->name();
-        const auto letter = static_cast<std::size_t>(letterOf(name.c_str()));
+        const auto letter = static_cast<std::size_t>(letterOf(name[0]).value_or(U));
         const auto rank = static_cast<std::size_t>(name[1] - '1');
         const std::string& text = answer->text();
         sheet[letter][rank] = text.size() == 1 && text[0] >= '1' && text[0] <= '5' ? text[0] - '0' : 0;

@@ -1,4 +1,4 @@
-#include "primary/Identifiers.h"
+#include "questionnaire/KeyFilters.h"
 
 #include <cctype>
 
@@ -23,12 +23,6 @@ std::string upperCase(std::string text)
     for (char& c : text)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
-}
-
-std::string storeFailure(const std::string& file, const Result& result)
-{
-    return "The file " + file + " could not be written (" + result.error() +
-           ").  Nothing was stored.  Please check the disk and try again.";
 }
 
 } // namespace tav
