@@ -12,7 +12,7 @@
 #include "app/Program.h"
 #include "history/HistoryReport.h"
 #include "primary/HistoryRecord.h"
-#include "textlib/ScreenPrintBasic.h"
+#include "app/ScreenPrintBasic.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include "app/ScreenPrintBasic.h"
 #include "app/TitlePage.h"
 #include "platform/Ui.h"
 
@@ -9,7 +10,8 @@ namespace tav {
 
 Program::Program(Platform platform)
     : m_platform(std::move(platform))
-    , m_tav(*this)
+    , m_tav({m_platform.files, m_platform.printer, m_platform.clock, m_platform.ui,
+             [this] { showOver<ScreenPrintBasic>(activeForm()); }})
 {
 }
 

@@ -3,7 +3,7 @@
 #include "platform/Cp1252.h"
 #include "platform/Form.h"
 #include "platform/Lines.h"
-#include "textlib/ScreenPrintBasic.h"
+#include "app/ScreenPrintBasic.h"
 
 #include <algorithm>
 

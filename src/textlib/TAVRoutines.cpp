@@ -1,17 +1,15 @@
 #include "textlib/TAVRoutines.h"
 
-#include "app/Program.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
-#include "platform/Ui.h"
 #include "platform/Printer.h"
-#include "textlib/ScreenPrintBasic.h"
-#include "textlib/SectionScan.h"
+#include "platform/Ui.h"
 
 namespace tav {
 
-TAVRoutines::TAVRoutines(Program& program)
-    : m_program(program)
+TAVRoutines::TAVRoutines(ReportPorts ports)
+    : m_ports(std::move(ports))
+    , m_libraries(m_ports.files)
 {
 }
 
@@ -39,21 +37,15 @@ void TAVRoutines::ReadSection()
 {
     CloseAllFiles();
     CurrentText.clear();
-    auto library = m_program.files().read(TextLibrary);
-    if (!library)
-        return;
-    for (const std::string& body : sectionBody(*library, CurrentKey))
+    for (const std::string& body : m_libraries.section(TextLibrary, CurrentKey))
         CurrentText += body;
 }
 
 void TAVRoutines::PrintSection()
 {
     CloseAllFiles();
-    auto library = m_program.files().read(TextLibrary);
-    if (!library)
-        return;
-    for (std::string& body : sectionBody(*library, CurrentKey)) {
-        CurrentText = std::move(body);
+    for (const std::string& body : m_libraries.section(TextLibrary, CurrentKey)) {
+        CurrentText = body;
         OutputLine();
     }
     CloseAllFiles();
@@ -62,7 +54,7 @@ void TAVRoutines::PrintSection()
 void TAVRoutines::writeScreenLine(int column, const std::string& text)
 {
     if (!m_report) {
-        m_report = m_program.files().openAppender(ScreenReportFile);
+        m_report = m_ports.files.openAppender(ScreenReportFile);
         if (!m_report) {
             if (m_reportError.empty())
                 m_reportError = std::string("Cannot write the screen report file ") + ScreenReportFile + ".";
@@ -97,7 +89,7 @@ void TAVRoutines::OutputLine()
         return;
     }
 
-    Printer& printer = m_program.printer();
+    Printer& printer = m_ports.printer;
     if (CurrentText == "FF") {
         printer.newPage();
         LineCount = 0;
@@ -120,7 +112,7 @@ void TAVRoutines::OutputLine()
 void TAVRoutines::setFontSize(int size)
 {
     if (PrintToScreen != 1)
-        m_program.printer().setFont(ReportFont, size);
+        m_ports.printer.setFont(ReportFont, size);
 }
 
 void TAVRoutines::largeLine(const std::string& text)
@@ -129,7 +121,7 @@ void TAVRoutines::largeLine(const std::string& text)
         line(std::string(29, ' ') + text);
         return;
     }
-    Printer& printer = m_program.printer();
+    Printer& printer = m_ports.printer;
     printer.print(1, std::string(27, ' '), false);
     printer.setFont(ReportFont, 36);
     printer.print(0, text, true);
@@ -140,7 +132,7 @@ void TAVRoutines::BeginReportPage()
 {
     if (PrintToScreen == 1)
         return;
-    Printer& printer = m_program.printer();
+    Printer& printer = m_ports.printer;
     printer.setFont(ReportFont, 36);
     printer.print(1, std::string(8, ' '), true);
     printer.setFont(ReportFont, 10);
@@ -154,7 +146,7 @@ void TAVRoutines::PrintPageHeading(const std::string& title, const std::string& 
     BeginReportPage();
     centredLine(PersonName + title + pageLabel);
     centredLine("Produced by  " + OrganisationName);
-    centredLine("SSN/ID#: " + PersonId + gap + m_program.clock().today());
+    centredLine("SSN/ID#: " + PersonId + gap + m_ports.clock.today());
     LineCount = 4;
     setFontSize(8);
     centredLine(std::string(22, ' ') + FinePrintText);
@@ -167,15 +159,15 @@ void TAVRoutines::FinishReport()
 {
     CloseAllFiles();
     if (PrintToScreen != 1) {
-        m_program.printer().endDocument();
+        m_ports.printer.endDocument();
         LineCount = 0;
         return;
     }
     if (!m_reportError.empty()) {
-        m_program.ui().message(m_reportError);
+        m_ports.ui.message(m_reportError);
         m_reportError.clear();
     }
-    m_program.showOver<ScreenPrintBasic>(m_program.activeForm());
+    m_ports.showViewer();
 }
 
 void TAVRoutines::line(const std::string& text)

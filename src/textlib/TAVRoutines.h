@@ -1,13 +1,29 @@
 #pragma once
 
+#include "textlib/LoadedLibrary.h"
+
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace tav {
 
-class Program;
+class Clock;
+class Files;
 class LineAppender;
+class Printer;
+class Ui;
+
+// What the report routines work with.
+struct ReportPorts {
+    Files& files;
+    Printer& printer;
+    Clock& clock;
+    Ui& ui;
+    // Shows the screen report viewer over the active form.
+    std::function<void()> showViewer;
+};
 
 // The program-wide values and the shared text-library and output routines.
 // Names follow the program's own vocabulary.
@@ -16,7 +32,7 @@ public:
     static constexpr const char* ReportFont = "Andale Mono";
     static constexpr const char* ScreenReportFile = "REPORT";
 
-    explicit TAVRoutines(Program& program);
+    explicit TAVRoutines(ReportPorts ports);
     ~TAVRoutines();
 
     // Set at start-up, kept for the whole run.
@@ -83,7 +99,8 @@ public:
 private:
     void writeScreenLine(int column, const std::string& text);
 
-    Program& m_program;
+    ReportPorts m_ports;
+    LibraryCache m_libraries;
     std::unique_ptr<LineAppender> m_report;
     std::string m_reportError;
     // Reused for every screen line, so that a long report allocates nothing per line.

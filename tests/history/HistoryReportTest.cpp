@@ -3,7 +3,7 @@
 #include "history/HistorySearch.h"
 #include "platform/Lines.h"
 #include "support/Fakes.h"
-#include "textlib/ScreenPrintBasic.h"
+#include "app/ScreenPrintBasic.h"
 
 #include <gtest/gtest.h>
 

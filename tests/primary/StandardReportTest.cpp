@@ -3,7 +3,7 @@
 #include "questionnaire/ProfileWords.h"
 #include "support/Fakes.h"
 #include "support/Golden.h"
-#include "textlib/ScreenPrintBasic.h"
+#include "app/ScreenPrintBasic.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // report's lines, and a key or a click in the text close it again.
 
 #include "DesktopFixture.h"
-#include "textlib/ScreenPrintBasic.h"
+#include "app/ScreenPrintBasic.h"
 
 #include <QFile>
 #include <QFontInfo>

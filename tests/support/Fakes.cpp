@@ -35,6 +35,14 @@ std::optional<std::string> MemoryFiles::read(const std::string& path)
     return it->second;
 }
 
+std::optional<FileStamp> MemoryFiles::stamp(const std::string& path)
+{
+    auto it = files.find(path);
+    if (it == files.end())
+        return std::nullopt;
+    return FileStamp{0, std::hash<std::string>{}(it->second), static_cast<long long>(it->second.size()), 0};
+}
+
 Result MemoryFiles::appendDurably(const std::string& path, const std::string& bytes)
 {
     if (fails(path))

@@ -64,6 +64,8 @@ class MemoryFiles : public Files {
 public:
     std::optional<std::string> read(const std::string& path) override;
     bool canRead(const std::string& path) override { return files.count(path) > 0; }
+    // The size and a hash of the contents: any change of a file changes it.
+    std::optional<FileStamp> stamp(const std::string& path) override;
     Result appendDurably(const std::string& path, const std::string& bytes) override;
     Result replace(const std::string& path, const std::string& bytes) override;
     std::unique_ptr<LineAppender> openAppender(const std::string& path) override;

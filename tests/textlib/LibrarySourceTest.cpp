@@ -1,5 +1,5 @@
 #include "textlib/LibrarySource.h"
-#include "textlib/SectionScan.h"
+#include "textlib/LoadedLibrary.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "support/Fakes.h"
-#include "textlib/ScreenPrintBasic.h"
+#include "app/ScreenPrintBasic.h"
 #include "textlib/TAVRoutines.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "support/Fakes.h"
 #include "textlib/Scramble.h"
-#include "textlib/SectionScan.h"
+#include "textlib/LoadedLibrary.h"
 #include "textlib/TAVRoutines.h"
 
 #include <gtest/gtest.h>

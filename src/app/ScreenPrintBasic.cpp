@@ -1,4 +1,4 @@
-#include "textlib/ScreenPrintBasic.h"
+#include "app/ScreenPrintBasic.h"
 
 #include "app/Program.h"
 #include "platform/Files.h"
