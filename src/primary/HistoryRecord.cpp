@@ -100,14 +100,34 @@ void forEachHistoryRecord(std::string_view content, const std::function<void(con
         visit(*record);
 }
 
+namespace {
+
+enum class Match { First, Last };
+
+std::optional<HistoryRecord> recordOf(std::string_view content, std::string_view personId, Match which)
+{
+    RecordReader reader(content);
+    std::optional<HistoryRecord> found;
+    while (auto record = HistoryRecord::read(reader)) {
+        if (record->PersonId != personId)
+            continue;
+        found = std::move(record);
+        if (which == Match::First)
+            break;
+    }
+    return found;
+}
+
+} // namespace
+
 std::optional<HistoryRecord> lastRecordOf(std::string_view content, std::string_view personId)
 {
-    std::optional<HistoryRecord> last;
-    forEachHistoryRecord(content, [&](const HistoryRecord& record) {
-        if (record.PersonId == personId)
-            last = record;
-    });
-    return last;
+    return recordOf(content, personId, Match::Last);
+}
+
+std::optional<HistoryRecord> firstRecordOf(std::string_view content, std::string_view personId)
+{
+    return recordOf(content, personId, Match::First);
 }
 
 } // namespace tav

@@ -61,5 +61,8 @@ void forEachHistoryRecord(std::string_view content, const std::function<void(con
 
 // The last record of the person, if any.
 std::optional<HistoryRecord> lastRecordOf(std::string_view content, std::string_view personId);
+// The earliest record of the person, if any; reading stops there, so a record
+// cut short further on does not matter.
+std::optional<HistoryRecord> firstRecordOf(std::string_view content, std::string_view personId);
 
 } // namespace tav

@@ -58,6 +58,23 @@ TEST(HistoryRecordTest, LastMatchWins)
     EXPECT_FALSE(lastRecordOf(history, "11111111"));
 }
 
+TEST(HistoryRecordTest, FirstMatchIsTheEarliestRecord)
+{
+    // Given a person stored twice and a record cut short after them, the
+    // first-match lookup takes the earliest record and never reads the tail.
+    std::string history = HistoryRecord{"111111111", JohnDoe, "01-01-2002", "FIRST", "X"}.encode() +
+                          HistoryRecord{"222222222", JohnDoe, "01-02-2002", "OTHER", "X"}.encode() +
+                          HistoryRecord{"111111111", JohnDoe, "01-03-2002", "SECOND", "Y"}.encode() +
+                          "\"111111111\",\"C3";
+    auto first = firstRecordOf(history, "111111111");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->PersonName, "FIRST");
+    EXPECT_EQ(first->EvaluationDate, "01-01-2002");
+    EXPECT_EQ(lastRecordOf(history, "111111111")->PersonName, "SECOND");
+    EXPECT_FALSE(firstRecordOf(history, "11111111"));
+    EXPECT_FALSE(firstRecordOf("", "111111111"));
+}
+
 TEST(RecordCodecTest, NumbersInShortestForm)
 {
     EXPECT_EQ(RecordLine().number(3L).number(-2L).number(2.5).text("a").finish(), "3,-2,2.5,\"a\"\r\n");

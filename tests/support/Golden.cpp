@@ -25,11 +25,11 @@ void expectGolden(const std::string& name, const std::string& actual)
     EXPECT_EQ(actual, expected.str()) << "differs from " << path;
 }
 
-std::string keyEchoLibrary(const std::string& library)
+std::string keyEchoLibrary(const std::string& library, const std::string& tag)
 {
     std::string plain;
     for (const std::string& key : requiredKeys(library))
-        plain += key + "\n[" + key + "]\n";
+        plain += key + "\n[" + tag + key + "]\n";
     return plain;
 }
 

@@ -10,7 +10,8 @@ namespace tav::test {
 void expectGolden(const std::string& name, const std::string& actual);
 
 // The plain source of a library in which every section of the given keys says
-// its own key: "[~001]".
-std::string keyEchoLibrary(const std::string& library);
+// its own key: "[~001]", or with a tag "[tag~001]", which tells the two
+// libraries apart where their keys overlap.
+std::string keyEchoLibrary(const std::string& library, const std::string& tag = "");
 
 } // namespace tav::test

@@ -1,0 +1,50 @@
+#include "operational/OperationalReport.h"
+
+#include "textlib/TAVRoutines.h"
+
+namespace tav {
+namespace {
+
+// By OperationalRating: rating 5 has the first rating section.
+const char* const RatingKeys[6] = {nullptr, "~207", "~206", "~205", "~204", "~203"};
+
+} // namespace
+
+std::vector<std::string> operationalReportKeys(const OperationalRecord& record)
+{
+    std::vector<std::string> keys{"~200"};
+    keys.push_back(record.EvaluationKind == IndividualEvaluation ? "~201" : "~202");
+    if (record.OperationalRating >= 1 && record.OperationalRating <= 5)
+        keys.push_back(RatingKeys[record.OperationalRating]);
+    return keys;
+}
+
+void printOperationalReport(TAVRoutines& tav, const OperationalRecord& record)
+{
+    tav.LineCount = 0;
+    tav.TextLibrary = tav.SecondLibraryFile;
+    tav.PersonId = record.PersonId;
+    tav.PersonName = record.PersonName;
+    tav.PrintPageHeading("   TAV OPERATIONAL METHOD EVALUATION REPORT     page Mgmt", "", "    ");
+    tav.centredLine("OPERATIONAL METHOD REPORT for " + record.PersonName + "  " + record.PersonId);
+    for (const std::string& key : operationalReportKeys(record))
+        tav.section(key);
+    tav.blankLines(9);
+    tav.centredLine(tav.FooterText1);
+    tav.centredLine(tav.FooterText2);
+    tav.centredLine(tav.FooterText3);
+    tav.blankLines();
+    tav.centredLine("This page is for management examination only.");
+    tav.pageBreak();
+}
+
+void printOperationalQuestionnaire(TAVRoutines& tav)
+{
+    tav.PrintToScreen = 0;
+    tav.BeginReportPage();
+    tav.TextLibrary = tav.SecondLibraryFile;
+    tav.section(OperationalQuestionnaireKey);
+    tav.CloseAllFiles();
+}
+
+} // namespace tav
