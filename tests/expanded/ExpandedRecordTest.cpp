@@ -63,8 +63,8 @@ TEST(ExpandedRecordTest, ShortWorkingRecordKeepsTheHeldValues)
     ExpandedWorkingRecord held;
     held.expanded = {"G*S*E*U*", "E", "U"};
     held.PersonName = "EARLIER";
-    auto read = ExpandedWorkingRecord::read("\"JOHN DOE\",\"123456789\",\"C3L2I3P2\",\"CLERK\",\"C\",\"I\",3,3\r\n",
-                                            held);
+    const std::string firstLine = "\"JOHN DOE\",\"123456789\",\"C3L2I3P2\",\"CLERK\",\"C\",\"I\",3,3\r\n";
+    auto read = ExpandedWorkingRecord::read(firstLine, held);
     EXPECT_EQ(read.PersonName, "JOHN DOE");
     EXPECT_EQ(read.profile.SecondaryStrength, 3);
     EXPECT_EQ(read.expanded, held.expanded);
@@ -86,8 +86,9 @@ TEST(ExpandedRecordTest, AssemblyJoinsTheLatestRecordsOfBothHistories)
     ASSERT_TRUE(a.person);
     EXPECT_EQ(a.person->PersonName, "JOHN DOE");
     ASSERT_TRUE(a.working);
-    EXPECT_EQ(*a.working, (ExpandedWorkingRecord{"JOHN DOE", "123456789", "CLERK",
-                                                 {"C3L2I3P2", "C", 3, "I", 3, 0, 0}, {"G*L*E*P*", "L", "G"}}));
+    const ExpandedWorkingRecord expected{
+        "JOHN DOE", "123456789", "CLERK", {"C3L2I3P2", "C", 3, "I", 3, 0, 0}, {"G*L*E*P*", "L", "G"}};
+    EXPECT_EQ(*a.working, expected);
 }
 
 // Given a person missing from either history, the hand-over should find no
