@@ -40,8 +40,9 @@ std::string PageLabel(ExpandedReports reports, int page);
 // One page: the standard heading, the body, and a page break.
 void printExpandedPage(TAVRoutines& tav, const ExpandedProfile& profile, int page, const std::string& label);
 
-// The chosen pages in order, from the second library, for the person of the
-// profile. The caller finishes the report (print job or screen viewer).
+// The chosen pages in order. Starts the report itself: the second library,
+// the line count at 0, and the profile's person as the current person. The
+// caller finishes the report (print job or screen viewer).
 void printExpandedReport(TAVRoutines& tav, const ExpandedProfile& profile, ExpandedReports reports,
                          bool reverse);
 
