@@ -1,0 +1,67 @@
+#pragma once
+
+#include "expanded/ExpandedScoring.h"
+#include "primary/HistoryRecord.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tav {
+
+inline constexpr const char* ExpandedHistoryFile = "History2";
+
+// One expanded evaluation in "History2": 6 text fields on one line.
+struct ExpandedRecord {
+    std::string PersonId;
+    ExpandedResult result;
+    std::string EvaluationDate;
+    std::string PersonName;
+
+    std::string encode() const;
+    // The record a line holds, or nullopt when it does not hold one whole.
+    static std::optional<ExpandedRecord> decode(std::string_view line);
+    bool operator==(const ExpandedRecord&) const = default;
+};
+
+// Calls visit for every line of an expanded history that decodes, in order;
+// the other lines are skipped.
+void forEachExpandedRecord(std::string_view content, const std::function<void(const ExpandedRecord&)>& visit);
+
+// The reprint lookup: the last record whose identifier is exactly personId.
+std::optional<ExpandedRecord> lastExpandedRecordOf(std::string_view content, std::string_view personId);
+
+// The expanded hand-over to the report form in "History.tmp": the person and
+// primary profile on the first line, the expanded result on the second.
+struct ExpandedWorkingRecord {
+    std::string PersonName;
+    std::string PersonId;
+    std::string JobTitle;
+    // The code, both letters and both strengths; the decision method and the
+    // stamina level are not carried and stay 0.
+    Profile profile;
+    ExpandedResult expanded;
+
+    std::string encode() const;
+    // Reads the fields that are there over `held`: a field that is missing
+    // keeps the value it held.
+    static ExpandedWorkingRecord read(std::string_view content, ExpandedWorkingRecord held = {});
+    bool operator==(const ExpandedWorkingRecord&) const = default;
+};
+
+// What the hand-over finds for an identifier. Both histories are searched by
+// the first 9 characters of their identifiers, the last match of each winning.
+struct ExpandedAssembly {
+    // The person's latest primary record; nullopt when "History" lacks them.
+    std::optional<HistoryRecord> person;
+    // The working record to write; nullopt when either history lacks the person.
+    std::optional<ExpandedWorkingRecord> working;
+};
+
+// history and expandedHistory are the files' contents (empty for a missing
+// file); typedId is the identifier as typed, of which 9 characters count.
+ExpandedAssembly assembleExpandedWorkingRecord(std::string_view history, std::string_view expandedHistory,
+                                               std::string_view typedId);
+
+} // namespace tav

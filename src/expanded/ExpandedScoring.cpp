@@ -1,0 +1,23 @@
+#include "expanded/ExpandedScoring.h"
+
+namespace tav {
+
+ExpandedScoring scoreExpanded(const AnswerSheet& answers)
+{
+    const ScoringResult scored = scoreAnswers(answers);
+    ExpandedScoring expanded;
+    expanded.verdict = scored.verdict;
+    if (scored.verdict != ScoreVerdict::Scored)
+        return expanded;
+    const PrimaryScore& score = scored.score;
+    // The strength digits are the only part of the primary code the expanded
+    // result does without; the characteristics never depend on them.
+    std::string code = score.ClepCode;
+    for (std::size_t digit = 1; digit < code.size(); digit += 2)
+        code[digit] = '*';
+    expanded.result = {code, score.GreatestLetter, score.SecondaryLetter};
+    expanded.adjusted = score.adjusted;
+    return expanded;
+}
+
+} // namespace tav
