@@ -1,41 +1,15 @@
 #include "expanded/ExpandedReport.h"
 #include "support/Fakes.h"
+#include "support/PageMeasure.h"
 
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <set>
-#include <sstream>
 #include <tuple>
 
 namespace tav::test {
 namespace {
-
-// Records the counted lines of every page as the page ends.
-class PageMeasuringPrinter : public FakePrinter {
-public:
-    explicit PageMeasuringPrinter(TAVRoutines*& tav)
-        : m_tav(tav)
-    {
-    }
-    void print(int, const std::string&, bool) override {}
-    void setFont(const std::string&, int) override {}
-    void newPage() override { pages.push_back(m_tav->LineCount); }
-    void endDocument() override {}
-    std::vector<int> pages;
-
-private:
-    TAVRoutines*& m_tav;
-};
-
-std::string builtLibrary(const char* name)
-{
-    std::ifstream in(std::string(TAV_BUILD_DATA) + "/" + name, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 // The letters of the other side of a pair's code: another letter than `letter`.
 std::string another(const std::string& letter, const char* side)

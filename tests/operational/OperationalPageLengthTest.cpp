@@ -1,7 +1,7 @@
 #include "operational/OperationalReport.h"
 #include "support/Fakes.h"
 #include "support/PageMeasure.h"
-#include "textlib/SectionScan.h"
+#include "textlib/LoadedLibrary.h"
 
 #include <gtest/gtest.h>
 #include <iostream>
