@@ -1,0 +1,95 @@
+#include "stress/StressWorkingRecord.h"
+
+#include "platform/RecordCodec.h"
+
+namespace tav {
+
+StressWorkingRecord StressWorkingRecord::of(const HistoryRecord& person, const Profile& stress,
+                                            const std::string& today)
+{
+    const Profile& primary = person.profile;
+    StressWorkingRecord record;
+    record.PersonId = person.PersonId;
+    record.ClepCode = primary.ClepCode;
+    record.GreatestLetter = primary.GreatestLetter;
+    record.SecondaryLetter = primary.SecondaryLetter;
+    record.StressCode = stress.ClepCode;
+    record.StressGreatest = stress.GreatestLetter;
+    record.StressSecondary = stress.SecondaryLetter;
+    record.EvaluationDate = today;
+    record.PersonName = person.PersonName;
+    record.DecisionMethod = primary.DecisionMethod;
+    record.StaminaLevel = primary.StaminaLevel;
+    record.StressDecisionMethod = stress.DecisionMethod;
+    record.StressStaminaLevel = stress.StaminaLevel;
+    return record;
+}
+
+Profile StressWorkingRecord::primaryProfile() const
+{
+    return {ClepCode, GreatestLetter, 0, SecondaryLetter, 0, DecisionMethod, StaminaLevel};
+}
+
+Profile StressWorkingRecord::stressProfile() const
+{
+    return {StressCode, StressGreatest, 0, StressSecondary, 0, StressDecisionMethod, StressStaminaLevel};
+}
+
+std::string StressWorkingRecord::encode() const
+{
+    const std::string profiles = RecordLine()
+                                     .text(PersonId)
+                                     .text(ClepCode)
+                                     .text(GreatestLetter)
+                                     .text(SecondaryLetter)
+                                     .text(StressCode)
+                                     .text(StressGreatest)
+                                     .text(StressSecondary)
+                                     .text(EvaluationDate)
+                                     .text(PersonName)
+                                     .finish();
+    const std::string methods = RecordLine()
+                                    .number(DecisionMethod)
+                                    .number(StaminaLevel)
+                                    .number(StressDecisionMethod)
+                                    .number(StressStaminaLevel)
+                                    .finish();
+    return profiles + methods;
+}
+
+StressWorkingRecord StressWorkingRecord::read(std::string_view content)
+{
+    RecordReader reader(content);
+    StressWorkingRecord record;
+    auto text = [&](std::string& target) {
+        if (auto value = reader.text())
+            target = *value;
+    };
+    auto number = [&](long& target) {
+        if (auto value = reader.number())
+            target = *value;
+    };
+    text(record.PersonId);
+    text(record.ClepCode);
+    text(record.GreatestLetter);
+    text(record.SecondaryLetter);
+    text(record.StressCode);
+    text(record.StressGreatest);
+    text(record.StressSecondary);
+    text(record.EvaluationDate);
+    text(record.PersonName);
+    number(record.DecisionMethod);
+    number(record.StaminaLevel);
+    number(record.StressDecisionMethod);
+    number(record.StressStaminaLevel);
+    return record;
+}
+
+std::optional<HistoryRecord> lookUpPerson(std::string_view history, std::string_view typedId)
+{
+    if (typedId.size() < 9)
+        return std::nullopt;
+    return lastRecordOf(history, typedId.substr(0, 9));
+}
+
+} // namespace tav
