@@ -125,6 +125,11 @@ struct TamperCase {
     bool tampering;
 };
 
+void PrintTo(const TamperCase& c, std::ostream* os)
+{
+    *os << c.count << " answers " << c.answer << (c.tampering ? ", refused" : ", passed");
+}
+
 class TamperingTest : public testing::TestWithParam<TamperCase> {};
 
 // Given `count` boxes holding `answer` (the rest spread over the others), the
@@ -153,7 +158,12 @@ TEST_P(TamperingTest, LimitsOfEqualAnswers)
 INSTANTIATE_TEST_SUITE_P(Limits, TamperingTest,
                          testing::Values(TamperCase{1, 20, false}, TamperCase{1, 21, true}, TamperCase{3, 25, false},
                                          TamperCase{3, 26, true}, TamperCase{3, 40, true}, TamperCase{5, 21, true},
-                                         TamperCase{2, 21, true}, TamperCase{4, 20, false}));
+                                         TamperCase{2, 21, true}, TamperCase{4, 20, false}),
+                         [](const auto& info) {
+                             const TamperCase& c = info.param;
+                             return "Answer" + std::to_string(c.answer) + "Count" + std::to_string(c.count) +
+                                    (c.tampering ? "Refused" : "Passes");
+                         });
 
 } // namespace
 } // namespace tav

@@ -122,6 +122,7 @@ TEST_F(StandardReportTest, BackDeletesTheWorkingRecordMenuKeepsIt)
 }
 
 struct KeyCase {
+    const char* name;
     const char* code;
     const char* greatest;
     const char* secondary;
@@ -150,6 +151,11 @@ std::vector<std::string> summarySections(const ReportProfile& p)
     return keys;
 }
 
+void PrintTo(const KeyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class KeyChoiceTest : public testing::TestWithParam<KeyCase> {};
 
 // Given a profile, the trait pages and the summary page should pick exactly
@@ -167,16 +173,17 @@ TEST_P(KeyChoiceTest, PicksTheSectionsOfTheProfile)
 
 INSTANTIATE_TEST_SUITE_P(
     Profiles, KeyChoiceTest,
-    testing::Values(KeyCase{"C2L2E1U3", "C", "U", {"~010", "~018", "~025", "~039"}, {"~041", "~043"}, "~193",
-                            {"~181", "~188", "~189", "~193"}},
-                    KeyCase{"G1L1E1P1", "L", "G", {"~013", "~017", "~025", "~033"},
+    testing::Values(KeyCase{"GreatestC_SecondaryU", "C2L2E1U3", "C", "U", {"~010", "~018", "~025", "~039"},
+                            {"~041", "~043"}, "~193", {"~181", "~188", "~189", "~193"}},
+                    KeyCase{"GreatestL_SecondaryG", "G1L1E1P1", "L", "G", {"~013", "~017", "~025", "~033"},
                             {"~045", "~044", "~047", "~055", "~056", "~057"}, "~197", {"~182", "~185", "~190", "~197"}},
-                    KeyCase{"C1S2I2U2", "", "I", {"~009", "~022", "~030", "~038"}, {"~054", "~061", "~062"}, "",
-                            {"~187"}},
-                    KeyCase{"G3S*I2P4", "P", "S", {"~015", "~030", "~036"}, {"~50b", "~059", "~060", "~051", "~058"},
-                            "~203", {"~184", "~186", "~192", "~203"}},
-                    KeyCase{"C3L2E2U1", "E", "U", {"~011", "~018", "~026", "~037"}, {"~048", "~047", "~049"},
-                            "~200", {"~183", "~188", "~191", "~200"}}));
+                    KeyCase{"NoGreatest_SecondaryI", "C1S2I2U2", "", "I", {"~009", "~022", "~030", "~038"},
+                            {"~054", "~061", "~062"}, "", {"~187"}},
+                    KeyCase{"GreatestP_SecondaryS", "G3S*I2P4", "P", "S", {"~015", "~030", "~036"},
+                            {"~50b", "~059", "~060", "~051", "~058"}, "~203", {"~184", "~186", "~192", "~203"}},
+                    KeyCase{"GreatestE_SecondaryU", "C3L2E2U1", "E", "U", {"~011", "~018", "~026", "~037"},
+                            {"~048", "~047", "~049"}, "~200", {"~183", "~188", "~191", "~200"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StandardReportWords, DecisionWordsAndSignedNumbers)
 {
