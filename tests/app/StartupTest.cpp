@@ -45,6 +45,11 @@ struct FailureCase {
     const char* message;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class StartupFailureTest : public testing::TestWithParam<FailureCase> {};
 
 // Given a missing start-up file, the program shows its message and ends.

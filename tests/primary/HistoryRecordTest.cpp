@@ -75,6 +75,26 @@ TEST(HistoryRecordTest, FirstMatchIsTheEarliestRecord)
     EXPECT_FALSE(firstRecordOf("", "111111111"));
 }
 
+TEST(HistoryRecordTest, BlankLineBetweenRecordsIsSkipped)
+{
+    // Given a history file with a blank line between two records (an editor
+    // leaves one easily), every record after it should still read whole.
+    const HistoryRecord first{"111111111", JohnDoe, "01-01-2002", "FIRST", "X"};
+    const HistoryRecord second{"222222222", {"C1S2I2U2", "", 0, "I", 2, 3, 2}, "01-02-2002", "OTHER", "Y"};
+    const HistoryRecord third{"333333333", JohnDoe, "01-03-2002", "THIRD", "Z"};
+    for (const char* blank : {"\r\n", "\n", "  \r\n"}) {
+        SCOPED_TRACE(testing::PrintToString(blank));
+        const std::string history = first.encode() + blank + second.encode() + third.encode();
+        // Compared as lines, so that a shifted field shows where it went.
+        std::vector<std::string> lines;
+        forEachHistoryRecord(history, [&](const HistoryRecord& r) { lines.push_back(r.encode()); });
+        EXPECT_EQ(lines, (std::vector<std::string>{first.encode(), second.encode(), third.encode()}));
+        auto found = lastRecordOf(history, "333333333");
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->encode(), third.encode());
+    }
+}
+
 TEST(RecordCodecTest, NumbersInShortestForm)
 {
     EXPECT_EQ(RecordLine().number(3L).number(-2L).number(2.5).text("a").finish(), "3,-2,2.5,\"a\"\r\n");

@@ -68,7 +68,46 @@ INSTANTIATE_TEST_SUITE_P(
         // Adjusted C 15 against adjusted G 15: the tie goes to the left letter.
         ScoringCase{"PairTieGoesLeft", sheet({3, 3, 3, 3, 2}, {3, 3, 3, 3, 2}, all(5), all(1), all(1), all(5),
                                              all(3), all(2)),
-                    "C2L4I4P2", "L", 4, "I", 4, 4, 2}),
+                    "C2L4I4P2", "L", 4, "I", 4, 4, 2},
+        // G, S, I and P all 1: C, L, E and U keep their raw sums, the others
+        // fall to 5. So the base is C + L + E + U, greatest E and secondary U
+        // leave it as it is, and the chosen sums also sit on the digit edges
+        // 11/12, 18/19 and 23/24.
+        ScoringCase{"StaminaBase90", sheet({5, 5, 5, 5, 4}, all(1), {5, 5, 5, 4, 4}, all(1), all(5), all(1), all(1),
+                                           {4, 4, 4, 3, 3}),
+                    "C4L3E4U2", "E", 4, "U", 2, 3, 4},
+        ScoringCase{"StaminaBase89", sheet({5, 5, 5, 5, 4}, all(1), {5, 5, 5, 4, 4}, all(1), all(5), all(1), all(1),
+                                           {4, 4, 3, 3, 3}),
+                    "C4L3E4U2", "E", 4, "U", 2, 3, 3},
+        ScoringCase{"StaminaBase66", sheet({4, 4, 4, 4, 3}, all(1), {4, 3, 3, 3, 3}, all(1), all(4), all(1), all(1),
+                                           {3, 2, 2, 2, 2}),
+                    "C3L2E3U1", "E", 3, "U", 1, 3, 3},
+        ScoringCase{"StaminaBase65", sheet({4, 4, 4, 4, 3}, all(1), {4, 3, 3, 3, 3}, all(1), all(4), all(1), all(1),
+                                           all(2)),
+                    "C3L2E3U1", "E", 3, "U", 1, 3, 2},
+        ScoringCase{"StaminaBase46", sheet({3, 3, 2, 2, 2}, all(1), {3, 2, 2, 2, 2}, all(1), {3, 3, 3, 2, 2}, all(1),
+                                           all(1), all(2)),
+                    "C2L1E2U1", "E", 2, "U", 1, 3, 2},
+        ScoringCase{"StaminaBase45", sheet({3, 3, 2, 2, 2}, all(1), all(2), all(1), {3, 3, 3, 2, 2}, all(1), all(1),
+                                           all(2)),
+                    "C2L1E2U1", "E", 2, "U", 1, 3, 1},
+        // Base 88, +2 for greatest L: 90.
+        ScoringCase{"GreatestLLiftsBaseTo90", sheet({5, 5, 5, 4, 4}, all(1), all(5), all(1), {5, 5, 5, 5, 4}, all(1),
+                                                    all(1), {4, 3, 3, 3, 3}),
+                    "C3L4E4U2", "L", 4, "U", 2, 3, 4},
+        // Base 64, +2 for greatest C: 66.
+        ScoringCase{"GreatestCLiftsBaseTo66", sheet(all(4), all(1), {4, 4, 4, 4, 3}, all(1), all(3), all(1), all(1),
+                                                    all(2)),
+                    "C3L3E2U1", "C", 3, "U", 1, 3, 3},
+        // Adjusted C 8 G 14 L 14 S 5 E 15 I 5 P 19 U 5; base 47, -2 for greatest P: 45.
+        ScoringCase{"GreatestPDropsBaseTo45", sheet(all(2), all(3), {3, 3, 3, 3, 2}, all(1), all(3), all(1), all(4),
+                                                    {2, 2, 2, 1, 1}),
+                    "G2L2E2P3", "P", 3, "G", 2, 2, 1},
+        // Adjusted C 12 G 5 L 12 S 5 E 15 I 21 P 8 U 20: E holds the left
+        // maximum but lost to I. Base 66, -2 for secondary I: 64.
+        ScoringCase{"SecondaryIDropsBaseTo64", sheet({3, 3, 2, 2, 2}, all(1), {3, 3, 2, 2, 2}, all(1), all(4), all(5),
+                                                     {3, 3, 2, 2, 2}, {5, 5, 4, 4, 4}),
+                    "C2L2I3U3", "", 0, "I", 3, 3, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScoringTest, AdjustedSumsOfTheFirstExample)
@@ -85,6 +124,11 @@ struct TamperCase {
     int count;
     bool tampering;
 };
+
+void PrintTo(const TamperCase& c, std::ostream* os)
+{
+    *os << c.count << " answers " << c.answer << (c.tampering ? ", refused" : ", passed");
+}
 
 class TamperingTest : public testing::TestWithParam<TamperCase> {};
 
@@ -114,7 +158,12 @@ TEST_P(TamperingTest, LimitsOfEqualAnswers)
 INSTANTIATE_TEST_SUITE_P(Limits, TamperingTest,
                          testing::Values(TamperCase{1, 20, false}, TamperCase{1, 21, true}, TamperCase{3, 25, false},
                                          TamperCase{3, 26, true}, TamperCase{3, 40, true}, TamperCase{5, 21, true},
-                                         TamperCase{2, 21, true}, TamperCase{4, 20, false}));
+                                         TamperCase{2, 21, true}, TamperCase{4, 20, false}),
+                         [](const auto& info) {
+                             const TamperCase& c = info.param;
+                             return "Answer" + std::to_string(c.answer) + "Count" + std::to_string(c.count) +
+                                    (c.tampering ? "Refused" : "Passes");
+                         });
 
 } // namespace
 } // namespace tav

@@ -4,6 +4,7 @@
 #include "support/Fakes.h"
 #include "support/Golden.h"
 #include "app/ScreenPrintBasic.h"
+#include "textlib/TAVRoutines.h"
 
 #include <gtest/gtest.h>
 
@@ -122,17 +123,44 @@ TEST_F(StandardReportTest, BackDeletesTheWorkingRecordMenuKeepsIt)
 }
 
 struct KeyCase {
+    const char* name;
     const char* code;
     const char* greatest;
     const char* secondary;
     std::vector<std::string> personality;
     std::vector<std::string> performance;
     const char* summaryKey; // "" for none
+    // Motivation by greatest and secondary letter, demotivation by greatest,
+    // management method.
+    std::vector<std::string> summarySections;
 };
+
+// The sections the summary page prints, in order. The footers, library texts
+// too, are cleared so that only the page's own choices remain.
+std::vector<std::string> summarySections(const ReportProfile& p)
+{
+    TestProgram t{keyEchoLibrary("primary")};
+    t.start();
+    TAVRoutines& tav = t.program.tav();
+    tav.TextLibrary = tav.PrimaryLibraryFile;
+    tav.FooterText1 = tav.FooterText2 = tav.FooterText3 = "";
+    printSummaryPage(tav, p, "03-15-2002");
+    std::vector<std::string> keys;
+    for (const std::string& line : t.printer.printed())
+        if (const auto open = line.find("[~"); open != std::string::npos)
+            keys.push_back(line.substr(open + 1, line.find(']', open) - open - 1));
+    return keys;
+}
+
+void PrintTo(const KeyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class KeyChoiceTest : public testing::TestWithParam<KeyCase> {};
 
-// Given a profile, the trait pages should pick exactly these sections.
+// Given a profile, the trait pages and the summary page should pick exactly
+// these sections.
 TEST_P(KeyChoiceTest, PicksTheSectionsOfTheProfile)
 {
     const KeyCase& c = GetParam();
@@ -141,18 +169,22 @@ TEST_P(KeyChoiceTest, PicksTheSectionsOfTheProfile)
     EXPECT_EQ(performanceKeys(p), c.performance);
     auto pattern = managementPattern(p);
     EXPECT_EQ(pattern ? pattern->summaryKey : "", std::string(c.summaryKey));
+    EXPECT_EQ(summarySections(p), c.summarySections);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Profiles, KeyChoiceTest,
-    testing::Values(KeyCase{"C2L2E1U3", "C", "U", {"~010", "~018", "~025", "~039"}, {"~041", "~043"}, "~193"},
-                    KeyCase{"G1L1E1P1", "L", "G", {"~013", "~017", "~025", "~033"},
-                            {"~045", "~044", "~047", "~055", "~056", "~057"}, "~197"},
-                    KeyCase{"C1S2I2U2", "", "I", {"~009", "~022", "~030", "~038"}, {"~054", "~061", "~062"}, ""},
-                    KeyCase{"G3S*I2P4", "P", "S", {"~015", "~030", "~036"}, {"~50b", "~059", "~060", "~051", "~058"},
-                            "~203"},
-                    KeyCase{"C3L2E2U1", "E", "U", {"~011", "~018", "~026", "~037"}, {"~048", "~047", "~049"},
-                            "~200"}));
+    testing::Values(KeyCase{"GreatestC_SecondaryU", "C2L2E1U3", "C", "U", {"~010", "~018", "~025", "~039"},
+                            {"~041", "~043"}, "~193", {"~181", "~188", "~189", "~193"}},
+                    KeyCase{"GreatestL_SecondaryG", "G1L1E1P1", "L", "G", {"~013", "~017", "~025", "~033"},
+                            {"~045", "~044", "~047", "~055", "~056", "~057"}, "~197", {"~182", "~185", "~190", "~197"}},
+                    KeyCase{"NoGreatest_SecondaryI", "C1S2I2U2", "", "I", {"~009", "~022", "~030", "~038"},
+                            {"~054", "~061", "~062"}, "", {"~187"}},
+                    KeyCase{"GreatestP_SecondaryS", "G3S*I2P4", "P", "S", {"~015", "~030", "~036"},
+                            {"~50b", "~059", "~060", "~051", "~058"}, "~203", {"~184", "~186", "~192", "~203"}},
+                    KeyCase{"GreatestE_SecondaryU", "C3L2E2U1", "E", "U", {"~011", "~018", "~026", "~037"},
+                            {"~048", "~047", "~049"}, "~200", {"~183", "~188", "~191", "~200"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StandardReportWords, DecisionWordsAndSignedNumbers)
 {

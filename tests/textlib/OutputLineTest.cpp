@@ -13,6 +13,11 @@ struct CentreCase {
     int printer;
 };
 
+void PrintTo(const CentreCase& c, std::ostream* os)
+{
+    *os << "length " << c.length;
+}
+
 class CentringTest : public testing::TestWithParam<CentreCase> {};
 
 // Given a centred text, it should start at base - length/2, halves to even, never below 1.
@@ -26,7 +31,8 @@ TEST_P(CentringTest, StartsInTheCentringColumn)
 INSTANTIATE_TEST_SUITE_P(Lengths, CentringTest,
                          testing::Values(CentreCase{5, 38, 46}, CentreCase{7, 36, 46}, CentreCase{100, 1, 1},
                                          CentreCase{0, 40, 49}, CentreCase{1, 40, 48}, CentreCase{3, 38, 48},
-                                         CentreCase{97, 1, 1}));
+                                         CentreCase{97, 1, 1}),
+                         [](const auto& info) { return "Length" + std::to_string(info.param.length); });
 
 class OutputLineTest : public testing::Test {
 protected:
