@@ -1,5 +1,6 @@
 #include "primary/StandardReport.h"
 
+#include "questionnaire/CodeReading.h"
 #include "questionnaire/ProfileWords.h"
 #include "textlib/TAVRoutines.h"
 
@@ -53,25 +54,14 @@ const char* const PersonalityKeys[8][4] = {
 ReportProfile::ReportProfile(WorkingRecord working)
     : record(std::move(working))
 {
-    std::string code = record.profile.ClepCode;
-    code.resize(8, ' ');
-    for (std::size_t pair = 0; pair < 4; ++pair) {
-        letters[pair] = code[pair * 2];
-        const char digit = code[pair * 2 + 1];
-        strengths[pair] = digit >= '0' && digit <= '9' ? digit - '0' : 0;
-    }
+    const CodeReading reading(record.profile.ClepCode);
+    letters = reading.letters;
+    strengths = reading.strengths;
 }
 
 std::string ReportProfile::spacedCode() const
 {
-    std::string code = record.profile.ClepCode;
-    std::string spaced;
-    for (std::size_t i = 0; i < code.size() && i < 8; ++i) {
-        if (i > 0 && i % 2 == 0)
-            spaced += ' ';
-        spaced += code[i];
-    }
-    return spaced;
+    return tav::spacedCode(record.profile.ClepCode);
 }
 
 std::optional<ManagementPattern> managementPattern(const ReportProfile& profile)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "primary/AnswerGrid.h"
+#include "questionnaire/AnswerGrid.h"
 
 namespace tav {
 

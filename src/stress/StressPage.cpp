@@ -32,17 +32,12 @@ const char* const DecisionMoves[4][4] = {
     {"~169", "~168", "~167", "~179"},
 };
 
-WorkingRecord asWorkingRecord(const StressWorkingRecord& record, const Profile& profile)
-{
-    return {record.PersonName, record.PersonId, "", profile};
-}
-
 } // namespace
 
 StressProfiles::StressProfiles(StressWorkingRecord working)
     : record(std::move(working))
-    , primary(asWorkingRecord(record, record.primaryProfile()))
-    , stress(asWorkingRecord(record, record.stressProfile()))
+    , primary(record.ClepCode)
+    , stress(record.StressCode)
 {
 }
 

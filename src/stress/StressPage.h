@@ -1,6 +1,6 @@
 #pragma once
 
-#include "primary/StandardReport.h"
+#include "questionnaire/CodeReading.h"
 #include "stress/StressWorkingRecord.h"
 
 #include <string>
@@ -14,8 +14,8 @@ class TAVRoutines;
 // strength digits of both codes.
 struct StressProfiles {
     StressWorkingRecord record;
-    ReportProfile primary; // from ClepCode
-    ReportProfile stress;  // from StressCode
+    CodeReading primary; // ClepCode
+    CodeReading stress;  // StressCode
 
     explicit StressProfiles(StressWorkingRecord working);
 };

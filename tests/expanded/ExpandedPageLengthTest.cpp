@@ -1,6 +1,6 @@
 #include "expanded/ExpandedReport.h"
 #include "support/Fakes.h"
-#include "support/PageMeasure.h"
+#include "support/PageLength.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "operational/OperationalReport.h"
 #include "support/Fakes.h"
-#include "support/PageMeasure.h"
+#include "support/PageLength.h"
 #include "textlib/LoadedLibrary.h"
 
 #include <gtest/gtest.h>

@@ -1,40 +1,11 @@
 #include "primary/StandardReport.h"
-#include "support/Fakes.h"
-#include "support/PageMeasure.h"
+#include "support/PageLength.h"
 
-#include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
 
 namespace tav::test {
 namespace {
-
-// Every profile the scoring can produce, and some it cannot: each mix of
-// letters with both sides present, the greatest letter one of the code's left
-// letters or none, the secondary one of its right letters or none.
-void forEveryProfile(const std::vector<std::array<int, 4>>& strengths, const std::function<void(const WorkingRecord&)>& visit)
-{
-    for (int mask = 0; mask < 16; ++mask) {
-        if (mask == 0 || mask == 15)
-            continue; // one side only never survives scoring
-        std::string letters;
-        for (int pair = 0; pair < 4; ++pair)
-            letters += ((mask >> pair) & 1) ? "GSIU"[pair] : "CLEP"[pair];
-        std::vector<std::string> greatest{""}, secondary{""};
-        for (char c : letters)
-            (std::string("CLEP").find(c) != std::string::npos ? greatest : secondary).push_back(std::string(1, c));
-        const long decision = letters[0] == 'C' ? (letters[3] == 'P' ? 4 : 3) : (letters[3] == 'P' ? 2 : 1);
-        for (const auto& d : strengths) {
-            std::string code;
-            for (int pair = 0; pair < 4; ++pair)
-                code += std::string(1, letters[static_cast<std::size_t>(pair)]) + std::to_string(d[static_cast<std::size_t>(pair)]);
-            for (const auto& g : greatest)
-                for (const auto& s : secondary)
-                    for (long stamina = 1; stamina <= 4; ++stamina)
-                        visit({"A PERSON", "123456789", "A JOB", {code, g, 1, s, 1, decision, stamina}});
-        }
-    }
-}
 
 // Given the bundled primary library, no page of the standard report may run
 // past its 69th counted line (the page would break by itself), whatever the

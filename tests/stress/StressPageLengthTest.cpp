@@ -1,7 +1,7 @@
 #include "stress/StressPage.h"
 #include "support/Fakes.h"
 #include "textlib/LibrarySource.h"
-#include "textlib/SectionScan.h"
+#include "textlib/LoadedLibrary.h"
 
 #include <fstream>
 #include <functional>
