@@ -1,25 +1,23 @@
 #include "app/MainMenu.h"
 
-#include "app/Program.h"
-#include "history/HistoryReport.h"
-#include "primary/EMSResponse.h"
+#include "app/Navigation.h"
+
+#include <algorithm>
 
 namespace tav {
-
-template <class F>
-void MainMenu::opens(CommandButton& button)
-{
-    button.onClick = [this] { this->program().moveTo<F>(*this); };
-}
 
 MainMenu::MainMenu(Program& program)
     : Form(program, "MainMenu", "TAV  Main Menu")
 {
-    opens<EMSResponse>(cmdPrimaryEval);
-    opens<HistoryReport>(cmdHistoryReport);
-    // These evaluations are not part of this build yet.
-    for (CommandButton* pending : {&cmdJobEval, &cmdExpandedEval, &cmdStressEval, &cmdOperationalEval})
-        pending->setEnabled(false);
+    for (CommandButton* button :
+         {&cmdPrimaryEval, &cmdJobEval, &cmdExpandedEval, &cmdStressEval, &cmdHistoryReport, &cmdOperationalEval}) {
+        auto entry = std::find_if(menuEntries().begin(), menuEntries().end(),
+                                  [button](const MenuEntry& e) { return e.button == button->name(); });
+        if (entry == menuEntries().end())
+            button->setEnabled(false);
+        else
+            button->onClick = [this, open = entry->open] { open(*this); };
+    }
     Command2.onClick = [this] { this->program().end(); };
 
     using namespace layout;

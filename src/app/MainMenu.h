@@ -18,10 +18,6 @@ public:
     CommandButton cmdOperationalEval{*this, "cmdOperationalEval", "&Operational Evaluation"};
     CommandButton Command2{*this, "Command2", "E&xit"};
     Label lblCopyright{*this, "lblCopyright", "Copyright Notice"};
-
-private:
-    template <class F>
-    void opens(CommandButton& button);
 };
 
 } // namespace tav

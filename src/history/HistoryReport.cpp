@@ -1,6 +1,6 @@
 #include "history/HistoryReport.h"
 
-#include "app/MainMenu.h"
+#include "app/Navigation.h"
 #include "app/Program.h"
 #include "history/HistorySearch.h"
 #include "platform/Files.h"
@@ -41,7 +41,7 @@ HistoryReport::HistoryReport(Program& program)
     };
     chkPrintScreen.onClick = [this] { this->program().tav().PrintToScreen = chkPrintScreen.checked() ? 1 : 0; };
     cmdPrintRpt.onClick = [this] { printListing(); };
-    cmdMenu.onClick = [this] { this->program().moveTo<MainMenu>(*this); };
+    cmdMenu.onClick = [this] { toMainMenu(*this); };
 
     using namespace layout;
     setLayout(column({fields({row({item(lblSSN), item(txtSSN)}), row({item(lblOr)}),

@@ -1,6 +1,6 @@
 #include "primary/EMSResponse.h"
 
-#include "app/MainMenu.h"
+#include "app/Navigation.h"
 #include "app/Program.h"
 #include "platform/Files.h"
 #include "platform/Ui.h"
@@ -43,7 +43,7 @@ EMSResponse::EMSResponse(Program& program)
     cmdPrintResponse.onClick = [this] { printBlankForm(); };
     cmdPrintReports.onClick = [this] { printReport(); };
     cmdExit.setCancel(true);
-    cmdExit.onClick = [this] { toMainMenu(); };
+    cmdExit.onClick = [this] { toMainMenu(*this); };
 
     using namespace layout;
     setLayout(column({row({item(lblSSN), item(txtSSN), item(lblName), item(txtName1), item(lblJobTitle),
@@ -61,11 +61,6 @@ void EMSResponse::activate()
     program().tav().NewAnswers = 0;
     setFocus(txtSSN);
     program().files().remove(WorkingRecordFile);
-}
-
-void EMSResponse::toMainMenu()
-{
-    program().moveTo<MainMenu>(*this);
 }
 
 void EMSResponse::lookUpIdentifier()
@@ -145,7 +140,7 @@ void EMSResponse::score()
     ScoringResult result = scoreAnswers(answers.answers());
     if (result.verdict == ScoreVerdict::Tampering) {
         ui.message(messages::Tampering);
-        toMainMenu();
+        toMainMenu(*this);
         return;
     }
     store(Profile::from(result.score));

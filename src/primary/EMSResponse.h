@@ -39,7 +39,6 @@ private:
     void score();
     void reprint();
     void store(const Profile& profile);
-    void toMainMenu();
 };
 
 } // namespace tav

@@ -1,6 +1,6 @@
 #include "primary/PrintBasicReports.h"
 
-#include "app/MainMenu.h"
+#include "app/Navigation.h"
 #include "app/Program.h"
 #include "platform/Files.h"
 #include "platform/Printer.h"
@@ -36,7 +36,7 @@ PrintBasicReports::PrintBasicReports(Program& program)
         p.files().remove(WorkingRecordFile);
         p.moveTo<EMSResponse>(*this);
     };
-    cmdMenu.onClick = [this] { this->program().moveTo<MainMenu>(*this); };
+    cmdMenu.onClick = [this] { toMainMenu(*this); };
 
     using namespace layout;
     setLayout(column({item(lblTitle),

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/Program.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tav {
+
+// Leaves a form for the main menu: shows the menu, then unloads the form.
+void toMainMenu(Form& form);
+
+// A main menu button and the form it moves to.
+struct MenuEntry {
+    std::string button;
+    std::function<void(Form& menu)> open;
+};
+
+template <class F>
+MenuEntry opens(std::string button)
+{
+    return {std::move(button), [](Form& menu) { menu.program().moveTo<F>(menu); }};
+}
+
+// What the main menu offers: one entry for each evaluation and the history
+// report. A button without an entry stays disabled.
+const std::vector<MenuEntry>& menuEntries();
+
+} // namespace tav
