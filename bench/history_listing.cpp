@@ -74,7 +74,7 @@ public:
     void setFont(const std::string&, int) override {}
     void print(int, const std::string&, bool) override {}
     void newPage() override {}
-    void endDocument() override {}
+    bool endDocument() override { return true; }
 };
 
 class NoEnvironment : public Environment {

@@ -113,11 +113,10 @@ void TranscriptPrinter::newPage()
         m_tee->newPage();
 }
 
-void TranscriptPrinter::endDocument()
+bool TranscriptPrinter::endDocument()
 {
     m_out << "printer end\n";
-    if (m_tee)
-        m_tee->endDocument();
+    return !m_tee || m_tee->endDocument();
 }
 
 } // namespace tav

@@ -43,7 +43,7 @@ public:
     void setFont(const std::string& name, int size) override;
     void print(int column, const std::string& text, bool endLine) override;
     void newPage() override;
-    void endDocument() override;
+    bool endDocument() override;
 
 private:
     std::ostream& m_out;

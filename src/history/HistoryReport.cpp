@@ -4,6 +4,7 @@
 #include "app/Program.h"
 #include "history/HistorySearch.h"
 #include "platform/Files.h"
+#include "printform/ReportRun.h"
 #include "questionnaire/KeyFilters.h"
 
 namespace tav {
@@ -77,8 +78,10 @@ void HistoryReport::printListing()
     Program& p = program();
     TAVRoutines& tav = p.tav();
     cmdPrintRpt.setCaption("Printing...");
-    tav.LineCount = 0;
-    if (tav.PrintToScreen != 1)
+    const bool toScreen = chkPrintScreen.checked();
+    // The listing reads no library sections: the library stays as it is.
+    ReportRun run(tav, toScreen ? ReportOutput::Screen : ReportOutput::Printer, tav.TextLibrary);
+    if (!toScreen)
         tav.BeginReportPage();
 
     const HistorySearch normalised = typedSearch().normalised();
@@ -92,7 +95,6 @@ void HistoryReport::printListing()
     // characters is upper-cased), so the search takes the boxes as they are now.
     const HistorySearch search = typedSearch();
 
-    tav.CloseAllFiles();
     // No history yet lists the heading alone.
     const std::string history = p.files().read(HistoryFile).value_or("");
     tav.line("TAVOLIN HISTORY REPORT");
@@ -104,14 +106,16 @@ void HistoryReport::printListing()
                 tav.line(text);
     });
 
-    const bool toScreen = tav.PrintToScreen == 1;
-    if (!toScreen)
-        tav.FinishReport();
-    tav.LineCount = 0;
-    cmdPrintRpt.setCaption("&Print Report");
     if (toScreen) {
-        tav.FinishReport();
-    } else {
+        tav.LineCount = 0;
+        cmdPrintRpt.setCaption("&Print Report");
+        (void)run.finish();
+        return;
+    }
+    const bool printed = run.finish();
+    cmdPrintRpt.setCaption("&Print Report");
+    // A listing that did not print keeps its search for another try.
+    if (printed) {
         clearFields();
         setFocus(txtSSN);
     }

@@ -15,7 +15,9 @@ public:
     // endLine the next text starts on a new line.
     virtual void print(int column, const std::string& text, bool endLine) = 0;
     virtual void newPage() = 0;
-    virtual void endDocument() = 0;
+    // Ends the job; false when it did not reach its printer (or file), so
+    // nothing may be reported as printed.
+    [[nodiscard]] virtual bool endDocument() = 0;
 };
 
 } // namespace tav

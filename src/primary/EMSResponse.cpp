@@ -7,6 +7,7 @@
 #include "questionnaire/KeyFilters.h"
 #include "questionnaire/Messages.h"
 #include "primary/PrintBasicReports.h"
+#include "printform/ReportRun.h"
 
 namespace tav {
 
@@ -104,13 +105,8 @@ void EMSResponse::printBlankForm()
 {
     TAVRoutines& tav = program().tav();
     cmdPrintResponse.setCaption("   Printing...");
-    tav.PrintToScreen = 0;
-    tav.BeginReportPage();
-    tav.TextLibrary = tav.PrimaryLibraryFile;
-    tav.section("~099");
-    tav.CloseAllFiles();
-    tav.FinishReport();
-    cmdPrintResponse.setCaption("Click to print additional");
+    const bool printed = printBlankQuestionnaire(tav, tav.PrimaryLibraryFile, "~099");
+    cmdPrintResponse.setCaption(printed ? captions::PrintAnotherBlankForm : captions::PrintBlankForm);
     setFocus(txtSSN);
 }
 

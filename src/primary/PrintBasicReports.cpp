@@ -13,22 +13,13 @@ namespace tav {
 
 PrintBasicReports::PrintBasicReports(Program& program)
     : Form(program, "PrintBasicReports", "TAV  Print Standard Report")
+    , output(*this, program.tav(), OutputChoices::ScreenOrReverse)
 {
     txtNameFoundRept.setLocked(true);
+    output.setPrintButton(cmdPrintReports);
     STAT.onClick = [this] {
         if (STAT.checked())
-            chkReverseOrder.setChecked(false);
-    };
-    chkReverseOrder.onClick = [this] {
-        if (chkReverseOrder.checked())
-            chkPrScr.setChecked(false);
-        setFocus(cmdPrintReports);
-    };
-    chkPrScr.onClick = [this] {
-        if (chkPrScr.checked())
-            chkReverseOrder.setChecked(false);
-        this->program().tav().PrintToScreen = chkPrScr.checked() ? 1 : 0;
-        setFocus(cmdPrintReports);
+            output.chkReverseOrder->setChecked(false);
     };
     cmdPrintReports.onClick = [this] { print(); };
     cmdBack.onClick = [this] {
@@ -45,8 +36,8 @@ PrintBasicReports::PrintBasicReports(Program& program)
                                               item(lblContents4), item(lblContents5), item(lblContents6),
                                               item(lblContents7), item(lblContents8), item(lblContents9),
                                               item(lblContents10)}),
-                           column({item(chkReverseOrder), item(lblReverseOrder), item(chkPrScr), item(STAT),
-                                   stretch()})}),
+                           column({item(*output.chkReverseOrder), item(*output.lblReverseOrder),
+                                   item(output.chkPrScr), item(STAT), stretch()})}),
                       row({item(cmdPrintReports), item(cmdBack), item(cmdMenu)})}));
 }
 
@@ -58,8 +49,7 @@ void PrintBasicReports::activate()
         return;
     }
     TAVRoutines& tav = p.tav();
-    tav.PrintToScreen = 0;
-    chkPrScr.setChecked(false);
+    output.reset();
     tav.CloseAllFiles();
     WorkingRecord working = WorkingRecord::read(p.files().read(WorkingRecordFile).value_or(""));
     tav.PersonId = working.PersonId;
@@ -74,8 +64,6 @@ void PrintBasicReports::print()
     Program& p = program();
     TAVRoutines& tav = p.tav();
     cmdPrintReports.setCaption("Printing...");
-    tav.LineCount = 0;
-    tav.TextLibrary = tav.PrimaryLibraryFile;
     tav.CloseAllFiles();
     auto content = p.files().read(WorkingRecordFile);
     if (!content) {
@@ -85,11 +73,11 @@ void PrintBasicReports::print()
         return;
     }
     ReportProfile profile(WorkingRecord::read(*content));
-    tav.PersonId = profile.record.PersonId;
-    tav.PersonName = profile.record.PersonName;
+    ReportRun run(tav, output.output(), tav.PrimaryLibraryFile);
+    run.setPerson(profile.record.PersonId, profile.record.PersonName);
     tav.setFontSize(10);
     const std::string today = p.clock().today();
-    if (chkReverseOrder.checked()) {
+    if (output.reverse()) {
         for (int page = 4; page >= 1; --page)
             printTraitPage(tav, profile, page);
         printSummaryPage(tav, profile, today);
@@ -99,8 +87,7 @@ void PrintBasicReports::print()
             for (int page = 1; page <= 4; ++page)
                 printTraitPage(tav, profile, page);
     }
-    tav.FinishReport();
-    cmdPrintReports.setCaption("&PRINTED!");
+    cmdPrintReports.setCaption(run.finish() ? "&PRINTED!" : "&Print");
 }
 
 } // namespace tav

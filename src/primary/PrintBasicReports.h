@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Form.h"
+#include "printform/OutputOptions.h"
 
 namespace tav {
 
@@ -25,10 +26,7 @@ public:
     Label lblContents8{*this, "lblContents8", "Performance Characteristics"};
     Label lblContents9{*this, "lblContents9", "Motivational Factors"};
     Label lblContents10{*this, "lblContents10", "Demotivational Factors"};
-    CheckBox chkReverseOrder{*this, "chkReverseOrder", "Print in Reverse Order", true};
-    Label lblReverseOrder{*this, "lblReverseOrder",
-                          "     for inkjet, laser and all single-sheet, face-up  printers"};
-    CheckBox chkPrScr{*this, "chkPrScr", "Print to Screen"};
+    OutputOptions output;
     CheckBox STAT{*this, "STAT", "Print STAT sheet only"};
     CommandButton cmdPrintReports{*this, "cmdPrintReports", "&Print"};
     CommandButton cmdBack{*this, "cmdBack", "&Back to Response Form"};

@@ -39,8 +39,8 @@ int runDesktop(int argc, char** argv, const std::string& dataDir)
     // The loop can also end from outside (the session closing): unload the
     // forms while their windows can still let go of them.
     program.end();
-    // A job left open still reaches its printer.
-    printer.endDocument();
+    // A job left open still reaches its printer; where it went is past telling.
+    (void)printer.endDocument();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return status;
 }
@@ -59,7 +59,7 @@ int runHeadlessWithPdf(int argc, char** argv, const HeadlessOptions& options, co
     QtPrinter pdf([pdfOnly] { return pdfOnly; },
         [](const std::string& note) { std::cerr << "tavolin: " << cp1252ToUtf8(note) << '\n'; });
     const int status = runHeadless(options, &pdf);
-    pdf.endDocument();
+    (void)pdf.endDocument();
     return status;
 }
 

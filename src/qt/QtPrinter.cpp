@@ -78,10 +78,10 @@ void QtPrinter::newPage()
     m_job.push_back({ PrintStep::Kind::NewPage, {}, 0, 0, {}, false });
 }
 
-void QtPrinter::endDocument()
+bool QtPrinter::endDocument()
 {
     if (!m_inJob)
-        return;
+        return true;
     m_inJob = false;
     const Settings settings = m_settings();
     QString why;
@@ -89,12 +89,13 @@ void QtPrinter::endDocument()
         std::optional<QString> refused = toSystemPrinter(settings.printer);
         if (!refused) {
             m_job.clear();
-            return;
+            return true;
         }
         why = *refused;
     }
-    toPdf(settings.pdfFolder, why);
+    const bool written = toPdf(settings.pdfFolder, why);
     m_job.clear();
+    return written;
 }
 
 std::optional<QString> QtPrinter::toSystemPrinter(const std::string& name)
@@ -115,13 +116,13 @@ std::optional<QString> QtPrinter::toSystemPrinter(const std::string& name)
     return std::nullopt;
 }
 
-void QtPrinter::toPdf(const std::string& folderSetting, const QString& why)
+bool QtPrinter::toPdf(const std::string& folderSetting, const QString& why)
 {
     const QString folder = folderSetting.empty() ? QStringLiteral(".") : toQString(folderSetting);
     if (!QDir().mkpath(folder)) {
         m_note(toCp1252Lossy(
             why + QStringLiteral("Could not print: the PDF folder %1 cannot be created.").arg(folder)));
-        return;
+        return false;
     }
     const QString path = freshPdfPath(folder);
     QPdfWriter pdf(path);
@@ -131,9 +132,10 @@ void QtPrinter::toPdf(const std::string& folderSetting, const QString& why)
     pdf.setCreator(QStringLiteral("Tavolin"));
     if (!render(m_job, pdf)) {
         m_note(toCp1252Lossy(why + QStringLiteral("Could not print: %1 cannot be written.").arg(path)));
-        return;
+        return false;
     }
     m_note(toCp1252Lossy(why + QStringLiteral("Printed to PDF: %1").arg(path)));
+    return true;
 }
 
 bool QtPrinter::render(const PrintJob& job, QPagedPaintDevice& device)

@@ -30,14 +30,14 @@ public:
     void setFont(const std::string& name, int size) override;
     void print(int column, const std::string& text, bool endLine) override;
     void newPage() override;
-    void endDocument() override;
+    bool endDocument() override;
 
 private:
     void beginJobIfNeeded();
     // nullopt when the printer took the job, else why it did not (a text to
     // put before the PDF's note).
     std::optional<QString> toSystemPrinter(const std::string& name);
-    void toPdf(const std::string& folder, const QString& why);
+    bool toPdf(const std::string& folder, const QString& why);
     static bool render(const PrintJob& job, QPagedPaintDevice& device);
 
     SettingsSource m_settings;

@@ -155,19 +155,20 @@ void TAVRoutines::PrintPageHeading(const std::string& title, const std::string& 
     LineCount += 1;
 }
 
-void TAVRoutines::FinishReport()
+bool TAVRoutines::FinishReport()
 {
     CloseAllFiles();
     if (PrintToScreen != 1) {
-        m_ports.printer.endDocument();
+        const bool delivered = m_ports.printer.endDocument();
         LineCount = 0;
-        return;
+        return delivered;
     }
     if (!m_reportError.empty()) {
         m_ports.ui.message(m_reportError);
         m_reportError.clear();
     }
     m_ports.showViewer();
+    return true;
 }
 
 void TAVRoutines::line(const std::string& text)

@@ -71,8 +71,9 @@ public:
     void BeginReportPage();
     void PrintPageHeading(const std::string& title, const std::string& pageLabel,
                           const std::string& gap);
-    // Ends the print job, or shows the screen report viewer.
-    void FinishReport();
+    // Ends the print job, or shows the screen report viewer. False when the
+    // print job did not reach its printer.
+    [[nodiscard]] bool FinishReport();
 
     // Conveniences for the report pages.
     void line(const std::string& text);

@@ -50,8 +50,8 @@ TEST_F(StandardReportTest, ActivationShowsThePersonAndDefaults)
     EXPECT_EQ(f.txtSSNRept.text(), "123456789");
     EXPECT_EQ(f.txtNameFoundRept.text(), "JOHN DOE");
     EXPECT_TRUE(f.txtNameFoundRept.locked());
-    EXPECT_TRUE(f.chkReverseOrder.checked());
-    EXPECT_FALSE(f.chkPrScr.checked());
+    EXPECT_TRUE(f.output.chkReverseOrder->checked());
+    EXPECT_FALSE(f.output.chkPrScr.checked());
     EXPECT_FALSE(f.STAT.checked());
     EXPECT_EQ(f.focused(), &f.cmdPrintReports);
 }
@@ -59,21 +59,21 @@ TEST_F(StandardReportTest, ActivationShowsThePersonAndDefaults)
 TEST_F(StandardReportTest, ScreenAndReverseOrderExcludeEachOther)
 {
     auto& f = form();
-    f.chkPrScr.click();
-    EXPECT_FALSE(f.chkReverseOrder.checked());
+    f.output.chkPrScr.click();
+    EXPECT_FALSE(f.output.chkReverseOrder->checked());
     EXPECT_EQ(t.program.tav().PrintToScreen, 1);
-    f.chkReverseOrder.click();
-    EXPECT_FALSE(f.chkPrScr.checked());
+    f.output.chkReverseOrder->click();
+    EXPECT_FALSE(f.output.chkPrScr.checked());
     EXPECT_EQ(t.program.tav().PrintToScreen, 0);
     f.STAT.click();
-    EXPECT_FALSE(f.chkReverseOrder.checked());
-    f.chkReverseOrder.click();
+    EXPECT_FALSE(f.output.chkReverseOrder->checked());
+    f.output.chkReverseOrder->click();
     EXPECT_TRUE(f.STAT.checked());
 }
 
 TEST_F(StandardReportTest, ScreenReportInNormalOrder)
 {
-    form().chkPrScr.click();
+    form().output.chkPrScr.click();
     form().cmdPrintReports.click();
     expectGolden("primary/standard-screen.txt", viewerText());
     auto* printForm = dynamic_cast<PrintBasicReports*>(t.program.findForm("PrintBasicReports"));
@@ -83,7 +83,7 @@ TEST_F(StandardReportTest, ScreenReportInNormalOrder)
 
 TEST_F(StandardReportTest, ScreenReportStatSheetOnly)
 {
-    form().chkPrScr.click();
+    form().output.chkPrScr.click();
     form().STAT.click();
     form().cmdPrintReports.click();
     expectGolden("primary/standard-stat-screen.txt", viewerText());
@@ -93,6 +93,15 @@ TEST_F(StandardReportTest, PrinterReportInReverseOrder)
 {
     form().cmdPrintReports.click();
     expectGolden("primary/standard-reverse-printer.txt", printerTranscript());
+    EXPECT_EQ(form().cmdPrintReports.caption(), "&PRINTED!");
+}
+
+// Given a printer that refuses the job, the form should not claim it printed.
+TEST_F(StandardReportTest, RefusedJobIsNotReportedPrinted)
+{
+    t.printer.failsJobs = true;
+    form().cmdPrintReports.click();
+    EXPECT_EQ(form().cmdPrintReports.caption(), "&Print");
 }
 
 TEST_F(StandardReportTest, MissingWorkingRecordPrintsNothing)

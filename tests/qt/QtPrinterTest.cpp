@@ -50,9 +50,10 @@ int pageCount(const QString& path)
 }
 
 // Runs a job written as letters: L a ten-point line, B a 36-point line,
-// P a page break, E the end of the document.
-void runJob(Printer& printer, const QString& steps)
+// P a page break, E the end of the document. False when an end failed.
+bool runJob(Printer& printer, const QString& steps)
 {
+    bool delivered = true;
     int line = 0;
     for (QChar step : steps) {
         switch (step.toLatin1()) {
@@ -68,10 +69,11 @@ void runJob(Printer& printer, const QString& steps)
             printer.newPage();
             break;
         case 'E':
-            printer.endDocument();
+            delivered = printer.endDocument() && delivered;
             break;
         }
     }
+    return delivered;
 }
 
 } // namespace
@@ -108,7 +110,7 @@ void QtPrinterTest::pagesOfAJob()
     QFETCH(int, pages);
     QTemporaryDir dir;
     PdfPrinter pdf(dir.path());
-    runJob(pdf.printer, steps);
+    QVERIFY(runJob(pdf.printer, steps));
     const QStringList files = pdfsIn(dir.path());
     QCOMPARE(files.size(), 1);
     QCOMPARE(pageCount(dir.filePath(files.first())), pages);
@@ -124,7 +126,7 @@ void QtPrinterTest::textStandsAtItsColumn()
     pdf.printer.print(17, "indented", true);
     pdf.printer.print(1, "ab ", false);
     pdf.printer.print(0, "continued", true);
-    pdf.printer.endDocument();
+    QVERIFY(pdf.printer.endDocument());
     QProcess run;
     run.start(pdftotext,
         { QStringLiteral("-bbox"), dir.filePath(pdfsIn(dir.path()).first()), QStringLiteral("-") });
@@ -147,8 +149,8 @@ void QtPrinterTest::jobsNeverOverwriteEachOther()
 {
     QTemporaryDir dir;
     PdfPrinter pdf(dir.path() + QStringLiteral("/Reports"));
-    runJob(pdf.printer, QStringLiteral("LE"));
-    runJob(pdf.printer, QStringLiteral("LLE"));
+    QVERIFY(runJob(pdf.printer, QStringLiteral("LE")));
+    QVERIFY(runJob(pdf.printer, QStringLiteral("LLE")));
     const QStringList files = pdfsIn(dir.path() + QStringLiteral("/Reports"));
     QCOMPARE(files.size(), 2);
     QCOMPARE(pdf.notes.size(), 2);
@@ -175,7 +177,7 @@ void QtPrinterTest::destination()
     QFETCH(QString, notePrefix);
     QTemporaryDir dir;
     PdfPrinter pdf(dir.path(), printer.toStdString());
-    runJob(pdf.printer, QStringLiteral("LE"));
+    QVERIFY(runJob(pdf.printer, QStringLiteral("LE")));
     QCOMPARE(pdf.notes.size(), 1);
     QVERIFY2(pdf.notes.first().startsWith(notePrefix), qPrintable(pdf.notes.first()));
     QCOMPARE(pdfsIn(dir.path()).size(), 1);
@@ -188,7 +190,7 @@ void QtPrinterTest::unwritableFolderIsReported()
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     PdfPrinter pdf(dir.filePath(QStringLiteral("Reports/Jobs")));
-    runJob(pdf.printer, QStringLiteral("LE"));
+    QVERIFY(!runJob(pdf.printer, QStringLiteral("LE")));
     QCOMPARE(pdf.notes.size(), 1);
     QVERIFY2(
         pdf.notes.first().startsWith(QStringLiteral("Could not print: ")), qPrintable(pdf.notes.first()));

@@ -51,12 +51,18 @@ public:
         lines.push_back((endLine ? "line " : "part ") + std::to_string(column) + " " + text);
     }
     void newPage() override { lines.push_back("page"); }
-    void endDocument() override { lines.push_back("end"); }
+    bool endDocument() override
+    {
+        lines.push_back("end");
+        return !failsJobs;
+    }
 
     // Only the printed lines ("line"/"part"), without fonts and pages.
     std::vector<std::string> printed() const;
 
     std::vector<std::string> lines;
+    // Every job fails to reach the printer.
+    bool failsJobs = false;
 };
 
 // Files in memory. A path in failing refuses every write.

@@ -135,7 +135,7 @@ TEST_F(OutputLineTest, ViewerShowsAndDeletesTheReport)
 {
     tav().PrintToScreen = 1;
     tav().line("one");
-    tav().FinishReport();
+    EXPECT_TRUE(tav().FinishReport());
     auto& viewer = t.form<ScreenPrintBasic>();
     EXPECT_EQ(viewer.caption(), "TAV  Screen Report");
     EXPECT_EQ(viewer.txtPrScr.text(), "    one\r\n");

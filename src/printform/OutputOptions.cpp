@@ -1,0 +1,60 @@
+#include "printform/OutputOptions.h"
+
+#include "platform/Form.h"
+#include "textlib/TAVRoutines.h"
+
+namespace tav {
+namespace {
+
+std::unique_ptr<CheckBox> reverseBox(Form& form, OutputChoices choices)
+{
+    if (choices == OutputChoices::ScreenOnly)
+        return nullptr;
+    return std::make_unique<CheckBox>(form, "chkReverseOrder", "Print in Reverse Order", true);
+}
+
+std::unique_ptr<Label> reverseNote(Form& form, OutputChoices choices)
+{
+    if (choices == OutputChoices::ScreenOnly)
+        return nullptr;
+    return std::make_unique<Label>(form, "lblReverseOrder",
+                                   "     for inkjet, laser and all single-sheet, face-up  printers");
+}
+
+} // namespace
+
+OutputOptions::OutputOptions(Form& form, TAVRoutines& tav, OutputChoices choices)
+    : chkReverseOrder(reverseBox(form, choices))
+    , lblReverseOrder(reverseNote(form, choices))
+    , chkPrScr(form, "chkPrScr", "Print to Screen")
+    , m_form(form)
+    , m_tav(tav)
+{
+    if (chkReverseOrder) {
+        chkReverseOrder->onClick = [this] {
+            if (chkReverseOrder->checked())
+                chkPrScr.setChecked(false);
+            focusPrintButton();
+        };
+    }
+    chkPrScr.onClick = [this] {
+        if (chkPrScr.checked() && chkReverseOrder)
+            chkReverseOrder->setChecked(false);
+        m_tav.PrintToScreen = chkPrScr.checked() ? 1 : 0;
+        focusPrintButton();
+    };
+}
+
+void OutputOptions::reset()
+{
+    m_tav.PrintToScreen = 0;
+    chkPrScr.setChecked(false);
+}
+
+void OutputOptions::focusPrintButton()
+{
+    if (m_printButton)
+        m_form.setFocus(*m_printButton);
+}
+
+} // namespace tav
