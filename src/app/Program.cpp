@@ -26,6 +26,7 @@ Form& Program::adopt(std::unique_ptr<Form> form, Form* owner)
 {
     Form& shown = *form;
     shown.setOwner(owner);
+    shown.setLoaded(&ui());
     m_open.push_back(std::move(form));
     ui().formShown(shown);
     shown.activate();
@@ -42,6 +43,7 @@ void Program::unload(Form& form)
         return;
     std::unique_ptr<Form> unloaded = std::move(*it);
     m_open.erase(it);
+    form.setLoaded(nullptr);
     // Forms shown over this one go with it.
     for (Form* other : openForms())
         if (other->owner() == &form)
@@ -80,6 +82,27 @@ Form* Program::findForm(const std::string& name) const
         if ((*it)->name() == name)
             return it->get();
     return nullptr;
+}
+
+bool Program::handle(const std::function<void()>& event)
+{
+    if (m_depth > 0)
+        return false;
+    struct Depth {
+        int& depth;
+        explicit Depth(int& d)
+            : depth(d)
+        {
+            ++depth;
+        }
+        ~Depth() { --depth; }
+    };
+    {
+        Depth inside(m_depth);
+        event();
+    }
+    collectGarbage();
+    return true;
 }
 
 void Program::collectGarbage()

@@ -8,6 +8,7 @@
 #include "platform/Ui.h"
 #include "textlib/TAVRoutines.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,8 +78,14 @@ public:
     Form* activeForm() const;
     Form* findForm(const std::string& name) const;
 
-    // Destroys the forms unloaded since the last call; the front end calls it
-    // once an event has been handled completely.
+    // Runs one user event against the forms: every front end passes each of
+    // its events through here. An event that arrives while another is being
+    // handled (from a message box's event loop) is dropped: false. Once the
+    // outermost event is done, the forms unloaded meanwhile are destroyed.
+    bool handle(const std::function<void()>& event);
+    bool handling() const { return m_depth > 0; }
+
+    // Destroys the forms unloaded since the last call.
     void collectGarbage();
 
 private:
@@ -90,6 +97,7 @@ private:
     std::vector<std::unique_ptr<Form>> m_open;
     std::vector<std::unique_ptr<Form>> m_unloaded;
     bool m_ended = false;
+    int m_depth = 0;
 };
 
 } // namespace tav

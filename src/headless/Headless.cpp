@@ -36,7 +36,7 @@ int runHeadless(const HeadlessOptions& options, Printer* pdf)
     Program program({ui, printer, files, clock, environment, options.dataDir});
     program.start();
     program.collectGarbage();
-    int status = runScript(program, ui, clock, *script, std::cout, std::cerr);
+    int status = runScript(program, clock, *script, std::cout, std::cerr);
     std::cout.flush();
     return status;
 }

@@ -3,7 +3,6 @@
 #include "app/Program.h"
 #include "platform/Clock.h"
 #include "platform/Cp1252.h"
-#include "platform/Ui.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -15,17 +14,10 @@ struct ScriptError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-bool isOpen(Program& program, Form& form)
-{
-    auto forms = program.openForms();
-    return std::find(forms.begin(), forms.end(), &form) != forms.end();
-}
-
 class Driver {
 public:
-    Driver(Program& program, Ui& ui, SystemClock& clock, std::ostream& out)
+    Driver(Program& program, SystemClock& clock, std::ostream& out)
         : m_program(program)
-        , m_ui(ui)
         , m_clock(clock)
         , m_out(out)
     {
@@ -37,12 +29,10 @@ private:
     Control& control(const std::string& reference);
     void type(const std::string& reference, const std::string& text);
     void key(const std::string& reference, const std::string& name);
-    void click(Control& target);
-    void focusNext(Form& form);
+    void closeBox();
     void show(Control& target);
 
     Program& m_program;
-    Ui& m_ui;
     SystemClock& m_clock;
     std::ostream& m_out;
 };
@@ -79,100 +69,39 @@ void Driver::type(const std::string& reference, const std::string& text)
     Control& target = control(reference);
     Form& form = target.form();
     form.setFocus(target);
-    for (std::size_t i = 0; i < text.size();) {
+    for (std::size_t i = 0; i < text.size() && form.loaded();) {
         // One keystroke per UTF-8 sequence.
         std::size_t length = 1;
         while (i + length < text.size() && (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80)
             ++length;
         auto byte = utf8ToCp1252(text.substr(i, length));
         i += length;
-        if (m_program.ended() || !isOpen(m_program, form))
-            return;
-        Control* focused = form.focused();
-        if (!focused || focused->kind() != ControlKind::TextBox)
-            continue;
-        auto* box = static_cast<TextBox*>(focused);
-        if (box->onKeyDown) {
-            box->onKeyDown();
-            continue;
-        }
-        if (!byte || box->typeCharacter((*byte)[0]) == TextBox::Key::Refused)
-            m_ui.beep();
-    }
-}
-
-void Driver::focusNext(Form& form)
-{
-    const auto& controls = form.controls();
-    auto start = std::find(controls.begin(), controls.end(), form.focused());
-    const std::size_t n = controls.size();
-    std::size_t from = start == controls.end() ? n - 1 : static_cast<std::size_t>(start - controls.begin());
-    for (std::size_t step = 1; step <= n; ++step) {
-        Control* next = controls[(from + step) % n];
-        if (next->canFocus()) {
-            form.setFocus(*next);
-            return;
-        }
-    }
-}
-
-void Driver::click(Control& target)
-{
-    Form& form = target.form();
-    if (!target.visible() || !target.enabled())
-        return;
-    form.setFocus(target);
-    if (m_program.ended() || !isOpen(m_program, form))
-        return;
-    switch (target.kind()) {
-    case ControlKind::CommandButton:
-        static_cast<CommandButton&>(target).click();
-        break;
-    case ControlKind::CheckBox:
-        static_cast<CheckBox&>(target).click();
-        break;
-    case ControlKind::OptionButton:
-        static_cast<OptionButton&>(target).click();
-        break;
-    case ControlKind::TextBox:
-        if (auto& onClick = static_cast<TextBox&>(target).onClick)
-            onClick();
-        break;
-    case ControlKind::Label:
-        break;
+        form.typeKey(byte ? std::optional<char>((*byte)[0]) : std::nullopt);
     }
 }
 
 void Driver::key(const std::string& reference, const std::string& name)
 {
+    static const std::pair<const char*, SpecialKey> keys[] = {
+        {"Backspace", SpecialKey::Backspace}, {"Enter", SpecialKey::Enter}, {"Escape", SpecialKey::Escape},
+        {"Tab", SpecialKey::Tab},             {"Space", SpecialKey::Space}, {"Down", SpecialKey::Down},
+    };
+    auto known = std::find_if(std::begin(keys), std::end(keys), [&](const auto& k) { return name == k.first; });
+    if (known == std::end(keys))
+        throw ScriptError("unknown key " + name);
     Control& target = control(reference);
     Form& form = target.form();
     form.setFocus(target);
-    if (m_program.ended() || !isOpen(m_program, form))
-        return;
-    Control* focused = form.focused();
-    if (!focused)
-        return;
-    auto* box = focused->kind() == ControlKind::TextBox ? static_cast<TextBox*>(focused) : nullptr;
-    if (box && box->onKeyDown) {
-        box->onKeyDown();
-        return;
-    }
-    if (name == "Backspace") {
-        if (box)
-            box->backspace();
-    } else if (name == "Enter" || name == "Space") {
-        if (!box)
-            click(*focused);
-    } else if (name == "Escape") {
-        form.pressCancel();
-    } else if (name == "Tab") {
-        focusNext(form);
-    } else if (name == "Down") {
-        // Moves nothing in a one-line box.
-    } else {
-        throw ScriptError("unknown key " + name);
-    }
+    if (form.loaded())
+        form.pressKey(known->second);
+}
+
+void Driver::closeBox()
+{
+    Form* form = m_program.activeForm();
+    if (!form)
+        throw ScriptError("no form is open");
+    form->requestClose();
 }
 
 std::string flag(bool value)
@@ -232,7 +161,10 @@ void Driver::run(const std::string& command, const std::string& argument)
         auto [reference, name] = splitFirst(argument);
         key(reference, name);
     } else if (command == "click") {
-        click(control(argument));
+        Control& target = control(argument);
+        target.form().click(target);
+    } else if (command == "closebox") {
+        closeBox();
     } else if (command == "focus") {
         Control& target = control(argument);
         target.form().setFocus(target);
@@ -249,10 +181,10 @@ void Driver::run(const std::string& command, const std::string& argument)
 
 } // namespace
 
-int runScript(Program& program, Ui& ui, SystemClock& clock, std::istream& script, std::ostream& out,
+int runScript(Program& program, SystemClock& clock, std::istream& script, std::ostream& out,
               std::ostream& err)
 {
-    Driver driver(program, ui, clock, out);
+    Driver driver(program, clock, out);
     std::string line;
     int number = 0;
     while (!program.ended() && std::getline(script, line)) {
@@ -263,13 +195,12 @@ int runScript(Program& program, Ui& ui, SystemClock& clock, std::istream& script
             continue;
         auto [command, argument] = splitFirst(line);
         try {
-            driver.run(command, argument);
+            program.handle([&] { driver.run(command, argument); });
         } catch (const ScriptError& error) {
             out.flush();
             err << "script line " << number << ": " << error.what() << '\n';
             return 2;
         }
-        program.collectGarbage();
     }
     return 0;
 }

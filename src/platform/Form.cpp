@@ -1,5 +1,7 @@
 #include "platform/Form.h"
 
+#include "platform/Ui.h"
+
 #include <algorithm>
 
 namespace tav {
@@ -49,6 +51,120 @@ void Form::pressCancel()
                 button->click();
                 return;
             }
+        }
+    }
+}
+
+void Form::beep()
+{
+    if (m_ui)
+        m_ui->beep();
+}
+
+namespace {
+
+TextBox* asTextBox(Control* control)
+{
+    return control && control->kind() == ControlKind::TextBox ? static_cast<TextBox*>(control) : nullptr;
+}
+
+} // namespace
+
+void Form::typeKey(std::optional<char> c)
+{
+    TextBox* box = asTextBox(m_focused);
+    if (!box)
+        return;
+    if (box->onKeyDown) {
+        box->onKeyDown();
+        return;
+    }
+    if (!c || box->typeCharacter(*c) == TextBox::Key::Refused)
+        beep();
+}
+
+void Form::pressKey(SpecialKey key)
+{
+    Control* focused = m_focused;
+    TextBox* box = asTextBox(focused);
+    if (box && box->onKeyDown) {
+        box->onKeyDown();
+        return;
+    }
+    switch (key) {
+    case SpecialKey::Backspace:
+        if (box)
+            box->backspace();
+        break;
+    case SpecialKey::Enter:
+    case SpecialKey::Space:
+        if (focused && !box)
+            click(*focused);
+        break;
+    case SpecialKey::Escape:
+        pressCancel();
+        break;
+    case SpecialKey::Tab:
+        focusNext();
+        break;
+    case SpecialKey::Down:
+        // Moves nothing in a one-line box.
+        break;
+    }
+}
+
+void Form::editText(TextBox& box, const std::optional<std::string>& text)
+{
+    const std::optional<std::string> accepted = text ? box.filtered(*text) : std::nullopt;
+    if (!accepted) {
+        beep();
+        return;
+    }
+    box.setText(*accepted);
+}
+
+void Form::click(Control& control)
+{
+    if (!control.visible() || !control.enabled())
+        return;
+    setFocus(control);
+    if (!loaded())
+        return;
+    switch (control.kind()) {
+    case ControlKind::CommandButton:
+        static_cast<CommandButton&>(control).click();
+        break;
+    case ControlKind::CheckBox:
+        static_cast<CheckBox&>(control).click();
+        break;
+    case ControlKind::OptionButton:
+        static_cast<OptionButton&>(control).click();
+        break;
+    case ControlKind::TextBox:
+        if (auto& onClick = static_cast<TextBox&>(control).onClick)
+            onClick();
+        break;
+    case ControlKind::Label:
+        break;
+    }
+}
+
+void Form::requestClose()
+{
+    if (hasCloseBox())
+        closeBoxClicked();
+}
+
+void Form::focusNext()
+{
+    const std::size_t n = m_controls.size();
+    auto start = std::find(m_controls.begin(), m_controls.end(), m_focused);
+    std::size_t from = start == m_controls.end() ? n - 1 : static_cast<std::size_t>(start - m_controls.begin());
+    for (std::size_t step = 1; step <= n; ++step) {
+        Control* next = m_controls[(from + step) % n];
+        if (next->canFocus()) {
+            setFocus(*next);
+            return;
         }
     }
 }

@@ -6,9 +6,15 @@
 #include <string>
 #include <vector>
 
+#include <optional>
+
 namespace tav {
 
 class Program;
+class Ui;
+
+// The keys a user presses besides characters.
+enum class SpecialKey { Backspace, Enter, Escape, Tab, Space, Down };
 
 // A front end that shows a form implements this.
 class FormView {
@@ -51,6 +57,29 @@ public:
     // The Esc key presses the cancel button, if the form has one.
     void pressCancel();
 
+    // What a user does to the form, as every front end reports it.
+    //
+    // A character typed into the focused control: a text box that answers
+    // keys (the report viewer) gets its key-down event; any other text box
+    // takes the character as typed (see TextBox::typeCharacter), and a refused
+    // character beeps. nullopt is a character the files cannot hold.
+    void typeKey(std::optional<char> c);
+    void pressKey(SpecialKey key);
+    // The user's edit of a box's whole text (what a line editor reports): taken
+    // through the box's key filter, or refused with a beep.
+    void editText(TextBox& box, const std::optional<std::string>& text);
+    // A mouse click: the control takes the focus, then, if the form is still
+    // loaded, acts as its kind does. Hidden or disabled controls ignore it.
+    void click(Control& control);
+    // A close request on the form's window (its close box, Alt+F4).
+    void requestClose();
+    void beep();
+
+    // Whether the program has the form loaded (shown and not yet unloaded).
+    bool loaded() const { return m_ui != nullptr; }
+    // Set by the program as it loads and unloads the form.
+    void setLoaded(Ui* ui) { m_ui = ui; }
+
     const LayoutNode& layout() const { return m_layout; }
     void setView(FormView* view) { m_view = view; }
 
@@ -67,6 +96,7 @@ private:
     void registerControl(Control& control) { m_controls.push_back(&control); }
     void unregisterControl(Control& control);
     void optionSelected(OptionButton& selected);
+    void focusNext();
 
     Program& m_program;
     std::string m_name;
@@ -76,6 +106,7 @@ private:
     LayoutNode m_layout;
     FormView* m_view = nullptr;
     Form* m_owner = nullptr;
+    Ui* m_ui = nullptr;
 };
 
 } // namespace tav

@@ -73,25 +73,11 @@ void ButtonBinding::refreshContents()
     }
 }
 
-void ButtonBinding::clicked(bool checked)
+void ButtonBinding::clicked()
 {
-    handle([this, checked] {
-        if (!takeFocus())
-            return;
+    handle([this] {
         Control& model = *control();
-        switch (model.kind()) {
-        case ControlKind::CommandButton:
-            static_cast<CommandButton&>(model).click();
-            break;
-        case ControlKind::CheckBox:
-            static_cast<CheckBox&>(model).setChecked(checked);
-            break;
-        case ControlKind::OptionButton:
-            static_cast<OptionButton&>(model).select();
-            break;
-        default:
-            break;
-        }
+        model.form().click(model);
     });
     // The form's state stands, whatever the widget did on its own.
     refresh();

@@ -21,7 +21,7 @@ protected:
     void refreshContents() override;
 
 private:
-    void clicked(bool checked);
+    void clicked();
 
     QAbstractButton* m_button;
     QButtonGroup* m_group;

@@ -81,14 +81,15 @@ bool ControlBinding::forwardToTextBox(QEvent* event)
         return false;
     auto& box = static_cast<TextBox&>(*m_control);
     if (event->type() == QEvent::MouseButtonPress && box.onClick) {
-        handle([this, &box] {
-            if (takeFocus())
-                box.onClick();
-        });
+        handle([&box] { box.form().click(box); });
         return true;
     }
     if (event->type() == QEvent::KeyPress && box.onKeyDown) {
-        handle([&box] { box.onKeyDown(); });
+        // Any key, whatever it is: the box answers keys, not characters.
+        handle([&box] {
+            box.form().setFocus(box);
+            box.form().typeKey(std::nullopt);
+        });
         return true;
     }
     return false;

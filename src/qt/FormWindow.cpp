@@ -213,17 +213,15 @@ void FormWindow::closeEvent(QCloseEvent* event)
     }
     // Forms are left through their buttons; only a form with a close box answers it.
     event->ignore();
-    if (m_form->hasCloseBox()) {
-        Form& form = *m_form;
-        m_ui.handle(form.program(), [&form] { form.closeBoxClicked(); });
-    }
+    Form& form = *m_form;
+    m_ui.handle(form.program(), [&form] { form.requestClose(); });
 }
 
 void FormWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_form) {
         Form& form = *m_form;
-        m_ui.handle(form.program(), [&form] { form.pressCancel(); });
+        m_ui.handle(form.program(), [&form] { form.pressKey(SpecialKey::Escape); });
         event->accept();
         return;
     }

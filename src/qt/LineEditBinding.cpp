@@ -1,6 +1,5 @@
 #include "qt/LineEditBinding.h"
 
-#include "app/Program.h"
 #include "qt/FormWindow.h"
 #include "qt/QtText.h"
 
@@ -52,13 +51,7 @@ void LineEditBinding::textEdited(const QString& typed)
         if (!takeFocus())
             return;
         TextBox& model = box();
-        const std::optional<std::string> bytes = toCp1252(typed);
-        const std::optional<std::string> accepted = bytes ? model.filtered(*bytes) : std::nullopt;
-        if (!accepted) {
-            model.form().program().ui().beep();
-            return;
-        }
-        model.setText(*accepted);
+        model.form().editText(model, toCp1252(typed));
     });
     if (!control())
         return;

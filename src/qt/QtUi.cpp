@@ -92,15 +92,9 @@ void QtUi::status(const std::string& text)
 
 void QtUi::handle(Program& program, const std::function<void()>& event)
 {
-    if (m_depth > 0)
+    m_program = &program;
+    if (!program.handle(event))
         return;
-    ++m_depth;
-    struct Leave {
-        int& depth;
-        ~Leave() { --depth; }
-    } leave { m_depth };
-    event();
-    program.collectGarbage();
     // The active form's window takes the keyboard back (after a message box,
     // or when a window over it closed) with the form's focus.
     if (FormWindow* window = activeWindow()) {
@@ -108,6 +102,11 @@ void QtUi::handle(Program& program, const std::function<void()>& event)
             window->activateWindow();
         window->focusChanged();
     }
+}
+
+bool QtUi::handling() const
+{
+    return m_program && m_program->handling();
 }
 
 FormWindow* QtUi::windowOf(const Form& form) const

@@ -30,12 +30,10 @@ public:
     bool fontAvailable(const std::string& family) override;
     void status(const std::string& text) override;
 
-    // Runs one event against the forms. An event that arrives while another is
-    // being handled (from a message box's event loop) is dropped. Once the
-    // outermost event is done, unloaded forms are destroyed and the Qt focus
-    // follows the form's focus.
+    // Runs one event against the forms (see Program::handle); once it is done,
+    // the Qt focus follows the form's focus.
     void handle(Program& program, const std::function<void()>& event);
-    bool handling() const { return m_depth > 0; }
+    bool handling() const;
 
     // The window of a loaded form, or null.
     FormWindow* windowOf(const Form& form) const;
@@ -46,7 +44,6 @@ private:
 
     Program* m_program = nullptr;
     std::map<const Form*, QPointer<FormWindow>> m_windows;
-    int m_depth = 0;
     int m_beeps = 0;
 };
 

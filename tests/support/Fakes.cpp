@@ -117,14 +117,11 @@ void TestProgram::toMainMenu()
 void TestProgram::type(TextBox& box, const std::string& text)
 {
     Form& owner = box.form();
-    owner.setFocus(box);
-    for (char c : text) {
-        Control* focused = owner.focused();
-        if (!focused || focused->kind() != ControlKind::TextBox)
-            continue;
-        if (static_cast<TextBox*>(focused)->typeCharacter(c) == TextBox::Key::Refused)
-            ui.beep();
-    }
+    program.handle([&] {
+        owner.setFocus(box);
+        for (std::size_t i = 0; i < text.size() && owner.loaded(); ++i)
+            owner.typeKey(text[i]);
+    });
 }
 
 } // namespace tav::test
