@@ -16,7 +16,7 @@ TitlePage::TitlePage(Program& program)
     cmdMenu.onClick = [this] { this->program().moveTo<MainMenu>(*this); };
     cmdExit.onClick = [this] { this->program().end(); };
     using namespace layout;
-    setLayout(column({item(lblTitle), item(Label8), stretch(), item(lblCopyright), item(lblWebsite),
+    setLayout(column({heading(lblTitle), item(Label8), stretch(), item(lblCopyright), item(lblWebsite),
                       row({stretch(), item(cmdMenu), item(cmdExit), stretch()})}));
 }
 

@@ -10,10 +10,15 @@ class Control;
 // Declarative layout of a form, so one generic renderer serves every form.
 struct LayoutNode {
     enum class Kind { Row, Column, Group, Item, Stretch, Fields };
+    // How an item's label reads: as it stands, as the form's heading, or as the
+    // caption of a numbered questionnaire item.
+    enum class Style { Plain, Heading, ItemCaption };
     Kind kind = Kind::Column;
     std::string title;          // Group: the frame's title
     Control* control = nullptr; // Item
     std::vector<LayoutNode> children;
+    Style style = Style::Plain;
+    int number = 0; // ItemCaption: the item's number, which its caption starts with
 };
 
 namespace layout {
@@ -33,6 +38,16 @@ inline LayoutNode group(std::string title, std::vector<LayoutNode> children)
 inline LayoutNode item(Control& control)
 {
     return {LayoutNode::Kind::Item, {}, &control, {}};
+}
+// The form's title, shown as its heading.
+inline LayoutNode heading(Control& label)
+{
+    return {LayoutNode::Kind::Item, {}, &label, {}, LayoutNode::Style::Heading};
+}
+// The label of questionnaire item `number`, whose caption starts with "number.".
+inline LayoutNode itemCaption(Control& label, int number)
+{
+    return {LayoutNode::Kind::Item, {}, &label, {}, LayoutNode::Style::ItemCaption, number};
 }
 // Rows of a label and its field, labels aligned in one column; a row of a
 // single item spans both columns.

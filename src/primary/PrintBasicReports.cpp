@@ -30,7 +30,7 @@ PrintBasicReports::PrintBasicReports(Program& program)
     cmdMenu.onClick = [this] { toMainMenu(*this); };
 
     using namespace layout;
-    setLayout(column({item(lblTitle),
+    setLayout(column({heading(lblTitle),
                       row({item(lblSSN), item(txtSSNRept), item(lblName), item(txtNameFoundRept)}),
                       row({group("Contents", {item(lblContents1), item(lblContents2), item(lblContents3),
                                               item(lblContents4), item(lblContents5), item(lblContents6),

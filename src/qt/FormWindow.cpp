@@ -120,24 +120,42 @@ QWidget* FormWindow::bind(Control& control)
 
 void FormWindow::styleLabels(const LayoutNode& root)
 {
-    if (root.kind != LayoutNode::Kind::Column)
-        return;
     // Lines of text that stand on their own in the form's main column are centred.
-    for (const LayoutNode& node : root.children) {
-        if (node.kind != LayoutNode::Kind::Item || !node.control
-            || node.control->kind() != ControlKind::Label)
-            continue;
-        auto* label = qobject_cast<QLabel*>(widgetOf(node.control));
-        if (!label)
-            continue;
-        label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-        // The form's own title reads as a heading.
-        if (node.control->name() == "lblTitle") {
+    if (root.kind == LayoutNode::Kind::Column) {
+        for (const LayoutNode& node : root.children) {
+            if (node.kind != LayoutNode::Kind::Item || !node.control
+                || node.control->kind() != ControlKind::Label)
+                continue;
+            if (auto* label = qobject_cast<QLabel*>(widgetOf(node.control)))
+                label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+        }
+    }
+    styleNode(root);
+}
+
+void FormWindow::styleNode(const LayoutNode& node)
+{
+    for (const LayoutNode& child : node.children)
+        styleNode(child);
+    if (node.kind != LayoutNode::Kind::Item || !node.control || node.control->kind() != ControlKind::Label)
+        return;
+    switch (node.style) {
+    case LayoutNode::Style::Plain:
+        break;
+    case LayoutNode::Style::Heading:
+        if (auto* label = qobject_cast<QLabel*>(widgetOf(node.control))) {
             QFont heading = label->font();
             heading.setBold(true);
             heading.setPointSizeF(heading.pointSizeF() * 1.6);
             label->setFont(heading);
         }
+        break;
+    case LayoutNode::Style::ItemCaption:
+        for (auto& binding : m_bindings)
+            if (binding->widget() == widgetOf(node.control))
+                if (auto* label = qobject_cast<LabelBinding*>(binding.get()))
+                    label->setItemNumber(node.number);
+        break;
     }
 }
 

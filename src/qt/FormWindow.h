@@ -50,6 +50,7 @@ private:
     QWidget* bind(Control& control);
     QButtonGroup* optionGroup(const std::string& name);
     void styleLabels(const LayoutNode& root);
+    void styleNode(const LayoutNode& node);
     void setTabOrderFromForm();
 
     Form* m_form;

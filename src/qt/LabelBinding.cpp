@@ -4,23 +4,21 @@
 #include "qt/QtText.h"
 
 #include <QLabel>
-#include <QRegularExpression>
 
 namespace tav {
 namespace {
 
     // "2.    Follower" and "10.  Rebel": the blanks once lined the items up in
-    // another font. Here a figure space pads one-digit numbers, so the words line
-    // up in every column of items.
-    QString itemCaption(const QString& caption)
+    // another font. Here a figure space pads one-digit numbers, so the words
+    // line up in every column of items.
+    QString itemCaption(const QString& caption, int number)
     {
-        static const QRegularExpression numbered(QStringLiteral("^(\\d{1,2})\\.\\s+(\\S.*)$"));
-        const QRegularExpressionMatch match = numbered.match(caption);
-        if (!match.hasMatch())
+        const QString prefix = QString::number(number) + QLatin1Char('.');
+        if (!caption.startsWith(prefix))
             return caption;
-        const QString number = match.captured(1);
-        const QString pad = number.size() == 1 ? QString(QChar(0x2007)) : QString();
-        return pad + number + QStringLiteral(".  ") + match.captured(2);
+        const QString words = caption.mid(prefix.size()).trimmed();
+        const QString pad = number < 10 ? QString(QChar(0x2007)) : QString();
+        return pad + prefix + QStringLiteral("  ") + words;
     }
 
 } // namespace
@@ -32,9 +30,16 @@ LabelBinding::LabelBinding(Label& label, FormWindow& window)
     m_label->setTextFormat(Qt::PlainText);
 }
 
+void LabelBinding::setItemNumber(int number)
+{
+    m_itemNumber = number;
+    refresh();
+}
+
 void LabelBinding::refreshContents()
 {
-    m_label->setText(itemCaption(displayCaption(static_cast<Label*>(control())->caption())));
+    const QString caption = displayCaption(static_cast<Label*>(control())->caption());
+    m_label->setText(m_itemNumber > 0 ? itemCaption(caption, m_itemNumber) : caption);
 }
 
 } // namespace tav

@@ -13,11 +13,16 @@ class LabelBinding : public ControlBinding {
 public:
     LabelBinding(Label& label, FormWindow& window);
 
+    // Shows the caption as that of questionnaire item `number`, the number
+    // padded so that the words of a column of items line up.
+    void setItemNumber(int number);
+
 protected:
     void refreshContents() override;
 
 private:
     QLabel* m_label;
+    int m_itemNumber = 0;
 };
 
 } // namespace tav

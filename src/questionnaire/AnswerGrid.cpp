@@ -72,7 +72,7 @@ LayoutNode AnswerGrid::layout()
     for (int col = 0; col < 4; ++col) {
         std::vector<LayoutNode> rows;
         for (int n = col * 10; n < col * 10 + 10; ++n)
-            rows.push_back(row({item(box(n)), item(*m_labels[static_cast<std::size_t>(n)]), stretch()}));
+            rows.push_back(row({item(box(n)), itemCaption(*m_labels[static_cast<std::size_t>(n)], n + 1), stretch()}));
         columns.push_back(column(std::move(rows)));
     }
     return row(std::move(columns));

@@ -6,6 +6,7 @@
 #include "DesktopFixture.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -19,9 +20,7 @@ private slots:
     void answerMovesOnAndInvalidAnswerBeeps();
     void identifierKeys_data();
     void identifierKeys();
-
-private:
-    static FormWindow* openResponseForm(DesktopFixture& desktop);
+    void itemCaptionsLineUp();
 };
 
 // Each character as a key into the focus widget, any character at all.
@@ -32,27 +31,10 @@ void typeText(const QString& text)
             QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
-FormWindow* AnswerEntryTest::openResponseForm(DesktopFixture& desktop)
-{
-    desktop.start();
-    for (const char* step : { "TitlePage.cmdMenu", "MainMenu.cmdPrimaryEval" }) {
-        const QString reference = QString::fromLatin1(step);
-        FormWindow* window
-            = desktop.activeWindow(reference.section(QLatin1Char('.'), 0, 0).toLatin1().constData());
-        if (!window)
-            return nullptr;
-        auto* button = window->findChild<QPushButton*>(reference.section(QLatin1Char('.'), 1));
-        if (!button)
-            return nullptr;
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-    return desktop.activeWindow("EMSResponse");
-}
-
 void AnswerEntryTest::answerMovesOnAndInvalidAnswerBeeps()
 {
     DesktopFixture desktop;
-    FormWindow* form = openResponseForm(desktop);
+    FormWindow* form = desktop.openResponseForm();
     QVERIFY(form);
     auto* p1 = form->findChild<QLineEdit*>(QStringLiteral("P1"));
     QVERIFY(p1);
@@ -94,7 +76,7 @@ void AnswerEntryTest::identifierKeys()
     QFETCH(QString, shown);
     QFETCH(int, beeps);
     DesktopFixture desktop;
-    FormWindow* form = openResponseForm(desktop);
+    FormWindow* form = desktop.openResponseForm();
     QVERIFY(form);
     auto* id = form->findChild<QLineEdit*>(QStringLiteral("txtSSN"));
     QVERIFY(id);
@@ -104,6 +86,22 @@ void AnswerEntryTest::identifierKeys()
     QCOMPARE(id->text(), shown);
     QCOMPARE(desktop.ui.beeps() - before, beeps);
     QCOMPARE(id->cursorPosition(), static_cast<int>(shown.size()));
+}
+
+// Given the layout's item numbers, every caption reads "N.  word", one-digit
+// numbers padded with a figure space so the words of a column line up.
+void AnswerEntryTest::itemCaptionsLineUp()
+{
+    DesktopFixture desktop;
+    FormWindow* form = desktop.openResponseForm();
+    QVERIFY(form);
+    const auto caption = [form](const char* box) {
+        auto* label = form->findChild<QLabel*>(QStringLiteral("lbl") + QLatin1String(box));
+        return label ? label->text() : QString();
+    };
+    QCOMPARE(caption("S1"), QString(QChar(0x2007)) + QStringLiteral("2.  Follower"));
+    QCOMPARE(caption("G2"), QStringLiteral("10.  Rebel"));
+    QCOMPARE(caption("I2"), QStringLiteral("19.  Contemplative"));
 }
 
 QTEST_MAIN(AnswerEntryTest)

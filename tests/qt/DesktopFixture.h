@@ -13,6 +13,7 @@
 #include "qt/QtUi.h"
 
 #include <QDir>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -62,6 +63,27 @@ public:
             return nullptr;
         return window;
     }
+
+    // Starts the program and clicks through the forms on the way to a form:
+    // each step is "Form.button", clicked once that form is active. The
+    // window of the form reached, or null when a step could not be taken.
+    FormWindow* open(std::initializer_list<const char*> steps, const char* formName)
+    {
+        start();
+        for (const char* step : steps) {
+            const QString reference = QString::fromLatin1(step);
+            FormWindow* window
+                = activeWindow(reference.section(QLatin1Char('.'), 0, 0).toLatin1().constData());
+            auto* button = window ? window->findChild<QPushButton*>(reference.section(QLatin1Char('.'), 1)) : nullptr;
+            if (!button)
+                return nullptr;
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        return activeWindow(formName);
+    }
+
+    // The primary response form, through the title page and the main menu.
+    FormWindow* openResponseForm() { return open({ "TitlePage.cmdMenu", "MainMenu.cmdPrimaryEval" }, "EMSResponse"); }
 
     // The focused control of the active form, by name.
     std::string focusedControl() const

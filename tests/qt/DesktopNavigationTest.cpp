@@ -23,23 +23,7 @@ private slots:
     void escapePressesTheCancelButton();
     void printJobIsToldOnTheStatusLine();
 
-private:
-    static FormWindow* openResponseForm(DesktopFixture& desktop);
 };
-
-FormWindow* DesktopNavigationTest::openResponseForm(DesktopFixture& desktop)
-{
-    desktop.start();
-    FormWindow* title = desktop.activeWindow("TitlePage");
-    if (!title)
-        return nullptr;
-    QTest::mouseClick(title->findChild<QPushButton*>(QStringLiteral("cmdMenu")), Qt::LeftButton);
-    FormWindow* menu = desktop.activeWindow("MainMenu");
-    if (!menu)
-        return nullptr;
-    QTest::mouseClick(menu->findChild<QPushButton*>(QStringLiteral("cmdPrimaryEval")), Qt::LeftButton);
-    return desktop.activeWindow("EMSResponse");
-}
 
 void DesktopNavigationTest::titlePageLeadsToMainMenuAndExitEndsTheProgram()
 {
@@ -96,7 +80,7 @@ void DesktopNavigationTest::accessKeyPressesTheButton()
 void DesktopNavigationTest::escapePressesTheCancelButton()
 {
     DesktopFixture desktop;
-    FormWindow* form = openResponseForm(desktop);
+    FormWindow* form = desktop.openResponseForm();
     QVERIFY(form);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(desktop.activeWindow("MainMenu"));
@@ -107,7 +91,7 @@ void DesktopNavigationTest::printJobIsToldOnTheStatusLine()
     if (!QPrinterInfo::defaultPrinter().isNull())
         QSKIP("a default printer would take the job");
     DesktopFixture desktop;
-    FormWindow* form = openResponseForm(desktop);
+    FormWindow* form = desktop.openResponseForm();
     QVERIFY(form);
     QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("cmdPrintResponse")), Qt::LeftButton);
     auto* status = form->findChild<QStatusBar*>();
