@@ -10,9 +10,9 @@
 // load of REPORT into its text box.
 
 #include "app/Program.h"
+#include "app/ScreenPrintBasic.h"
 #include "history/HistoryReport.h"
 #include "primary/HistoryRecord.h"
-#include "app/ScreenPrintBasic.h"
 
 #include <chrono>
 #include <cstdio>
@@ -39,7 +39,7 @@ double secondsBetween(Stopwatch::time_point from, Stopwatch::time_point to)
 // User plus system time of this process so far; steadier than the wall clock on a busy machine.
 double cpuSeconds()
 {
-    rusage usage{};
+    rusage usage {};
     ::getrusage(RUSAGE_SELF, &usage);
     auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
@@ -48,7 +48,7 @@ double cpuSeconds()
 // Does nothing but note when the viewer appears and how big REPORT was then.
 class QuietUi : public Ui {
 public:
-    void beep() override {}
+    void beep() override { }
     void message(const std::string& text) override { std::fprintf(stderr, "message: %s\n", text.c_str()); }
     void formShown(Form& form) override
     {
@@ -56,13 +56,13 @@ public:
             return;
         viewerShown = Stopwatch::now();
         viewerShownCpu = cpuSeconds();
-        struct stat info {};
+        struct stat info { };
         reportBytes = ::stat(TAVRoutines::ScreenReportFile, &info) == 0 ? info.st_size : -1;
     }
-    void formClosed(Form&) override {}
-    void programEnded() override {}
+    void formClosed(Form&) override { }
+    void programEnded() override { }
     bool fontAvailable(const std::string&) override { return true; }
-    void status(const std::string&) override {}
+    void status(const std::string&) override { }
 
     Stopwatch::time_point viewerShown;
     double viewerShownCpu = 0;
@@ -71,9 +71,9 @@ public:
 
 class QuietPrinter : public Printer {
 public:
-    void setFont(const std::string&, int) override {}
-    void print(int, const std::string&, bool) override {}
-    void newPage() override {}
+    void setFont(const std::string&, int) override { }
+    void print(int, const std::string&, bool) override { }
+    void newPage() override { }
     bool endDocument() override { return true; }
 };
 
@@ -112,13 +112,13 @@ Profile madeUpProfile(std::mt19937& random)
 
 void writeHistory(long count)
 {
-    static const std::vector<std::string> first = {"JOHN", "MARY", "PETER", "ANNA", "ROBERT", "LINDA", "JAMES",
-                                                   "SUSAN", "MICHAEL", "KAREN", "DAVID", "NANCY"};
+    static const std::vector<std::string> first = {"JOHN", "MARY", "PETER", "ANNA", "ROBERT", "LINDA",
+        "JAMES", "SUSAN", "MICHAEL", "KAREN", "DAVID", "NANCY"};
     static const std::vector<std::string> last = {"DOE", "SMITH", "MILLER", "JOHNSON", "WILLIAMS", "BROWN",
-                                                  "GARCIA", "MARTINEZ", "ANDERSON", "THOMPSON", "WHITE"};
-    static const std::vector<std::string> jobs = {"CLERK", "SALES MANAGER", "ACCOUNTANT", "DRIVER",
-                                                  "SOFTWARE ENGINEER", "NURSE", "WAREHOUSE SUPERVISOR",
-                                                  "RECEPTIONIST", "REGIONAL DIRECTOR OF OPERATIONS"};
+        "GARCIA", "MARTINEZ", "ANDERSON", "THOMPSON", "WHITE"};
+    static const std::vector<std::string> jobs
+        = {"CLERK", "SALES MANAGER", "ACCOUNTANT", "DRIVER", "SOFTWARE ENGINEER", "NURSE",
+            "WAREHOUSE SUPERVISOR", "RECEPTIONIST", "REGIONAL DIRECTOR OF OPERATIONS"};
     std::mt19937 random(20020315);
     std::ofstream out("History", std::ios::binary);
     std::string chunk;
@@ -127,10 +127,10 @@ void writeHistory(long count)
         std::snprintf(id, sizeof id, "%09lu", static_cast<unsigned long>(random() % 1000000000UL));
         char date[16];
         std::snprintf(date, sizeof date, "%02u-%02u-%04u", static_cast<unsigned>(random() % 12 + 1),
-                      static_cast<unsigned>(random() % 28 + 1), static_cast<unsigned>(1996 + random() % 10));
-        HistoryRecord record{id, madeUpProfile(random), date,
-                             first[random() % first.size()] + " " + last[random() % last.size()],
-                             jobs[random() % jobs.size()]};
+            static_cast<unsigned>(random() % 28 + 1), static_cast<unsigned>(1996 + random() % 10));
+        HistoryRecord record {id, madeUpProfile(random), date,
+            first[random() % first.size()] + " " + last[random() % last.size()],
+            jobs[random() % jobs.size()]};
         chunk += record.encode();
         if (chunk.size() > (1u << 20)) {
             out << chunk;
@@ -155,9 +155,9 @@ void listPattern(Program& program, QuietUi& ui, const std::string& pattern, long
     const double listing = secondsBetween(start, ui.viewerShown);
     const double withViewer = secondsBetween(start, done);
     std::printf("pattern %-10s listing     %7.3f s (cpu %6.3f s) %9.0f records/s  REPORT %10lld bytes\n",
-                pattern.c_str(), listing, ui.viewerShownCpu - startCpu, records / listing, ui.reportBytes);
+        pattern.c_str(), listing, ui.viewerShownCpu - startCpu, records / listing, ui.reportBytes);
     std::printf("%18s with viewer %7.3f s (cpu %6.3f s) %9.0f records/s  viewer text %zu bytes\n", "",
-                withViewer, doneCpu - startCpu, records / withViewer, shownBytes);
+        withViewer, doneCpu - startCpu, records / withViewer, shownBytes);
     if (viewer)
         viewer->cmdExit.click();
     program.unload(form);
@@ -188,8 +188,8 @@ int main(int argc, char** argv)
     auto start = Stopwatch::now();
     writeHistory(records);
     std::printf("History: %ld records, %ju bytes, written in %.3f s (%s)\n", records,
-                static_cast<std::uintmax_t>(std::filesystem::file_size("History")),
-                secondsBetween(start, Stopwatch::now()), folder.c_str());
+        static_cast<std::uintmax_t>(std::filesystem::file_size("History")),
+        secondsBetween(start, Stopwatch::now()), folder.c_str());
 
     QuietUi ui;
     QuietPrinter printer;

@@ -3,7 +3,8 @@
 set -eu
 
 TAV_PACKAGES="build-essential cmake qt6-base-dev libgtest-dev fonts-liberation2"
-TAV_LOOK_PACKAGES="poppler-utils"
+# Only the tests need these: PDF text extraction and the formatting check.
+TAV_LOOK_PACKAGES="poppler-utils clang-format"
 
 tav_install_packages() {
     missing=""

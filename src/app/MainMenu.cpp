@@ -9,10 +9,10 @@ namespace tav {
 MainMenu::MainMenu(Program& program)
     : Form(program, "MainMenu", "TAV  Main Menu")
 {
-    for (CommandButton* button :
-         {&cmdPrimaryEval, &cmdJobEval, &cmdExpandedEval, &cmdStressEval, &cmdHistoryReport, &cmdOperationalEval}) {
+    for (CommandButton* button : {&cmdPrimaryEval, &cmdJobEval, &cmdExpandedEval, &cmdStressEval,
+             &cmdHistoryReport, &cmdOperationalEval}) {
         auto entry = std::find_if(menuEntries().begin(), menuEntries().end(),
-                                  [button](const MenuEntry& e) { return e.button == button->name(); });
+            [button](const MenuEntry& e) { return e.button == button->name(); });
         if (entry == menuEntries().end())
             button->setEnabled(false);
         else
@@ -22,8 +22,8 @@ MainMenu::MainMenu(Program& program)
 
     using namespace layout;
     setLayout(column({row({column({item(cmdPrimaryEval), item(cmdExpandedEval), item(cmdJobEval)}),
-                           column({item(cmdStressEval), item(cmdOperationalEval), item(cmdHistoryReport)})}),
-                      row({stretch(), item(Command2), stretch()}), item(lblCopyright)}));
+                          column({item(cmdStressEval), item(cmdOperationalEval), item(cmdHistoryReport)})}),
+        row({stretch(), item(Command2), stretch()}), item(lblCopyright)}));
 }
 
 void MainMenu::activate()

@@ -10,14 +10,14 @@ public:
     explicit MainMenu(Program& program);
     void activate() override;
 
-    CommandButton cmdPrimaryEval{*this, "cmdPrimaryEval", "&Primary Evaluation"};
-    CommandButton cmdJobEval{*this, "cmdJobEval", "&Job Match System"};
-    CommandButton cmdExpandedEval{*this, "cmdExpandedEval", "&Expanded Evaluation"};
-    CommandButton cmdStressEval{*this, "cmdStressEval", " &Stress Evaluation"};
-    CommandButton cmdHistoryReport{*this, "cmdHistoryReport", "&History Report"};
-    CommandButton cmdOperationalEval{*this, "cmdOperationalEval", "&Operational Evaluation"};
-    CommandButton Command2{*this, "Command2", "E&xit"};
-    Label lblCopyright{*this, "lblCopyright", "Copyright Notice"};
+    CommandButton cmdPrimaryEval {*this, "cmdPrimaryEval", "&Primary Evaluation"};
+    CommandButton cmdJobEval {*this, "cmdJobEval", "&Job Match System"};
+    CommandButton cmdExpandedEval {*this, "cmdExpandedEval", "&Expanded Evaluation"};
+    CommandButton cmdStressEval {*this, "cmdStressEval", " &Stress Evaluation"};
+    CommandButton cmdHistoryReport {*this, "cmdHistoryReport", "&History Report"};
+    CommandButton cmdOperationalEval {*this, "cmdOperationalEval", "&Operational Evaluation"};
+    CommandButton Command2 {*this, "Command2", "E&xit"};
+    Label lblCopyright {*this, "lblCopyright", "Copyright Notice"};
 };
 
 } // namespace tav

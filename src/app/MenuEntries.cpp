@@ -7,7 +7,7 @@ namespace tav {
 
 const std::vector<MenuEntry>& menuEntries()
 {
-    static const std::vector<MenuEntry> entries{
+    static const std::vector<MenuEntry> entries {
         opens<EMSResponse>("cmdPrimaryEval"),
         opens<HistoryReport>("cmdHistoryReport"),
     };

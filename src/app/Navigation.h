@@ -17,8 +17,7 @@ struct MenuEntry {
     std::function<void(Form& menu)> open;
 };
 
-template <class F>
-MenuEntry opens(std::string button)
+template <class F> MenuEntry opens(std::string button)
 {
     return {std::move(button), [](Form& menu) { menu.program().moveTo<F>(menu); }};
 }

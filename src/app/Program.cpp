@@ -11,7 +11,7 @@ namespace tav {
 Program::Program(Platform platform)
     : m_platform(std::move(platform))
     , m_tav({m_platform.files, m_platform.printer, m_platform.clock, m_platform.ui,
-             [this] { showOver<ScreenPrintBasic>(activeForm()); }})
+          [this] { showOver<ScreenPrintBasic>(activeForm()); }})
 {
 }
 
@@ -30,8 +30,8 @@ Form& Program::adopt(std::unique_ptr<Form> form, Form* owner)
     m_open.push_back(std::move(form));
     ui().formShown(shown);
     shown.activate();
-    if (!m_ended && std::any_of(m_open.begin(), m_open.end(),
-                                [&](const auto& f) { return f.get() == &shown; }))
+    if (!m_ended
+        && std::any_of(m_open.begin(), m_open.end(), [&](const auto& f) { return f.get() == &shown; }))
         ui().formActivated(shown);
     return shown;
 }

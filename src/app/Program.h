@@ -48,21 +48,15 @@ public:
     const Settings& settings() const { return m_settings; }
     void setSettings(Settings settings) { m_settings = std::move(settings); }
 
-    template <class F>
-    F& show()
-    {
-        return static_cast<F&>(adopt(std::make_unique<F>(*this), nullptr));
-    }
+    template <class F> F& show() { return static_cast<F&>(adopt(std::make_unique<F>(*this), nullptr)); }
     // Shows a form over another one (a notice, the viewer); the owner stays loaded.
-    template <class F>
-    F& showOver(Form* owner)
+    template <class F> F& showOver(Form* owner)
     {
         return static_cast<F&>(adopt(std::make_unique<F>(*this), owner));
     }
     // The navigation every form follows: show the next form, then unload the
     // current one.
-    template <class F>
-    F& moveTo(Form& current)
+    template <class F> F& moveTo(Form& current)
     {
         F& next = show<F>();
         unload(current);

@@ -10,11 +10,11 @@ public:
     explicit ScreenPrintBasic(Program& program);
     void activate() override;
 
-    TextBox txtPrScr{*this, "txtPrScr"};
-    Label lblScroll{*this, "lblScroll",
-                    "Please use the SCROLL BAR to move up and down.  Clicking on the screen or "
-                    "using the cursor keys will return to the print screen menu."};
-    CommandButton cmdExit{*this, "cmdExit", "E&xit Screen"};
+    TextBox txtPrScr {*this, "txtPrScr"};
+    Label lblScroll {*this, "lblScroll",
+        "Please use the SCROLL BAR to move up and down.  Clicking on the screen or "
+        "using the cursor keys will return to the print screen menu."};
+    CommandButton cmdExit {*this, "cmdExit", "E&xit Screen"};
 
 private:
     void exitScreen();

@@ -17,7 +17,7 @@ TitlePage::TitlePage(Program& program)
     cmdExit.onClick = [this] { this->program().end(); };
     using namespace layout;
     setLayout(column({heading(lblTitle), item(Label8), stretch(), item(lblCopyright), item(lblWebsite),
-                      row({stretch(), item(cmdMenu), item(cmdExit), stretch()})}));
+        row({stretch(), item(cmdMenu), item(cmdExit), stretch()})}));
 }
 
 void TitlePage::fail(const std::string& text)
@@ -49,9 +49,8 @@ void TitlePage::activate()
         return;
     }
 
-    for (auto [key, target] : {std::pair{"~158", &tav.WebAddress}, {"~161", &tav.CopyrightNotice},
-                               {"~162", &tav.FooterText3}, {"~164", &tav.FooterText2},
-                               {"~165", &tav.FooterText1}}) {
+    for (auto [key, target] : {std::pair {"~158", &tav.WebAddress}, {"~161", &tav.CopyrightNotice},
+             {"~162", &tav.FooterText3}, {"~164", &tav.FooterText2}, {"~165", &tav.FooterText1}}) {
         tav.CurrentKey = key;
         tav.ReadSection();
         *target = tav.CurrentText;

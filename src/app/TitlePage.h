@@ -11,12 +11,12 @@ public:
     explicit TitlePage(Program& program);
     void activate() override;
 
-    Label lblTitle{*this, "lblTitle", "Tavolin"};
-    Label lblCopyright{*this, "lblCopyright", "Copyright notice"};
-    Label lblWebsite{*this, "lblWebsite", "website"};
-    Label Label8{*this, "Label8", "v 2K53"};
-    CommandButton cmdMenu{*this, "cmdMenu", "&Main Menu"};
-    CommandButton cmdExit{*this, "cmdExit", "E&xit"};
+    Label lblTitle {*this, "lblTitle", "Tavolin"};
+    Label lblCopyright {*this, "lblCopyright", "Copyright notice"};
+    Label lblWebsite {*this, "lblWebsite", "website"};
+    Label Label8 {*this, "Label8", "v 2K53"};
+    CommandButton cmdMenu {*this, "cmdMenu", "&Main Menu"};
+    CommandButton cmdExit {*this, "cmdExit", "E&xit"};
 
     static constexpr const char* PrimaryLibraryName = "Tavolin1.lib";
     static constexpr const char* SecondLibraryName = "Tavolin2.lib";

@@ -5,12 +5,12 @@
 namespace tav {
 namespace {
 
-constexpr std::size_t IdLength = 9;
+    constexpr std::size_t IdLength = 9;
 
-std::string_view firstNine(std::string_view id)
-{
-    return id.substr(0, IdLength);
-}
+    std::string_view firstNine(std::string_view id)
+    {
+        return id.substr(0, IdLength);
+    }
 
 } // namespace
 
@@ -37,10 +37,8 @@ std::optional<ExpandedRecord> ExpandedRecord::decode(std::string_view line)
     auto name = reader.text();
     if (!name || !reader.atEnd())
         return std::nullopt;
-    return ExpandedRecord{std::move(*id),
-                          {std::move(*code), std::move(*greatest), std::move(*secondary)},
-                          std::move(*date),
-                          std::move(*name)};
+    return ExpandedRecord {std::move(*id), {std::move(*code), std::move(*greatest), std::move(*secondary)},
+        std::move(*date), std::move(*name)};
 }
 
 void forEachExpandedRecord(std::string_view content, const std::function<void(const ExpandedRecord&)>& visit)
@@ -111,8 +109,8 @@ ExpandedWorkingRecord ExpandedWorkingRecord::read(std::string_view content, Expa
     return held;
 }
 
-ExpandedAssembly assembleExpandedWorkingRecord(std::string_view history, std::string_view expandedHistory,
-                                               std::string_view typedId)
+ExpandedAssembly assembleExpandedWorkingRecord(
+    std::string_view history, std::string_view expandedHistory, std::string_view typedId)
 {
     const std::string_view id = firstNine(typedId);
     ExpandedAssembly found;

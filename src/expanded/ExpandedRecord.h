@@ -61,7 +61,7 @@ struct ExpandedAssembly {
 
 // history and expandedHistory are the files' contents (empty for a missing
 // file); typedId is the identifier as typed, of which 9 characters count.
-ExpandedAssembly assembleExpandedWorkingRecord(std::string_view history, std::string_view expandedHistory,
-                                               std::string_view typedId);
+ExpandedAssembly assembleExpandedWorkingRecord(
+    std::string_view history, std::string_view expandedHistory, std::string_view typedId);
 
 } // namespace tav

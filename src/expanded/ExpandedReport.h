@@ -43,7 +43,7 @@ void printExpandedPage(TAVRoutines& tav, const ExpandedProfile& profile, int pag
 // The chosen pages in order. Starts the report itself: the second library,
 // the line count at 0, and the profile's person as the current person. The
 // caller finishes the report (print job or screen viewer).
-void printExpandedReport(TAVRoutines& tav, const ExpandedProfile& profile, ExpandedReports reports,
-                         bool reverse);
+void printExpandedReport(
+    TAVRoutines& tav, const ExpandedProfile& profile, ExpandedReports reports, bool reverse);
 
 } // namespace tav

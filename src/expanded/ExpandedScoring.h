@@ -10,8 +10,8 @@ namespace tav {
 // the two characteristics, no strengths.
 struct ExpandedResult {
     std::string ExpandedCode = "********"; // letters at positions 1, 3, 5, 7; "*" between
-    std::string ExpandedGreatest;          // "C", "L", "E", "P" or empty
-    std::string ExpandedSecondary;         // "G", "S", "I", "U" or empty
+    std::string ExpandedGreatest; // "C", "L", "E", "P" or empty
+    std::string ExpandedSecondary; // "G", "S", "I", "U" or empty
 
     bool operator==(const ExpandedResult&) const = default;
 };
@@ -20,7 +20,7 @@ struct ExpandedScoring {
     ScoreVerdict verdict = ScoreVerdict::Scored;
     ExpandedResult result;
     // The letter sums behind the result.
-    std::array<int, LetterCount> adjusted{};
+    std::array<int, LetterCount> adjusted {};
 };
 
 // Scores an expanded sheet as a primary one (same tampering limits, sums,

@@ -8,10 +8,10 @@ namespace tav {
 class Printer;
 
 struct HeadlessOptions {
-    std::string script;       // a path, or "-" for standard input
-    std::string today;        // mm-dd-yyyy, or empty for the system date
+    std::string script; // a path, or "-" for standard input
+    std::string today; // mm-dd-yyyy, or empty for the system date
     bool fontsMissing = false; // act as if no report font were installed
-    std::string dataDir;      // the program's data folder, ending in "/"
+    std::string dataDir; // the program's data folder, ending in "/"
 };
 
 // Runs the forms from the title page on without a window; the transcript goes

@@ -10,179 +10,184 @@
 namespace tav {
 namespace {
 
-struct ScriptError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-class Driver {
-public:
-    Driver(Program& program, SystemClock& clock, std::ostream& out)
-        : m_program(program)
-        , m_clock(clock)
-        , m_out(out)
-    {
-    }
-
-    void run(const std::string& command, const std::string& argument);
-
-private:
-    Control& control(const std::string& reference);
-    void type(const std::string& reference, const std::string& text);
-    void key(const std::string& reference, const std::string& name);
-    void closeBox();
-    void show(Control& target);
-
-    Program& m_program;
-    SystemClock& m_clock;
-    std::ostream& m_out;
-};
-
-// Splits "NAME REST" at the first blank; REST is taken literally.
-std::pair<std::string, std::string> splitFirst(const std::string& text)
-{
-    auto blank = text.find(' ');
-    if (blank == std::string::npos)
-        return {text, {}};
-    return {text.substr(0, blank), text.substr(blank + 1)};
-}
-
-Control& Driver::control(const std::string& reference)
-{
-    Form* form = m_program.activeForm();
-    std::string name = reference;
-    if (auto dot = reference.find('.'); dot != std::string::npos) {
-        form = m_program.findForm(reference.substr(0, dot));
-        name = reference.substr(dot + 1);
-        if (!form)
-            throw ScriptError("no open form " + reference.substr(0, dot));
-    }
-    if (!form)
-        throw ScriptError("no form is open");
-    Control* found = form->find(name);
-    if (!found)
-        throw ScriptError("unknown control " + reference + " on " + form->name());
-    return *found;
-}
-
-void Driver::type(const std::string& reference, const std::string& text)
-{
-    Control& target = control(reference);
-    Form& form = target.form();
-    form.setFocus(target);
-    for (std::size_t i = 0; i < text.size() && form.loaded();) {
-        // One keystroke per UTF-8 sequence.
-        std::size_t length = 1;
-        while (i + length < text.size() && (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80)
-            ++length;
-        auto byte = utf8ToCp1252(text.substr(i, length));
-        i += length;
-        form.typeKey(byte ? std::optional<char>((*byte)[0]) : std::nullopt);
-    }
-}
-
-void Driver::key(const std::string& reference, const std::string& name)
-{
-    static const std::pair<const char*, SpecialKey> keys[] = {
-        {"Backspace", SpecialKey::Backspace}, {"Enter", SpecialKey::Enter}, {"Escape", SpecialKey::Escape},
-        {"Tab", SpecialKey::Tab},             {"Space", SpecialKey::Space}, {"Down", SpecialKey::Down},
+    struct ScriptError : std::runtime_error {
+        using std::runtime_error::runtime_error;
     };
-    auto known = std::find_if(std::begin(keys), std::end(keys), [&](const auto& k) { return name == k.first; });
-    if (known == std::end(keys))
-        throw ScriptError("unknown key " + name);
-    Control& target = control(reference);
-    Form& form = target.form();
-    form.setFocus(target);
-    if (form.loaded())
-        form.pressKey(known->second);
-}
 
-void Driver::closeBox()
-{
-    Form* form = m_program.activeForm();
-    if (!form)
-        throw ScriptError("no form is open");
-    form->requestClose();
-}
+    class Driver {
+    public:
+        Driver(Program& program, SystemClock& clock, std::ostream& out)
+            : m_program(program)
+            , m_clock(clock)
+            , m_out(out)
+        {
+        }
 
-std::string flag(bool value)
-{
-    return value ? "1" : "0";
-}
+        void run(const std::string& command, const std::string& argument);
 
-std::string escaped(const std::string& text)
-{
-    std::string out;
-    for (char c : cp1252ToUtf8(text)) {
-        if (c == '\r')
-            out += "\\r";
-        else if (c == '\n')
-            out += "\\n";
-        else
-            out += c;
-    }
-    return out;
-}
+    private:
+        Control& control(const std::string& reference);
+        void type(const std::string& reference, const std::string& text);
+        void key(const std::string& reference, const std::string& name);
+        void closeBox();
+        void show(Control& target);
 
-void Driver::show(Control& target)
-{
-    m_out << "state " << target.form().name() << '.' << target.name();
-    switch (target.kind()) {
-    case ControlKind::TextBox: {
-        auto& box = static_cast<TextBox&>(target);
-        m_out << " text=" << escaped(box.text()) << " locked=" << flag(box.locked());
-        break;
-    }
-    case ControlKind::Label:
-        m_out << " caption=" << escaped(static_cast<Label&>(target).caption());
-        break;
-    case ControlKind::CommandButton:
-        m_out << " caption=" << escaped(static_cast<CommandButton&>(target).caption());
-        break;
-    case ControlKind::CheckBox: {
-        auto& box = static_cast<CheckBox&>(target);
-        m_out << " caption=" << escaped(box.caption()) << " checked=" << flag(box.checked());
-        break;
-    }
-    case ControlKind::OptionButton: {
-        auto& option = static_cast<OptionButton&>(target);
-        m_out << " caption=" << escaped(option.caption()) << " checked=" << flag(option.selected());
-        break;
-    }
-    }
-    m_out << " visible=" << flag(target.visible()) << " enabled=" << flag(target.enabled()) << '\n';
-}
+        Program& m_program;
+        SystemClock& m_clock;
+        std::ostream& m_out;
+    };
 
-void Driver::run(const std::string& command, const std::string& argument)
-{
-    if (command == "type") {
-        auto [reference, text] = splitFirst(argument);
-        type(reference, text);
-    } else if (command == "key") {
-        auto [reference, name] = splitFirst(argument);
-        key(reference, name);
-    } else if (command == "click") {
-        Control& target = control(argument);
-        target.form().click(target);
-    } else if (command == "closebox") {
-        closeBox();
-    } else if (command == "focus") {
-        Control& target = control(argument);
-        target.form().setFocus(target);
-    } else if (command == "show") {
-        show(control(argument));
-    } else if (command == "today") {
-        if (!isDate(argument))
-            throw ScriptError("not a date (MM-DD-YYYY): " + argument);
-        m_clock.fixDate(argument);
-    } else {
-        throw ScriptError("unknown command " + command);
+    // Splits "NAME REST" at the first blank; REST is taken literally.
+    std::pair<std::string, std::string> splitFirst(const std::string& text)
+    {
+        auto blank = text.find(' ');
+        if (blank == std::string::npos)
+            return {text, {}};
+        return {text.substr(0, blank), text.substr(blank + 1)};
     }
-}
+
+    Control& Driver::control(const std::string& reference)
+    {
+        Form* form = m_program.activeForm();
+        std::string name = reference;
+        if (auto dot = reference.find('.'); dot != std::string::npos) {
+            form = m_program.findForm(reference.substr(0, dot));
+            name = reference.substr(dot + 1);
+            if (!form)
+                throw ScriptError("no open form " + reference.substr(0, dot));
+        }
+        if (!form)
+            throw ScriptError("no form is open");
+        Control* found = form->find(name);
+        if (!found)
+            throw ScriptError("unknown control " + reference + " on " + form->name());
+        return *found;
+    }
+
+    void Driver::type(const std::string& reference, const std::string& text)
+    {
+        Control& target = control(reference);
+        Form& form = target.form();
+        form.setFocus(target);
+        for (std::size_t i = 0; i < text.size() && form.loaded();) {
+            // One keystroke per UTF-8 sequence.
+            std::size_t length = 1;
+            while (i + length < text.size() && (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80)
+                ++length;
+            auto byte = utf8ToCp1252(text.substr(i, length));
+            i += length;
+            form.typeKey(byte ? std::optional<char>((*byte)[0]) : std::nullopt);
+        }
+    }
+
+    void Driver::key(const std::string& reference, const std::string& name)
+    {
+        static const std::pair<const char*, SpecialKey> keys[] = {
+            {"Backspace", SpecialKey::Backspace},
+            {"Enter", SpecialKey::Enter},
+            {"Escape", SpecialKey::Escape},
+            {"Tab", SpecialKey::Tab},
+            {"Space", SpecialKey::Space},
+            {"Down", SpecialKey::Down},
+        };
+        auto known
+            = std::find_if(std::begin(keys), std::end(keys), [&](const auto& k) { return name == k.first; });
+        if (known == std::end(keys))
+            throw ScriptError("unknown key " + name);
+        Control& target = control(reference);
+        Form& form = target.form();
+        form.setFocus(target);
+        if (form.loaded())
+            form.pressKey(known->second);
+    }
+
+    void Driver::closeBox()
+    {
+        Form* form = m_program.activeForm();
+        if (!form)
+            throw ScriptError("no form is open");
+        form->requestClose();
+    }
+
+    std::string flag(bool value)
+    {
+        return value ? "1" : "0";
+    }
+
+    std::string escaped(const std::string& text)
+    {
+        std::string out;
+        for (char c : cp1252ToUtf8(text)) {
+            if (c == '\r')
+                out += "\\r";
+            else if (c == '\n')
+                out += "\\n";
+            else
+                out += c;
+        }
+        return out;
+    }
+
+    void Driver::show(Control& target)
+    {
+        m_out << "state " << target.form().name() << '.' << target.name();
+        switch (target.kind()) {
+        case ControlKind::TextBox: {
+            auto& box = static_cast<TextBox&>(target);
+            m_out << " text=" << escaped(box.text()) << " locked=" << flag(box.locked());
+            break;
+        }
+        case ControlKind::Label:
+            m_out << " caption=" << escaped(static_cast<Label&>(target).caption());
+            break;
+        case ControlKind::CommandButton:
+            m_out << " caption=" << escaped(static_cast<CommandButton&>(target).caption());
+            break;
+        case ControlKind::CheckBox: {
+            auto& box = static_cast<CheckBox&>(target);
+            m_out << " caption=" << escaped(box.caption()) << " checked=" << flag(box.checked());
+            break;
+        }
+        case ControlKind::OptionButton: {
+            auto& option = static_cast<OptionButton&>(target);
+            m_out << " caption=" << escaped(option.caption()) << " checked=" << flag(option.selected());
+            break;
+        }
+        }
+        m_out << " visible=" << flag(target.visible()) << " enabled=" << flag(target.enabled()) << '\n';
+    }
+
+    void Driver::run(const std::string& command, const std::string& argument)
+    {
+        if (command == "type") {
+            auto [reference, text] = splitFirst(argument);
+            type(reference, text);
+        } else if (command == "key") {
+            auto [reference, name] = splitFirst(argument);
+            key(reference, name);
+        } else if (command == "click") {
+            Control& target = control(argument);
+            target.form().click(target);
+        } else if (command == "closebox") {
+            closeBox();
+        } else if (command == "focus") {
+            Control& target = control(argument);
+            target.form().setFocus(target);
+        } else if (command == "show") {
+            show(control(argument));
+        } else if (command == "today") {
+            if (!isDate(argument))
+                throw ScriptError("not a date (MM-DD-YYYY): " + argument);
+            m_clock.fixDate(argument);
+        } else {
+            throw ScriptError("unknown command " + command);
+        }
+    }
 
 } // namespace
 
-int runScript(Program& program, SystemClock& clock, std::istream& script, std::ostream& out,
-              std::ostream& err)
+int runScript(
+    Program& program, SystemClock& clock, std::istream& script, std::ostream& out, std::ostream& err)
 {
     Driver driver(program, clock, out);
     std::string line;

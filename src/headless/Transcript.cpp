@@ -1,9 +1,9 @@
 #include "headless/Transcript.h"
 
+#include "app/ScreenPrintBasic.h"
 #include "platform/Cp1252.h"
 #include "platform/Form.h"
 #include "platform/Lines.h"
-#include "app/ScreenPrintBasic.h"
 
 #include <algorithm>
 
@@ -18,7 +18,7 @@ public:
         form.setView(this);
     }
     ~View() override { m_form.setView(nullptr); }
-    void captionChanged() override {}
+    void captionChanged() override { }
     void focusChanged() override { m_ui.focusMoved(m_form); }
     Form& form() const { return m_form; }
 

@@ -40,24 +40,24 @@ HistoryReport::HistoryReport(Program& program)
         if (!txtDecision.text().empty())
             txtDecision.setText(upperCase(txtDecision.text()));
     };
-    chkPrintScreen.onClick = [this] { this->program().tav().PrintToScreen = chkPrintScreen.checked() ? 1 : 0; };
+    chkPrintScreen.onClick
+        = [this] { this->program().tav().PrintToScreen = chkPrintScreen.checked() ? 1 : 0; };
     cmdPrintRpt.onClick = [this] { printListing(); };
     cmdMenu.onClick = [this] { toMainMenu(*this); };
 
     using namespace layout;
-    setLayout(column({fields({row({item(lblSSN), item(txtSSN)}), row({item(lblOr)}),
-                              row({item(lblCLEP), item(txtCLEP)}), row({item(lblExample)}),
-                              row({item(lblGreatest), item(txtGreatest)}),
-                              row({item(lblSecondary), item(txtSecondary)}),
-                              row({item(lblDecision), item(txtDecision)}), row({item(lblDecisionCodes)}),
-                              row({item(lblStamina), item(txtStamina)})}),
-                      row({item(chkPrintScreen), stretch(), item(cmdPrintRpt), item(cmdMenu)})}));
+    setLayout(column(
+        {fields({row({item(lblSSN), item(txtSSN)}), row({item(lblOr)}), row({item(lblCLEP), item(txtCLEP)}),
+             row({item(lblExample)}), row({item(lblGreatest), item(txtGreatest)}),
+             row({item(lblSecondary), item(txtSecondary)}), row({item(lblDecision), item(txtDecision)}),
+             row({item(lblDecisionCodes)}), row({item(lblStamina), item(txtStamina)})}),
+            row({item(chkPrintScreen), stretch(), item(cmdPrintRpt), item(cmdMenu)})}));
 }
 
 HistorySearch HistoryReport::typedSearch() const
 {
-    return {txtSSN.text(),      txtCLEP.text(),     txtGreatest.text(),
-            txtSecondary.text(), txtDecision.text(), txtStamina.text()};
+    return {txtSSN.text(), txtCLEP.text(), txtGreatest.text(), txtSecondary.text(), txtDecision.text(),
+        txtStamina.text()};
 }
 
 void HistoryReport::clearFields()

@@ -6,19 +6,19 @@
 namespace tav {
 namespace {
 
-std::string trimmedRight(std::string text)
-{
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-    return text;
-}
+    std::string trimmedRight(std::string text)
+    {
+        while (!text.empty() && text.back() == ' ')
+            text.pop_back();
+        return text;
+    }
 
-std::string trimmed(std::string text)
-{
-    text = trimmedRight(std::move(text));
-    const auto first = text.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : text.substr(first);
-}
+    std::string trimmed(std::string text)
+    {
+        text = trimmedRight(std::move(text));
+        const auto first = text.find_first_not_of(' ');
+        return first == std::string::npos ? std::string() : text.substr(first);
+    }
 
 } // namespace
 
@@ -76,11 +76,16 @@ bool HistorySearch::selects(const HistoryRecord& record) const
 std::string historyDecisionWord(long decisionMethod)
 {
     switch (decisionMethod) {
-    case 1: return "Impulsive";
-    case 2: return "Feeling";
-    case 3: return "Fact/feeling";
-    case 4: return "Fact";
-    default: return "";
+    case 1:
+        return "Impulsive";
+    case 2:
+        return "Feeling";
+    case 3:
+        return "Fact/feeling";
+    case 4:
+        return "Fact";
+    default:
+        return "";
     }
 }
 
@@ -89,8 +94,8 @@ std::vector<std::string> historyListing(const HistoryRecord& r)
     const Profile& p = r.profile;
     std::vector<std::string> lines(3);
     std::string& person = lines[0];
-    person.reserve(r.PersonId.size() + p.ClepCode.size() + r.PersonName.size() + r.JobTitle.size() +
-                   r.EvaluationDate.size() + 8);
+    person.reserve(r.PersonId.size() + p.ClepCode.size() + r.PersonName.size() + r.JobTitle.size()
+        + r.EvaluationDate.size() + 8);
     for (const std::string* field : {&r.PersonId, &p.ClepCode, &r.PersonName, &r.JobTitle}) {
         person += *field;
         person += "  ";

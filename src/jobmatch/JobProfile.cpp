@@ -36,9 +36,9 @@ std::optional<JobProfile> JobProfile::read(std::string_view content)
     auto title = reader.text();
     if (!title)
         return std::nullopt;
-    return JobProfile{{std::move(*code), std::move(*greatest), *greatestStrength, std::move(*secondary),
-                       *secondaryStrength, *decision, *stamina},
-                      std::move(*title)};
+    return JobProfile {{std::move(*code), std::move(*greatest), *greatestStrength, std::move(*secondary),
+                           *secondaryStrength, *decision, *stamina},
+        std::move(*title)};
 }
 
 } // namespace tav

@@ -9,22 +9,22 @@
 namespace tav {
 namespace {
 
-const std::map<std::string, const char*> GreatestMotivators{
-    {"C", "~149"}, {"L", "~150"}, {"E", "~151"}, {"P", "~152"}};
-const std::map<std::string, const char*> SecondaryMotivators{
-    {"G", "~153"}, {"S", "~154"}, {"I", "~155"}, {"U", "~156"}};
+    const std::map<std::string, const char*> GreatestMotivators {
+        {"C", "~149"}, {"L", "~150"}, {"E", "~151"}, {"P", "~152"}};
+    const std::map<std::string, const char*> SecondaryMotivators {
+        {"G", "~153"}, {"S", "~154"}, {"I", "~155"}, {"U", "~156"}};
 
-void printJobPageHeading(TAVRoutines& tav, int page, const std::string& today)
-{
-    tav.BeginReportPage();
-    // A job report is about a job, so its heading names no person.
-    tav.centredLine("   TAV JOB MATCH REPORT     page " + std::to_string(page));
-    tav.centredLine("Produced by  " + tav.OrganisationName);
-    tav.centredLine(today);
-    tav.blankLines();
-    // The blank line under the heading counts twice.
-    tav.LineCount += 1;
-}
+    void printJobPageHeading(TAVRoutines& tav, int page, const std::string& today)
+    {
+        tav.BeginReportPage();
+        // A job report is about a job, so its heading names no person.
+        tav.centredLine("   TAV JOB MATCH REPORT     page " + std::to_string(page));
+        tav.centredLine("Produced by  " + tav.OrganisationName);
+        tav.centredLine(today);
+        tav.blankLines();
+        // The blank line under the heading counts twice.
+        tav.LineCount += 1;
+    }
 
 } // namespace
 

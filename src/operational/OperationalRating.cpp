@@ -2,7 +2,7 @@
 
 namespace tav {
 
-const std::array<OperationalQuestion, OperationalQuestionCount> OperationalQuestions{{
+const std::array<OperationalQuestion, OperationalQuestionCount> OperationalQuestions {{
     {"E1", "1.  Which is most important?      QUALITY      1  2  3  4  5      QUANTITY", true},
     {"E2", "2.  Which is most important?      BEING ON TIME  1  2  3  4  5   BEING THERE EVERY DAY", true},
     {"E3", "3.  Which is most important?      PROFITS    1  2  3  4  5    HONESTY", false},
@@ -15,11 +15,13 @@ const std::array<OperationalQuestion, OperationalQuestionCount> OperationalQuest
     {"E0", "10.   Which is most important?      TIME    1  2  3  4  5    MONEY", true},
 }};
 
-const char* const OperationalInstruction =
-    "With 1 applying to the term on the left and 5 applying to the term on the right, please respond to the "
-    "following inqiriies.   There are no right or wrong answers, nor are there preset desired responses.    "
-    "Attempting to \"second guess\" the system will most likely produce contrary results.   Please answer "
-    "according to your true feelings and opinions.";
+const char* const OperationalInstruction
+    = "With 1 applying to the term on the left and 5 applying to the term on the right, please respond to "
+      "the "
+      "following inqiriies.   There are no right or wrong answers, nor are there preset desired responses.   "
+      " "
+      "Attempting to \"second guess\" the system will most likely produce contrary results.   Please answer "
+      "according to your true feelings and opinions.";
 
 int operationalTotal(const OperationalAnswers& answers)
 {

@@ -6,7 +6,12 @@ namespace tav {
 
 std::string OperationalRecord::encode() const
 {
-    return RecordLine().number(OperationalRating).text(PersonId).text(PersonName).text(EvaluationKind).finish();
+    return RecordLine()
+        .number(OperationalRating)
+        .text(PersonId)
+        .text(PersonName)
+        .text(EvaluationKind)
+        .finish();
 }
 
 OperationalRecord OperationalRecord::read(std::string_view content)

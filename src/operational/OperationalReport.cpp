@@ -5,14 +5,14 @@
 namespace tav {
 namespace {
 
-// By OperationalRating: rating 5 has the first rating section.
-const char* const RatingKeys[6] = {nullptr, "~207", "~206", "~205", "~204", "~203"};
+    // By OperationalRating: rating 5 has the first rating section.
+    const char* const RatingKeys[6] = {nullptr, "~207", "~206", "~205", "~204", "~203"};
 
 } // namespace
 
 std::vector<std::string> operationalReportKeys(const OperationalRecord& record)
 {
-    std::vector<std::string> keys{"~200"};
+    std::vector<std::string> keys {"~200"};
     keys.push_back(record.EvaluationKind == IndividualEvaluation ? "~201" : "~202");
     if (record.OperationalRating >= 1 && record.OperationalRating <= 5)
         keys.push_back(RatingKeys[record.OperationalRating]);

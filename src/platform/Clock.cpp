@@ -7,15 +7,15 @@
 namespace tav {
 namespace {
 
-std::string formatNow(const char* format)
-{
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, format, &local);
-    return buffer;
-}
+    std::string formatNow(const char* format)
+    {
+        std::time_t now = std::time(nullptr);
+        std::tm local {};
+        localtime_r(&now, &local);
+        char buffer[32];
+        std::strftime(buffer, sizeof buffer, format, &local);
+        return buffer;
+    }
 
 } // namespace
 

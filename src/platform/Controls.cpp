@@ -162,8 +162,8 @@ void CheckBox::setChecked(bool checked)
         onClick();
 }
 
-OptionButton::OptionButton(Form& form, std::string name, std::string caption, std::string group,
-                           bool selected)
+OptionButton::OptionButton(
+    Form& form, std::string name, std::string caption, std::string group, bool selected)
     : Control(form, std::move(name), ControlKind::OptionButton)
     , m_caption(std::move(caption))
     , m_group(std::move(group))

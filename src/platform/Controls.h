@@ -139,8 +139,7 @@ private:
 
 class OptionButton : public Control {
 public:
-    OptionButton(Form& form, std::string name, std::string caption, std::string group,
-                 bool selected = false);
+    OptionButton(Form& form, std::string name, std::string caption, std::string group, bool selected = false);
     const std::string& caption() const { return m_caption; }
     const std::string& group() const { return m_group; }
     bool selected() const { return m_selected; }

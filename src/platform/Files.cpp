@@ -9,55 +9,55 @@
 namespace tav {
 namespace {
 
-constexpr mode_t DataFileMode = 0600;
+    constexpr mode_t DataFileMode = 0600;
 
-Result errnoFailure(const std::string& what, const std::string& path)
-{
-    return Result::failure(what + " " + path + ": " + std::strerror(errno));
-}
+    Result errnoFailure(const std::string& what, const std::string& path)
+    {
+        return Result::failure(what + " " + path + ": " + std::strerror(errno));
+    }
 
-// Writes all bytes, resuming after short writes.
-bool writeAll(int fd, const std::string& bytes)
-{
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
+    // Writes all bytes, resuming after short writes.
+    bool writeAll(int fd, const std::string& bytes)
+    {
+        const char* p = bytes.data();
+        std::size_t left = bytes.size();
+        while (left > 0) {
+            ssize_t n = ::write(fd, p, left);
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                return false;
+            }
+            p += n;
+            left -= static_cast<std::size_t>(n);
         }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-class FdAppender : public LineAppender {
-public:
-    explicit FdAppender(int fd, std::string path)
-        : m_fd(fd)
-        , m_path(std::move(path))
-    {
-    }
-    ~FdAppender() override { ::close(m_fd); }
-
-    Result appendLine(const std::string& line) override
-    {
-        // One write per line; the scratch string only saves an allocation.
-        m_line.assign(line);
-        m_line += "\r\n";
-        if (!writeAll(m_fd, m_line))
-            return errnoFailure("Cannot write", m_path);
-        return Result::success();
+        return true;
     }
 
-private:
-    int m_fd;
-    std::string m_path;
-    std::string m_line;
-};
+    class FdAppender : public LineAppender {
+    public:
+        explicit FdAppender(int fd, std::string path)
+            : m_fd(fd)
+            , m_path(std::move(path))
+        {
+        }
+        ~FdAppender() override { ::close(m_fd); }
+
+        Result appendLine(const std::string& line) override
+        {
+            // One write per line; the scratch string only saves an allocation.
+            m_line.assign(line);
+            m_line += "\r\n";
+            if (!writeAll(m_fd, m_line))
+                return errnoFailure("Cannot write", m_path);
+            return Result::success();
+        }
+
+    private:
+        int m_fd;
+        std::string m_path;
+        std::string m_line;
+    };
 
 } // namespace
 
@@ -68,7 +68,7 @@ std::optional<std::string> DiskFiles::read(const std::string& path)
         return std::nullopt;
     std::string content;
     // Room for the whole file up front: a large file is not copied over and over as it grows.
-    struct stat info {};
+    struct stat info { };
     if (::fstat(fd, &info) == 0 && info.st_size > 0)
         content.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[1 << 16];
@@ -99,12 +99,12 @@ bool DiskFiles::canRead(const std::string& path)
 
 std::optional<FileStamp> DiskFiles::stamp(const std::string& path)
 {
-    struct stat info {};
+    struct stat info { };
     if (::stat(path.c_str(), &info) != 0)
         return std::nullopt;
-    return FileStamp{static_cast<unsigned long long>(info.st_dev), static_cast<unsigned long long>(info.st_ino),
-                     static_cast<long long>(info.st_size),
-                     static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec};
+    return FileStamp {static_cast<unsigned long long>(info.st_dev),
+        static_cast<unsigned long long>(info.st_ino), static_cast<long long>(info.st_size),
+        static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec};
 }
 
 Result DiskFiles::appendDurably(const std::string& path, const std::string& bytes)

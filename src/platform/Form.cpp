@@ -26,8 +26,8 @@ void Form::setCaption(std::string caption)
 
 Control* Form::find(const std::string& name) const
 {
-    auto it = std::find_if(m_controls.begin(), m_controls.end(),
-                           [&](const Control* c) { return c->name() == name; });
+    auto it = std::find_if(
+        m_controls.begin(), m_controls.end(), [&](const Control* c) { return c->name() == name; });
     return it == m_controls.end() ? nullptr : *it;
 }
 
@@ -63,10 +63,10 @@ void Form::beep()
 
 namespace {
 
-TextBox* asTextBox(Control* control)
-{
-    return control && control->kind() == ControlKind::TextBox ? static_cast<TextBox*>(control) : nullptr;
-}
+    TextBox* asTextBox(Control* control)
+    {
+        return control && control->kind() == ControlKind::TextBox ? static_cast<TextBox*>(control) : nullptr;
+    }
 
 } // namespace
 
@@ -159,7 +159,8 @@ void Form::focusNext()
 {
     const std::size_t n = m_controls.size();
     auto start = std::find(m_controls.begin(), m_controls.end(), m_focused);
-    std::size_t from = start == m_controls.end() ? n - 1 : static_cast<std::size_t>(start - m_controls.begin());
+    std::size_t from
+        = start == m_controls.end() ? n - 1 : static_cast<std::size_t>(start - m_controls.begin());
     for (std::size_t step = 1; step <= n; ++step) {
         Control* next = m_controls[(from + step) % n];
         if (next->canFocus()) {

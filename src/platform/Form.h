@@ -48,11 +48,11 @@ public:
     void setFocus(Control& control);
 
     // The activation handler: runs each time the form is shown.
-    virtual void activate() {}
+    virtual void activate() { }
 
     // Only a form that has a window close box answers its click.
     virtual bool hasCloseBox() const { return false; }
-    virtual void closeBoxClicked() {}
+    virtual void closeBoxClicked() { }
 
     // The Esc key presses the cancel button, if the form has one.
     void pressCancel();

@@ -14,7 +14,7 @@ struct LayoutNode {
     // caption of a numbered questionnaire item.
     enum class Style { Plain, Heading, ItemCaption };
     Kind kind = Kind::Column;
-    std::string title;          // Group: the frame's title
+    std::string title; // Group: the frame's title
     Control* control = nullptr; // Item
     std::vector<LayoutNode> children;
     Style style = Style::Plain;
@@ -23,42 +23,42 @@ struct LayoutNode {
 
 namespace layout {
 
-inline LayoutNode row(std::vector<LayoutNode> children)
-{
-    return {LayoutNode::Kind::Row, {}, nullptr, std::move(children)};
-}
-inline LayoutNode column(std::vector<LayoutNode> children)
-{
-    return {LayoutNode::Kind::Column, {}, nullptr, std::move(children)};
-}
-inline LayoutNode group(std::string title, std::vector<LayoutNode> children)
-{
-    return {LayoutNode::Kind::Group, std::move(title), nullptr, std::move(children)};
-}
-inline LayoutNode item(Control& control)
-{
-    return {LayoutNode::Kind::Item, {}, &control, {}};
-}
-// The form's title, shown as its heading.
-inline LayoutNode heading(Control& label)
-{
-    return {LayoutNode::Kind::Item, {}, &label, {}, LayoutNode::Style::Heading};
-}
-// The label of questionnaire item `number`, whose caption starts with "number.".
-inline LayoutNode itemCaption(Control& label, int number)
-{
-    return {LayoutNode::Kind::Item, {}, &label, {}, LayoutNode::Style::ItemCaption, number};
-}
-// Rows of a label and its field, labels aligned in one column; a row of a
-// single item spans both columns.
-inline LayoutNode fields(std::vector<LayoutNode> rows)
-{
-    return {LayoutNode::Kind::Fields, {}, nullptr, std::move(rows)};
-}
-inline LayoutNode stretch()
-{
-    return {LayoutNode::Kind::Stretch, {}, nullptr, {}};
-}
+    inline LayoutNode row(std::vector<LayoutNode> children)
+    {
+        return {LayoutNode::Kind::Row, {}, nullptr, std::move(children)};
+    }
+    inline LayoutNode column(std::vector<LayoutNode> children)
+    {
+        return {LayoutNode::Kind::Column, {}, nullptr, std::move(children)};
+    }
+    inline LayoutNode group(std::string title, std::vector<LayoutNode> children)
+    {
+        return {LayoutNode::Kind::Group, std::move(title), nullptr, std::move(children)};
+    }
+    inline LayoutNode item(Control& control)
+    {
+        return {LayoutNode::Kind::Item, {}, &control, {}};
+    }
+    // The form's title, shown as its heading.
+    inline LayoutNode heading(Control& label)
+    {
+        return {LayoutNode::Kind::Item, {}, &label, {}, LayoutNode::Style::Heading};
+    }
+    // The label of questionnaire item `number`, whose caption starts with "number.".
+    inline LayoutNode itemCaption(Control& label, int number)
+    {
+        return {LayoutNode::Kind::Item, {}, &label, {}, LayoutNode::Style::ItemCaption, number};
+    }
+    // Rows of a label and its field, labels aligned in one column; a row of a
+    // single item spans both columns.
+    inline LayoutNode fields(std::vector<LayoutNode> rows)
+    {
+        return {LayoutNode::Kind::Fields, {}, nullptr, std::move(rows)};
+    }
+    inline LayoutNode stretch()
+    {
+        return {LayoutNode::Kind::Stretch, {}, nullptr, {}};
+    }
 
 } // namespace layout
 } // namespace tav

@@ -7,15 +7,15 @@
 namespace tav {
 namespace {
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
+    bool isBlank(char c)
+    {
+        return c == ' ' || c == '\t';
+    }
 
-bool isLineEnd(char c)
-{
-    return c == '\r' || c == '\n';
-}
+    bool isLineEnd(char c)
+    {
+        return c == '\r' || c == '\n';
+    }
 
 } // namespace
 
@@ -135,12 +135,13 @@ double leadingValue(std::string_view text)
     if (i < text.size() && text[i] == '+')
         ++i;
     const std::size_t digits = i < text.size() && text[i] == '-' ? i + 1 : i;
-    if (digits >= text.size() || !(std::isdigit(static_cast<unsigned char>(text[digits])) || text[digits] == '.'))
+    if (digits >= text.size()
+        || !(std::isdigit(static_cast<unsigned char>(text[digits])) || text[digits] == '.'))
         return 0;
     double value = 0;
     auto [end, error] = std::from_chars(text.data() + i, text.data() + text.size(), value);
     (void)end;
-    return error == std::errc{} ? value : 0;
+    return error == std::errc {} ? value : 0;
 }
 
 long leadingNumber(std::string_view text)

@@ -9,8 +9,8 @@ namespace tav {
 // that asked to turn into one of its messages.
 class [[nodiscard]] Result {
 public:
-    static Result success() { return Result{}; }
-    static Result failure(std::string error) { return Result{std::move(error)}; }
+    static Result success() { return Result {}; }
+    static Result failure(std::string error) { return Result {std::move(error)}; }
 
     bool ok() const { return m_error.empty(); }
     explicit operator bool() const { return ok(); }

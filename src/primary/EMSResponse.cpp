@@ -4,27 +4,53 @@
 #include "app/Program.h"
 #include "platform/Files.h"
 #include "platform/Ui.h"
-#include "questionnaire/KeyFilters.h"
-#include "questionnaire/Messages.h"
 #include "primary/PrintBasicReports.h"
 #include "printform/ReportRun.h"
+#include "questionnaire/KeyFilters.h"
+#include "questionnaire/Messages.h"
 
 namespace tav {
 
 const AnswerGrid::Items40 EMSResponse::ItemTable = {{
-    {"1.   Calm", "P1"},          {"2.    Follower", "S1"},      {"3.    People-person", "E1"},
-    {"4.    Decisive", "L1"},     {"5.    Free", "G1"},          {"6.   Double-checker", "C1"},
-    {"7.   Quick", "U1"},         {"8.    Mild", "P2"},          {"9.    Earnest", "I1"},
-    {"10.  Rebel", "G2"},         {"11.  Traditional", "C2"},    {"12.  Paced", "P3"},
-    {"13.  Self-assured", "L2"},  {"14.  Outgoing", "E2"},       {"15.  Modest", "S2"},
-    {"16.  Passive", "P4"},       {"17.  By-the-book", "C3"},    {"18.  Authoritative", "L3"},
-    {"19. Contemplative", "I2"},  {"20.  Adaptable", "G3"},      {"21.  Gregarious", "E3"},
-    {"22.  Meditative", "I3"},    {"23.  Flexible", "G4"},       {"24.  Fast-paced", "U2"},
-    {"25.  Methodical", "C4"},    {"26.  Talktative", "E4"},     {"27.  Relaxed", "P5"},
-    {"28.  Agreeable", "S3"},     {"29.  Conservative", "C5"},   {"30.  Restless", "U3"},
-    {"31.  Quiet", "I4"},         {"32.  Action-oriented", "U4"}, {"33.  Take-charge", "L4"},
-    {"34.  Yielding", "S4"},      {"35.  Hasty", "U5"},          {"36.  Introspective", "I5"},
-    {"37.  Independent", "G5"},   {"38.  Eloquent", "E5"},       {"39.  Assertive", "L5"},
+    {"1.   Calm", "P1"},
+    {"2.    Follower", "S1"},
+    {"3.    People-person", "E1"},
+    {"4.    Decisive", "L1"},
+    {"5.    Free", "G1"},
+    {"6.   Double-checker", "C1"},
+    {"7.   Quick", "U1"},
+    {"8.    Mild", "P2"},
+    {"9.    Earnest", "I1"},
+    {"10.  Rebel", "G2"},
+    {"11.  Traditional", "C2"},
+    {"12.  Paced", "P3"},
+    {"13.  Self-assured", "L2"},
+    {"14.  Outgoing", "E2"},
+    {"15.  Modest", "S2"},
+    {"16.  Passive", "P4"},
+    {"17.  By-the-book", "C3"},
+    {"18.  Authoritative", "L3"},
+    {"19. Contemplative", "I2"},
+    {"20.  Adaptable", "G3"},
+    {"21.  Gregarious", "E3"},
+    {"22.  Meditative", "I3"},
+    {"23.  Flexible", "G4"},
+    {"24.  Fast-paced", "U2"},
+    {"25.  Methodical", "C4"},
+    {"26.  Talktative", "E4"},
+    {"27.  Relaxed", "P5"},
+    {"28.  Agreeable", "S3"},
+    {"29.  Conservative", "C5"},
+    {"30.  Restless", "U3"},
+    {"31.  Quiet", "I4"},
+    {"32.  Action-oriented", "U4"},
+    {"33.  Take-charge", "L4"},
+    {"34.  Yielding", "S4"},
+    {"35.  Hasty", "U5"},
+    {"36.  Introspective", "I5"},
+    {"37.  Independent", "G5"},
+    {"38.  Eloquent", "E5"},
+    {"39.  Assertive", "L5"},
     {"40.  Composed", "S5"},
 }};
 
@@ -48,10 +74,9 @@ EMSResponse::EMSResponse(Program& program)
 
     using namespace layout;
     setLayout(column({row({item(lblSSN), item(txtSSN), item(lblName), item(txtName1), item(lblJobTitle),
-                           item(txtJobTitle), stretch()}),
-                      item(lblInstruction1), item(lblInstruction2), item(lblInstruction3),
-                      group({}, {answers.layout()}),
-                      row({item(cmdPrintResponse), stretch(), item(cmdPrintReports), item(cmdExit)})}));
+                          item(txtJobTitle), stretch()}),
+        item(lblInstruction1), item(lblInstruction2), item(lblInstruction3), group({}, {answers.layout()}),
+        row({item(cmdPrintResponse), stretch(), item(cmdPrintReports), item(cmdExit)})}));
 }
 
 void EMSResponse::activate()
@@ -75,9 +100,10 @@ void EMSResponse::lookUpIdentifier()
     if (found) {
         txtName1.setText(found->PersonName);
         txtJobTitle.setText(found->JobTitle);
-        program().ui().message("ID# already exists in history file.  To use current data, click PRINT REPORT. "
-                               "To enter new data, click on first data item.  Whichever, please press "
-                               "ENTER now to continue.");
+        program().ui().message(
+            "ID# already exists in history file.  To use current data, click PRINT REPORT. "
+            "To enter new data, click on first data item.  Whichever, please press "
+            "ENTER now to continue.");
         setFocus(cmdPrintReports);
     } else {
         txtName1.setText("");
@@ -160,12 +186,12 @@ void EMSResponse::reprint()
 void EMSResponse::store(const Profile& profile)
 {
     Program& p = program();
-    HistoryRecord record{txtSSN.text(), profile, p.clock().today(), txtName1.text(), txtJobTitle.text()};
+    HistoryRecord record {txtSSN.text(), profile, p.clock().today(), txtName1.text(), txtJobTitle.text()};
     if (Result appended = p.files().appendDurably(HistoryFile, record.encode()); !appended) {
         p.ui().message(messages::storeFailure(HistoryFile, appended));
         return;
     }
-    WorkingRecord working{txtName1.text(), txtSSN.text().substr(0, 9), txtJobTitle.text(), profile};
+    WorkingRecord working {txtName1.text(), txtSSN.text().substr(0, 9), txtJobTitle.text(), profile};
     if (Result written = p.files().replace(WorkingRecordFile, working.encode()); !written) {
         p.ui().message(messages::storeFailure(WorkingRecordFile, written));
         return;

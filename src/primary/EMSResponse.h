@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/Form.h"
+#include "primary/HistoryRecord.h"
 #include "questionnaire/AnswerGrid.h"
 #include "questionnaire/Messages.h"
-#include "primary/HistoryRecord.h"
 
 namespace tav {
 
@@ -15,20 +15,20 @@ public:
 
     static const AnswerGrid::Items40 ItemTable;
 
-    Label lblInstruction1{*this, "lblInstruction1",
-                          "     On a scale of 1 to 5, indicate HOW WELL THE TERM DESCRIBES YOU AS A PERSON."};
-    Label lblInstruction2{*this, "lblInstruction2", captions::RatingGuide};
-    Label lblInstruction3{*this, "lblInstruction3", captions::RatingScale};
-    Label lblSSN{*this, "lblSSN", "SSN or ID#:"};
-    TextBox txtSSN{*this, "txtSSN", 9};
-    Label lblName{*this, "lblName", "NAME:"};
-    TextBox txtName1{*this, "txtName1", 30};
-    Label lblJobTitle{*this, "lblJobTitle", "JOB TITLE:"};
-    TextBox txtJobTitle{*this, "txtJobTitle", 30};
+    Label lblInstruction1 {*this, "lblInstruction1",
+        "     On a scale of 1 to 5, indicate HOW WELL THE TERM DESCRIBES YOU AS A PERSON."};
+    Label lblInstruction2 {*this, "lblInstruction2", captions::RatingGuide};
+    Label lblInstruction3 {*this, "lblInstruction3", captions::RatingScale};
+    Label lblSSN {*this, "lblSSN", "SSN or ID#:"};
+    TextBox txtSSN {*this, "txtSSN", 9};
+    Label lblName {*this, "lblName", "NAME:"};
+    TextBox txtName1 {*this, "txtName1", 30};
+    Label lblJobTitle {*this, "lblJobTitle", "JOB TITLE:"};
+    TextBox txtJobTitle {*this, "txtJobTitle", 30};
     AnswerGrid answers;
-    CommandButton cmdPrintReports{*this, "cmdPrintReports", "&Print Report"};
-    CommandButton cmdPrintResponse{*this, "cmdPrintResponse", captions::PrintBlankForm};
-    CommandButton cmdExit{*this, "cmdExit", "&Main Menu"};
+    CommandButton cmdPrintReports {*this, "cmdPrintReports", "&Print Report"};
+    CommandButton cmdPrintResponse {*this, "cmdPrintResponse", captions::PrintBlankForm};
+    CommandButton cmdExit {*this, "cmdExit", "&Main Menu"};
 
 private:
     void lookUpIdentifier();

@@ -6,8 +6,8 @@ namespace tav {
 
 Profile Profile::from(const PrimaryScore& score)
 {
-    return {score.ClepCode,         score.GreatestLetter, score.GreatestStrength, score.SecondaryLetter,
-            score.SecondaryStrength, score.DecisionMethod, score.StaminaLevel};
+    return {score.ClepCode, score.GreatestLetter, score.GreatestStrength, score.SecondaryLetter,
+        score.SecondaryStrength, score.DecisionMethod, score.StaminaLevel};
 }
 
 std::string HistoryRecord::encode() const
@@ -44,12 +44,10 @@ std::optional<HistoryRecord> HistoryRecord::read(RecordReader& reader)
     auto job = reader.text();
     if (!job)
         return std::nullopt;
-    return HistoryRecord{std::move(*id),
-                         {std::move(*code), std::move(*greatest), *greatestStrength, std::move(*secondary),
-                          *secondaryStrength, *decision, *stamina},
-                         std::move(*date),
-                         std::move(*name),
-                         std::move(*job)};
+    return HistoryRecord {std::move(*id),
+        {std::move(*code), std::move(*greatest), *greatestStrength, std::move(*secondary), *secondaryStrength,
+            *decision, *stamina},
+        std::move(*date), std::move(*name), std::move(*job)};
 }
 
 std::string WorkingRecord::encode() const
@@ -102,21 +100,21 @@ void forEachHistoryRecord(std::string_view content, const std::function<void(con
 
 namespace {
 
-enum class Match { First, Last };
+    enum class Match { First, Last };
 
-std::optional<HistoryRecord> recordOf(std::string_view content, std::string_view personId, Match which)
-{
-    RecordReader reader(content);
-    std::optional<HistoryRecord> found;
-    while (auto record = HistoryRecord::read(reader)) {
-        if (record->PersonId != personId)
-            continue;
-        found = std::move(record);
-        if (which == Match::First)
-            break;
+    std::optional<HistoryRecord> recordOf(std::string_view content, std::string_view personId, Match which)
+    {
+        RecordReader reader(content);
+        std::optional<HistoryRecord> found;
+        while (auto record = HistoryRecord::read(reader)) {
+            if (record->PersonId != personId)
+                continue;
+            found = std::move(record);
+            if (which == Match::First)
+                break;
+        }
+        return found;
     }
-    return found;
-}
 
 } // namespace
 

@@ -30,15 +30,15 @@ PrintBasicReports::PrintBasicReports(Program& program)
     cmdMenu.onClick = [this] { toMainMenu(*this); };
 
     using namespace layout;
-    setLayout(column({heading(lblTitle),
-                      row({item(lblSSN), item(txtSSNRept), item(lblName), item(txtNameFoundRept)}),
-                      row({group("Contents", {item(lblContents1), item(lblContents2), item(lblContents3),
-                                              item(lblContents4), item(lblContents5), item(lblContents6),
-                                              item(lblContents7), item(lblContents8), item(lblContents9),
-                                              item(lblContents10)}),
-                           column({item(*output.chkReverseOrder), item(*output.lblReverseOrder),
-                                   item(output.chkPrScr), item(STAT), stretch()})}),
-                      row({item(cmdPrintReports), item(cmdBack), item(cmdMenu)})}));
+    setLayout(column(
+        {heading(lblTitle), row({item(lblSSN), item(txtSSNRept), item(lblName), item(txtNameFoundRept)}),
+            row({group("Contents",
+                     {item(lblContents1), item(lblContents2), item(lblContents3), item(lblContents4),
+                         item(lblContents5), item(lblContents6), item(lblContents7), item(lblContents8),
+                         item(lblContents9), item(lblContents10)}),
+                column({item(*output.chkReverseOrder), item(*output.lblReverseOrder), item(output.chkPrScr),
+                    item(STAT), stretch()})}),
+            row({item(cmdPrintReports), item(cmdBack), item(cmdMenu)})}));
 }
 
 void PrintBasicReports::activate()

@@ -18,8 +18,8 @@ struct PrimaryScore {
     int StaminaLevel = 0;
 
     // The letter sums, for tests and reports that want them.
-    std::array<int, LetterCount> raw{};
-    std::array<int, LetterCount> adjusted{};
+    std::array<int, LetterCount> raw {};
+    std::array<int, LetterCount> adjusted {};
 
     bool operator==(const PrimaryScore&) const = default;
 };
@@ -32,7 +32,7 @@ struct ScoringResult {
 };
 
 // The answer limits: more boxes than this holding one answer means tampering.
-inline constexpr std::array<int, 6> TamperingLimit{0, 20, 20, 25, 20, 20};
+inline constexpr std::array<int, 6> TamperingLimit {0, 20, 20, 25, 20, 20};
 
 // Scores one sheet: tampering test, sums, letters with the one-sided
 // correction, greatest and secondary characteristic, stamina, decision method

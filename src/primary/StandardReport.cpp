@@ -9,45 +9,65 @@
 namespace tav {
 namespace {
 
-// The key of a section chosen by one letter, or none for another letter.
-void sectionFor(TAVRoutines& tav, const std::string& letter, const std::map<std::string, const char*>& keys)
-{
-    if (auto it = keys.find(letter); it != keys.end())
-        tav.section(it->second);
-}
+    // The key of a section chosen by one letter, or none for another letter.
+    void sectionFor(
+        TAVRoutines& tav, const std::string& letter, const std::map<std::string, const char*>& keys)
+    {
+        if (auto it = keys.find(letter); it != keys.end())
+            tav.section(it->second);
+    }
 
-const std::map<std::string, const char*> GreatestPageOne{{"C", "~001"}, {"L", "~002"}, {"E", "~003"}, {"P", "~004"}};
-const std::map<std::string, const char*> SecondaryPageOne{{"G", "~005"}, {"S", "~006"}, {"I", "~007"}, {"U", "~008"}};
-const std::map<std::string, const char*> GreatestMotivation{{"C", "~063"}, {"L", "~064"}, {"E", "~065"}, {"P", "~066"}};
-const std::map<std::string, const char*> SecondaryMotivation{{"G", "~067"}, {"S", "~068"}, {"I", "~069"}, {"U", "~070"}};
-const std::map<std::string, const char*> GreatestDemotivation{{"C", "~071"}, {"L", "~072"}, {"E", "~073"}, {"P", "~074"}};
-const std::map<std::string, const char*> SummaryMotivation{{"C", "~181"}, {"L", "~182"}, {"E", "~183"}, {"P", "~184"}};
-const std::map<std::string, const char*> SummarySecondaryMotivation{{"G", "~185"}, {"S", "~186"}, {"I", "~187"}, {"U", "~188"}};
-const std::map<std::string, const char*> SummaryDemotivation{{"C", "~189"}, {"L", "~190"}, {"E", "~191"}, {"P", "~192"}};
+    const std::map<std::string, const char*> GreatestPageOne {
+        {"C", "~001"}, {"L", "~002"}, {"E", "~003"}, {"P", "~004"}};
+    const std::map<std::string, const char*> SecondaryPageOne {
+        {"G", "~005"}, {"S", "~006"}, {"I", "~007"}, {"U", "~008"}};
+    const std::map<std::string, const char*> GreatestMotivation {
+        {"C", "~063"}, {"L", "~064"}, {"E", "~065"}, {"P", "~066"}};
+    const std::map<std::string, const char*> SecondaryMotivation {
+        {"G", "~067"}, {"S", "~068"}, {"I", "~069"}, {"U", "~070"}};
+    const std::map<std::string, const char*> GreatestDemotivation {
+        {"C", "~071"}, {"L", "~072"}, {"E", "~073"}, {"P", "~074"}};
+    const std::map<std::string, const char*> SummaryMotivation {
+        {"C", "~181"}, {"L", "~182"}, {"E", "~183"}, {"P", "~184"}};
+    const std::map<std::string, const char*> SummarySecondaryMotivation {
+        {"G", "~185"}, {"S", "~186"}, {"I", "~187"}, {"U", "~188"}};
+    const std::map<std::string, const char*> SummaryDemotivation {
+        {"C", "~189"}, {"L", "~190"}, {"E", "~191"}, {"P", "~192"}};
 
-const char* const DecisionKeys[5] = {nullptr, "~097", "~096", "~095", "~094"};
-const char* const StaminaKeys[5] = {nullptr, "~089", "~090", "~091", "~092"};
+    const char* const DecisionKeys[5] = {nullptr, "~097", "~096", "~095", "~094"};
+    const char* const StaminaKeys[5] = {nullptr, "~089", "~090", "~091", "~092"};
 
-struct PatternRule {
-    char greatest;
-    char l1, l2, l3, l4; // '.' for any
-    ManagementPattern keys;
-};
+    struct PatternRule {
+        char greatest;
+        char l1, l2, l3, l4; // '.' for any
+        ManagementPattern keys;
+    };
 
-constexpr PatternRule Patterns[] = {
-    {'C', 'C', 'L', 'E', '.', {"~193", "~076"}}, {'C', 'C', 'L', 'I', '.', {"~194", "~077"}},
-    {'C', 'C', 'S', 'I', '.', {"~195", "~078"}}, {'L', 'C', 'L', 'E', '.', {"~196", "~079"}},
-    {'L', 'G', 'L', 'E', '.', {"~197", "~080"}}, {'L', 'C', 'L', 'I', '.', {"~198", "~081"}},
-    {'L', 'G', 'L', 'I', '.', {"~199", "~082"}}, {'E', 'C', '.', 'E', '.', {"~200", "~083"}},
-    {'E', 'G', '.', 'E', '.', {"~201", "~084"}}, {'P', '.', '.', 'E', 'P', {"~202", "~085"}},
-    {'P', '.', '.', 'I', 'P', {"~203", "~086"}}, {'C', 'C', 'S', 'E', '.', {"~204", "~087"}},
-};
+    constexpr PatternRule Patterns[] = {
+        {'C', 'C', 'L', 'E', '.', {"~193", "~076"}},
+        {'C', 'C', 'L', 'I', '.', {"~194", "~077"}},
+        {'C', 'C', 'S', 'I', '.', {"~195", "~078"}},
+        {'L', 'C', 'L', 'E', '.', {"~196", "~079"}},
+        {'L', 'G', 'L', 'E', '.', {"~197", "~080"}},
+        {'L', 'C', 'L', 'I', '.', {"~198", "~081"}},
+        {'L', 'G', 'L', 'I', '.', {"~199", "~082"}},
+        {'E', 'C', '.', 'E', '.', {"~200", "~083"}},
+        {'E', 'G', '.', 'E', '.', {"~201", "~084"}},
+        {'P', '.', '.', 'E', 'P', {"~202", "~085"}},
+        {'P', '.', '.', 'I', 'P', {"~203", "~086"}},
+        {'C', 'C', 'S', 'E', '.', {"~204", "~087"}},
+    };
 
-const char* const PersonalityKeys[8][4] = {
-    {"~009", "~010", "~011", "~012"}, {"~013", "~014", "~015", "~016"}, {"~017", "~018", "~019", "~020"},
-    {"~021", "~022", "~023", "~024"}, {"~025", "~026", "~027", "~028"}, {"~029", "~030", "~031", "~032"},
-    {"~033", "~034", "~035", "~036"}, {"~037", "~038", "~039", "~040"},
-};
+    const char* const PersonalityKeys[8][4] = {
+        {"~009", "~010", "~011", "~012"},
+        {"~013", "~014", "~015", "~016"},
+        {"~017", "~018", "~019", "~020"},
+        {"~021", "~022", "~023", "~024"},
+        {"~025", "~026", "~027", "~028"},
+        {"~029", "~030", "~031", "~032"},
+        {"~033", "~034", "~035", "~036"},
+        {"~037", "~038", "~039", "~040"},
+    };
 
 } // namespace
 
@@ -72,8 +92,8 @@ std::optional<ManagementPattern> managementPattern(const ReportProfile& profile)
     auto fits = [](char want, char have) { return want == '.' || want == have; };
     for (const PatternRule& rule : Patterns) {
         const auto& l = profile.letters;
-        if (rule.greatest == g[0] && fits(rule.l1, l[0]) && fits(rule.l2, l[1]) && fits(rule.l3, l[2]) &&
-            fits(rule.l4, l[3]))
+        if (rule.greatest == g[0] && fits(rule.l1, l[0]) && fits(rule.l2, l[1]) && fits(rule.l3, l[2])
+            && fits(rule.l4, l[3]))
             return rule.keys;
     }
     return std::nullopt;
@@ -154,10 +174,11 @@ void printSummaryPage(TAVRoutines& tav, const ReportProfile& p, const std::strin
     tav.blankLines(3);
     tav.largeLine(p.spacedCode());
     tav.blankLines(3);
-    tav.centredLine("GREATEST CHARACTERISTIC: " + p.greatest() + "     SECONDARY CHARACTERISTIC: " + p.secondary());
+    tav.centredLine(
+        "GREATEST CHARACTERISTIC: " + p.greatest() + "     SECONDARY CHARACTERISTIC: " + p.secondary());
     tav.blankLines(3);
-    tav.centredLine("DECISION METHOD: " + decisionWord(r.profile.DecisionMethod) + "     STAMINA LEVEL: " +
-                    signedNumber(r.profile.StaminaLevel));
+    tav.centredLine("DECISION METHOD: " + decisionWord(r.profile.DecisionMethod)
+        + "     STAMINA LEVEL: " + signedNumber(r.profile.StaminaLevel));
     tav.blankLines(3);
     tav.line("MOTIVATIONAL FACTORS:");
     sectionFor(tav, p.greatest(), SummaryMotivation);

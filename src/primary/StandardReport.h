@@ -16,8 +16,8 @@ class Clock;
 // from the code.
 struct ReportProfile {
     WorkingRecord record;
-    std::array<char, 4> letters{};  // L1..L4: code positions 1, 3, 5, 7
-    std::array<int, 4> strengths{}; // D1..D4: positions 2, 4, 6, 8; "*" is 0
+    std::array<char, 4> letters {}; // L1..L4: code positions 1, 3, 5, 7
+    std::array<int, 4> strengths {}; // D1..D4: positions 2, 4, 6, 8; "*" is 0
 
     explicit ReportProfile(WorkingRecord working);
     // "C3 L* E2 P1"

@@ -6,20 +6,20 @@
 namespace tav {
 namespace {
 
-std::unique_ptr<CheckBox> reverseBox(Form& form, OutputChoices choices)
-{
-    if (choices == OutputChoices::ScreenOnly)
-        return nullptr;
-    return std::make_unique<CheckBox>(form, "chkReverseOrder", "Print in Reverse Order", true);
-}
+    std::unique_ptr<CheckBox> reverseBox(Form& form, OutputChoices choices)
+    {
+        if (choices == OutputChoices::ScreenOnly)
+            return nullptr;
+        return std::make_unique<CheckBox>(form, "chkReverseOrder", "Print in Reverse Order", true);
+    }
 
-std::unique_ptr<Label> reverseNote(Form& form, OutputChoices choices)
-{
-    if (choices == OutputChoices::ScreenOnly)
-        return nullptr;
-    return std::make_unique<Label>(form, "lblReverseOrder",
-                                   "     for inkjet, laser and all single-sheet, face-up  printers");
-}
+    std::unique_ptr<Label> reverseNote(Form& form, OutputChoices choices)
+    {
+        if (choices == OutputChoices::ScreenOnly)
+            return nullptr;
+        return std::make_unique<Label>(
+            form, "lblReverseOrder", "     for inkjet, laser and all single-sheet, face-up  printers");
+    }
 
 } // namespace
 

@@ -34,6 +34,7 @@ private:
 
 // Prints a blank questionnaire, one library section after the page's top
 // line, always on the printer. False when the job did not reach it.
-[[nodiscard]] bool printBlankQuestionnaire(TAVRoutines& tav, const std::string& library, const std::string& key);
+[[nodiscard]] bool printBlankQuestionnaire(
+    TAVRoutines& tav, const std::string& library, const std::string& key);
 
 } // namespace tav

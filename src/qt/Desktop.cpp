@@ -28,7 +28,7 @@ int runDesktop(int argc, char** argv, const std::string& dataDir)
     DiskFiles files;
     SystemClock clock;
     ProcessEnvironment environment;
-    Program program({ ui, printer, files, clock, environment, dataDir });
+    Program program({ui, printer, files, clock, environment, dataDir});
     running = &program;
 
     ui.handle(program, [&program] { program.start(); });

@@ -56,7 +56,8 @@ void addFormLayout(
         into.addLayout(fields);
         for (const LayoutNode& row : node.children) {
             const auto& cells = row.children;
-            QWidget* label = !cells.empty() && cells.front().kind == LayoutNode::Kind::Item && cells.front().control
+            QWidget* label
+                = !cells.empty() && cells.front().kind == LayoutNode::Kind::Item && cells.front().control
                 ? widgetFor(*cells.front().control)
                 : nullptr;
             if (label && cells.size() == 1) {

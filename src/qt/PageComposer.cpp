@@ -57,7 +57,7 @@ void PageComposer::print(int column, const std::string& text, bool endsLine)
         turnPendingPages();
     const qreal x = column > 0 ? m_left + (column - 1) * m_cell : m_lineEnd;
     const QString shown = toQString(text);
-    m_line.push_back({ x, m_font, shown });
+    m_line.push_back({x, m_font, shown});
     m_lineEnd = x + QFontMetricsF(m_font, &m_device).horizontalAdvance(shown);
     if (endsLine)
         endLine();

@@ -54,7 +54,7 @@ void QtPrinter::setFont(const std::string& name, int size)
     m_font = name;
     m_size = size;
     if (m_inJob)
-        m_job.push_back({ PrintStep::Kind::Font, name, size, 0, {}, false });
+        m_job.push_back({PrintStep::Kind::Font, name, size, 0, {}, false});
 }
 
 void QtPrinter::beginJobIfNeeded()
@@ -63,19 +63,19 @@ void QtPrinter::beginJobIfNeeded()
         return;
     m_inJob = true;
     m_job.clear();
-    m_job.push_back({ PrintStep::Kind::Font, m_font, m_size, 0, {}, false });
+    m_job.push_back({PrintStep::Kind::Font, m_font, m_size, 0, {}, false});
 }
 
 void QtPrinter::print(int column, const std::string& text, bool endLine)
 {
     beginJobIfNeeded();
-    m_job.push_back({ PrintStep::Kind::Text, {}, 0, column, text, endLine });
+    m_job.push_back({PrintStep::Kind::Text, {}, 0, column, text, endLine});
 }
 
 void QtPrinter::newPage()
 {
     beginJobIfNeeded();
-    m_job.push_back({ PrintStep::Kind::NewPage, {}, 0, 0, {}, false });
+    m_job.push_back({PrintStep::Kind::NewPage, {}, 0, 0, {}, false});
 }
 
 bool QtPrinter::endDocument()

@@ -7,8 +7,8 @@ namespace tav {
 
 void installFontStandIns()
 {
-    const QStringList standIns { QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono") };
-    for (const QString& family : { QStringLiteral("Andale Mono"), QStringLiteral("Courier New") }) {
+    const QStringList standIns {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")};
+    for (const QString& family : {QStringLiteral("Andale Mono"), QStringLiteral("Courier New")}) {
         if (QFont::substitutes(family).isEmpty())
             QFont::insertSubstitutions(family, standIns);
     }

@@ -54,7 +54,7 @@ bool AnswerGrid::anyEmpty() const
 
 AnswerSheet AnswerGrid::answers() const
 {
-    AnswerSheet sheet{};
+    AnswerSheet sheet {};
     for (const auto& answer : m_boxes) {
         const std::string& name = answer->name();
         const auto letter = static_cast<std::size_t>(letterOf(name[0]).value_or(U));
@@ -72,7 +72,8 @@ LayoutNode AnswerGrid::layout()
     for (int col = 0; col < 4; ++col) {
         std::vector<LayoutNode> rows;
         for (int n = col * 10; n < col * 10 + 10; ++n)
-            rows.push_back(row({item(box(n)), itemCaption(*m_labels[static_cast<std::size_t>(n)], n + 1), stretch()}));
+            rows.push_back(
+                row({item(box(n)), itemCaption(*m_labels[static_cast<std::size_t>(n)], n + 1), stretch()}));
         columns.push_back(column(std::move(rows)));
     }
     return row(std::move(columns));

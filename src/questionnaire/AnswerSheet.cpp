@@ -5,7 +5,7 @@
 namespace tav {
 namespace {
 
-constexpr std::string_view LetterNames = "CGLSEIPU";
+    constexpr std::string_view LetterNames = "CGLSEIPU";
 
 } // namespace
 

@@ -10,8 +10,8 @@ namespace tav {
 // (positions 1, 3, 5, 7) and its strength digit (positions 2, 4, 6, 8); a "*"
 // or a missing digit reads as 0, a missing letter as a blank.
 struct CodeReading {
-    std::array<char, 4> letters{};
-    std::array<int, 4> strengths{};
+    std::array<char, 4> letters {};
+    std::array<int, 4> strengths {};
 
     explicit CodeReading(std::string_view code);
 };

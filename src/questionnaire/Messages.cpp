@@ -4,8 +4,8 @@ namespace tav::messages {
 
 std::string storeFailure(const std::string& file, const Result& result)
 {
-    return "The file " + file + " could not be written (" + result.error() +
-           ").  Nothing was stored.  Please check the disk and try again.";
+    return "The file " + file + " could not be written (" + result.error()
+        + ").  Nothing was stored.  Please check the disk and try again.";
 }
 
 } // namespace tav::messages

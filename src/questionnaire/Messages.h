@@ -9,35 +9,37 @@ namespace tav {
 // The messages that every response and print form shows alike.
 namespace messages {
 
-inline constexpr const char* AllDataRequired = "All data MUST be entered before printing report.";
-inline constexpr const char* ItemNotInHistory
-    = "Item not found in History file.  All data MUST be entered before printing report.";
-inline constexpr const char* Tampering = "Detect strong possibility of response tampering.  Invalidating report.";
-// On leaving the identifier box.
-inline constexpr const char* ShortIdentifier
-    = "SSN/ID must be 9 characters in length.  If your ID code is not 9 characters in length, please add 0's to "
-      "the end of your number.";
-// On the print button (with its own double blank).
-inline constexpr const char* ShortIdentifierOnPrint
-    = "SSN/ID must be 9 characters  in length.  If your ID code is not 9 characters in length, please add 0's "
-      "to the end of your number.";
-inline constexpr const char* FontsMissing
-    = "Fonts have not been properly installed.  Please see READNOW.TXT file for information.";
+    inline constexpr const char* AllDataRequired = "All data MUST be entered before printing report.";
+    inline constexpr const char* ItemNotInHistory
+        = "Item not found in History file.  All data MUST be entered before printing report.";
+    inline constexpr const char* Tampering
+        = "Detect strong possibility of response tampering.  Invalidating report.";
+    // On leaving the identifier box.
+    inline constexpr const char* ShortIdentifier = "SSN/ID must be 9 characters in length.  If your ID code "
+                                                   "is not 9 characters in length, please add 0's to "
+                                                   "the end of your number.";
+    // On the print button (with its own double blank).
+    inline constexpr const char* ShortIdentifierOnPrint
+        = "SSN/ID must be 9 characters  in length.  If your ID code is not 9 characters in length, please "
+          "add 0's "
+          "to the end of your number.";
+    inline constexpr const char* FontsMissing
+        = "Fonts have not been properly installed.  Please see READNOW.TXT file for information.";
 
-// A data file that could not be written.
-std::string storeFailure(const std::string& file, const Result& result);
+    // A data file that could not be written.
+    std::string storeFailure(const std::string& file, const Result& result);
 
 } // namespace messages
 
 // Captions the response forms share.
 namespace captions {
 
-inline constexpr const char* PrintBlankForm = "Click to print evaluation form";
-inline constexpr const char* PrintAnotherBlankForm = "Click to print additional";
-inline constexpr const char* RatingScale
-    = "                 1-Not very   2-Just a little   3-Somewhat   4-Ordinarily   5-Very";
-inline constexpr const char* RatingGuide = "                                                             "
-                                           "Please use the following as a guide:";
+    inline constexpr const char* PrintBlankForm = "Click to print evaluation form";
+    inline constexpr const char* PrintAnotherBlankForm = "Click to print additional";
+    inline constexpr const char* RatingScale
+        = "                 1-Not very   2-Just a little   3-Somewhat   4-Ordinarily   5-Very";
+    inline constexpr const char* RatingGuide = "                                                             "
+                                               "Please use the following as a guide:";
 
 } // namespace captions
 } // namespace tav

@@ -5,11 +5,16 @@ namespace tav {
 std::string decisionWord(long decisionMethod)
 {
     switch (decisionMethod) {
-    case 1: return "Impulsive";
-    case 2: return "Feeling";
-    case 3: return "Fact/Feeling";
-    case 4: return "Factual";
-    default: return "";
+    case 1:
+        return "Impulsive";
+    case 2:
+        return "Feeling";
+    case 3:
+        return "Fact/Feeling";
+    case 4:
+        return "Factual";
+    default:
+        return "";
     }
 }
 

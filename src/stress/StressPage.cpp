@@ -5,32 +5,32 @@
 namespace tav {
 namespace {
 
-// The sections of one pair: the left letter is C, L, E or P.
-struct PairKeys {
-    const char* kept;
-    const char* leftGrew;
-    const char* rightGrew;
-    const char* leftTurned;
-    const char* rightTurned;
-};
+    // The sections of one pair: the left letter is C, L, E or P.
+    struct PairKeys {
+        const char* kept;
+        const char* leftGrew;
+        const char* rightGrew;
+        const char* leftTurned;
+        const char* rightTurned;
+    };
 
-constexpr PairKeys PairSections[4] = {
-    {"~126", "~113", "~114", "~121", "~122"}, // C/G
-    {"~123", "~107", "~108", "~115", "~116"}, // L/S
-    {"~124", "~109", "~110", "~117", "~118"}, // E/I
-    {"~125", "~111", "~112", "~119", "~120"}, // P/U
-};
+    constexpr PairKeys PairSections[4] = {
+        {"~126", "~113", "~114", "~121", "~122"}, // C/G
+        {"~123", "~107", "~108", "~115", "~116"}, // L/S
+        {"~124", "~109", "~110", "~117", "~118"}, // E/I
+        {"~125", "~111", "~112", "~119", "~120"}, // P/U
+    };
 
-constexpr char LeftLetters[] = "CLEP";
-constexpr char RightLetters[] = "GSIU";
+    constexpr char LeftLetters[] = "CLEP";
+    constexpr char RightLetters[] = "GSIU";
 
-// Rows: the primary method 1 to 4; columns: the stress method 1 to 4.
-const char* const DecisionMoves[4][4] = {
-    {"~179", "~178", "~177", "~176"},
-    {"~175", "~179", "~174", "~173"},
-    {"~172", "~171", "~179", "~170"},
-    {"~169", "~168", "~167", "~179"},
-};
+    // Rows: the primary method 1 to 4; columns: the stress method 1 to 4.
+    const char* const DecisionMoves[4][4] = {
+        {"~179", "~178", "~177", "~176"},
+        {"~175", "~179", "~174", "~173"},
+        {"~172", "~171", "~179", "~170"},
+        {"~169", "~168", "~167", "~179"},
+    };
 
 } // namespace
 

@@ -15,7 +15,7 @@ class TAVRoutines;
 struct StressProfiles {
     StressWorkingRecord record;
     CodeReading primary; // ClepCode
-    CodeReading stress;  // StressCode
+    CodeReading stress; // StressCode
 
     explicit StressProfiles(StressWorkingRecord working);
 };

@@ -4,8 +4,8 @@
 
 namespace tav {
 
-StressWorkingRecord StressWorkingRecord::of(const HistoryRecord& person, const Profile& stress,
-                                            const std::string& today)
+StressWorkingRecord StressWorkingRecord::of(
+    const HistoryRecord& person, const Profile& stress, const std::string& today)
 {
     const Profile& primary = person.profile;
     StressWorkingRecord record;

@@ -28,8 +28,8 @@ struct StressWorkingRecord {
 
     // The record for a person found in the history and the profile of the
     // stress ratings just scored, dated today.
-    static StressWorkingRecord of(const HistoryRecord& person, const Profile& stress,
-                                  const std::string& today);
+    static StressWorkingRecord of(
+        const HistoryRecord& person, const Profile& stress, const std::string& today);
 
     // Both profiles, their strengths 0.
     Profile primaryProfile() const;

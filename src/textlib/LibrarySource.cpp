@@ -12,33 +12,34 @@
 namespace tav {
 namespace {
 
-std::string where(const std::string& source, std::size_t line)
-{
-    return source + ":" + std::to_string(line) + ": ";
-}
+    std::string where(const std::string& source, std::size_t line)
+    {
+        return source + ":" + std::to_string(line) + ": ";
+    }
 
-bool isKeyLine(std::string_view line)
-{
-    if (line.size() < 4 || line[0] != '~')
-        return false;
-    for (std::size_t i = 1; i < 4; ++i)
-        if (!std::isdigit(static_cast<unsigned char>(line[i])) && !std::islower(static_cast<unsigned char>(line[i])))
+    bool isKeyLine(std::string_view line)
+    {
+        if (line.size() < 4 || line[0] != '~')
             return false;
-    return line.size() == 4 || line[4] == ' ';
-}
+        for (std::size_t i = 1; i < 4; ++i)
+            if (!std::isdigit(static_cast<unsigned char>(line[i]))
+                && !std::islower(static_cast<unsigned char>(line[i])))
+                return false;
+        return line.size() == 4 || line[4] == ' ';
+    }
 
-std::string key(int number)
-{
-    char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "~%03d", number);
-    return buffer;
-}
+    std::string key(int number)
+    {
+        char buffer[8];
+        std::snprintf(buffer, sizeof buffer, "~%03d", number);
+        return buffer;
+    }
 
-void addRange(std::vector<std::string>& keys, int first, int last)
-{
-    for (int n = first; n <= last; ++n)
-        keys.push_back(key(n));
-}
+    void addRange(std::vector<std::string>& keys, int first, int last)
+    {
+        for (int n = first; n <= last; ++n)
+            keys.push_back(key(n));
+    }
 
 } // namespace
 
@@ -57,8 +58,8 @@ PackResult packLibrary(std::string_view plainUtf8, const std::string& sourceName
         std::size_t column = 0;
         auto stored = scrambleLine(*plain, &column);
         if (!stored) {
-            result.errors.push_back(where(sourceName, number) + "column " + std::to_string(column) +
-                                    ": a character that cannot be stored scrambled");
+            result.errors.push_back(where(sourceName, number) + "column " + std::to_string(column)
+                + ": a character that cannot be stored scrambled");
             continue;
         }
         result.stored += *stored + "\r\n";
@@ -105,8 +106,8 @@ std::vector<std::string> requiredKeys(const std::string& library)
     return keys;
 }
 
-std::vector<std::string> checkLibrary(std::string_view plainUtf8, const std::vector<std::string>& required,
-                                      const std::string& sourceName)
+std::vector<std::string> checkLibrary(
+    std::string_view plainUtf8, const std::vector<std::string>& required, const std::string& sourceName)
 {
     std::vector<std::string> problems;
     std::map<std::string, std::size_t> keyLines;
@@ -136,8 +137,8 @@ std::vector<std::string> checkLibrary(std::string_view plainUtf8, const std::vec
             currentKey = line.substr(0, 4);
             body.clear();
             if (auto [it, fresh] = keyLines.emplace(currentKey, number); !fresh)
-                problems.push_back(where(sourceName, number) + "key " + currentKey + " again (first at line " +
-                                   std::to_string(it->second) + ")");
+                problems.push_back(where(sourceName, number) + "key " + currentKey + " again (first at line "
+                    + std::to_string(it->second) + ")");
             continue;
         }
         auto plain = utf8ToCp1252(line);
@@ -146,8 +147,8 @@ std::vector<std::string> checkLibrary(std::string_view plainUtf8, const std::vec
             continue;
         }
         if (plain->size() > MaxBodyLine)
-            problems.push_back(where(sourceName, number) + "line of " + std::to_string(plain->size()) +
-                               " characters (at most " + std::to_string(MaxBodyLine) + ")");
+            problems.push_back(where(sourceName, number) + "line of " + std::to_string(plain->size())
+                + " characters (at most " + std::to_string(MaxBodyLine) + ")");
         if (currentKey.empty())
             problems.push_back(where(sourceName, number) + "text before the first key line");
         if (!scrambleLine(*plain))

@@ -12,7 +12,7 @@ namespace tav {
 inline constexpr const char* LibraryEndLine = "~END";
 
 struct PackResult {
-    std::string stored;              // the library file's bytes, when ok
+    std::string stored; // the library file's bytes, when ok
     std::vector<std::string> errors; // one per offending line, naming it
     bool ok() const { return errors.empty(); }
 };
@@ -27,7 +27,7 @@ std::vector<std::string> requiredKeys(const std::string& library); // "primary" 
 // Everything wrong with a plain source: missing keys, overlong lines, stray
 // "~" lines, unencodable characters, duplicate keys and duplicate bodies.
 std::vector<std::string> checkLibrary(std::string_view plainUtf8, const std::vector<std::string>& required,
-                                      const std::string& sourceName = "plain");
+    const std::string& sourceName = "plain");
 
 inline constexpr std::size_t MaxBodyLine = 72;
 

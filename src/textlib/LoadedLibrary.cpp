@@ -8,12 +8,12 @@
 namespace tav {
 namespace {
 
-constexpr std::size_t KeyLength = 4;
+    constexpr std::size_t KeyLength = 4;
 
-bool isKeyLine(const std::string& line)
-{
-    return !line.empty() && line[0] == '~';
-}
+    bool isKeyLine(const std::string& line)
+    {
+        return !line.empty() && line[0] == '~';
+    }
 
 } // namespace
 
@@ -35,8 +35,8 @@ std::span<const std::string> LoadedLibrary::section(std::string_view key) const
             keyLine = it->second;
     } else {
         // Any other key is looked for line by line, as a prefix of any line.
-        auto it = std::find_if(m_lines.begin(), m_lines.end(),
-                               [key](const std::string& line) { return line.starts_with(key); });
+        auto it = std::find_if(
+            m_lines.begin(), m_lines.end(), [key](const std::string& line) { return line.starts_with(key); });
         keyLine = static_cast<std::size_t>(it - m_lines.begin());
     }
     if (keyLine >= m_lines.size())
@@ -57,7 +57,7 @@ std::span<const std::string> LibraryCache::section(const std::string& path, std:
     auto it = m_entries.find(path);
     if (it == m_entries.end() || !it->second.stamp || it->second.stamp != stamp) {
         const std::optional<std::string> stored = stamp ? m_files.read(path) : std::nullopt;
-        Entry loaded{stored ? stamp : std::nullopt, LoadedLibrary(stored.value_or(""))};
+        Entry loaded {stored ? stamp : std::nullopt, LoadedLibrary(stored.value_or(""))};
         it = m_entries.insert_or_assign(path, std::move(loaded)).first;
     }
     return it->second.library.section(key);

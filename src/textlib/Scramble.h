@@ -10,7 +10,7 @@ namespace tav {
 // first, 2 the second, 3 the third, every later character the fourth. Small
 // enough that every printable Windows-1252 character but the last few stays
 // within 1..255 once scrambled, and no scrambled character is CR or LF.
-inline constexpr std::array<int, 4> KeyValues{3, 1, 4, 2};
+inline constexpr std::array<int, 4> KeyValues {3, 1, 4, 2};
 
 inline int keyValueAt(std::size_t index)
 {

@@ -140,8 +140,8 @@ void TAVRoutines::BeginReportPage()
     LineCount = 3;
 }
 
-void TAVRoutines::PrintPageHeading(const std::string& title, const std::string& pageLabel,
-                                   const std::string& gap)
+void TAVRoutines::PrintPageHeading(
+    const std::string& title, const std::string& pageLabel, const std::string& gap)
 {
     BeginReportPage();
     centredLine(PersonName + title + pageLabel);

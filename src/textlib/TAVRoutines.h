@@ -69,8 +69,7 @@ public:
     // CurrentText to the printer or the screen report, with paging.
     void OutputLine();
     void BeginReportPage();
-    void PrintPageHeading(const std::string& title, const std::string& pageLabel,
-                          const std::string& gap);
+    void PrintPageHeading(const std::string& title, const std::string& pageLabel, const std::string& gap);
     // Ends the print job, or shows the screen report viewer. False when the
     // print job did not reach its printer.
     [[nodiscard]] bool FinishReport();

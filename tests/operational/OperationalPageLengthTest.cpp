@@ -9,69 +9,69 @@
 namespace tav::test {
 namespace {
 
-class OperationalPageLengthTest : public testing::Test {
-protected:
-    void SetUp() override
+    class OperationalPageLengthTest : public testing::Test {
+    protected:
+        void SetUp() override
+        {
+            tavPointer = &program.tav();
+            files.files["second.lib"] = builtLibrary("Tavolin2.lib");
+            ASSERT_GT(files.files["second.lib"].size(), 10000u) << "the built second library is missing";
+            tav().SecondLibraryFile = "second.lib";
+            tav().PrintToScreen = 0;
+        }
+        TAVRoutines& tav() { return program.tav(); }
+
+        TAVRoutines* tavPointer = nullptr;
+        PageMeasuringPrinter printer {tavPointer};
+        FakeUi ui;
+        MemoryFiles files;
+        FixedClock clock;
+        FakeEnvironment environment;
+        Program program {{ui, printer, files, clock, environment, "data/"}};
+    };
+
+    // Given the bundled second library, the report must end on its own page break
+    // before the 69th counted line, for every rating and both kinds of evaluation.
+    TEST_F(OperationalPageLengthTest, EveryReportFitsOneSheet)
     {
-        tavPointer = &program.tav();
-        files.files["second.lib"] = builtLibrary("Tavolin2.lib");
-        ASSERT_GT(files.files["second.lib"].size(), 10000u) << "the built second library is missing";
-        tav().SecondLibraryFile = "second.lib";
-        tav().PrintToScreen = 0;
-    }
-    TAVRoutines& tav() { return program.tav(); }
-
-    TAVRoutines* tavPointer = nullptr;
-    PageMeasuringPrinter printer{tavPointer};
-    FakeUi ui;
-    MemoryFiles files;
-    FixedClock clock;
-    FakeEnvironment environment;
-    Program program{{ui, printer, files, clock, environment, "data/"}};
-};
-
-// Given the bundled second library, the report must end on its own page break
-// before the 69th counted line, for every rating and both kinds of evaluation.
-TEST_F(OperationalPageLengthTest, EveryReportFitsOneSheet)
-{
-    int longest = 0;
-    std::string worst;
-    for (const char* kind : {IndividualEvaluation, JobEvaluation}) {
-        for (long rating = 1; rating <= 5; ++rating) {
-            const OperationalRecord record{rating, "123456789", "A PERSON", kind};
-            printer.pages.clear();
-            printOperationalReport(tav(), record);
-            ASSERT_EQ(printer.pages.size(), 1u) << "the report broke by itself for " << record.encode();
-            if (printer.pages[0] > longest) {
-                longest = printer.pages[0];
-                worst = record.encode();
+        int longest = 0;
+        std::string worst;
+        for (const char* kind : {IndividualEvaluation, JobEvaluation}) {
+            for (long rating = 1; rating <= 5; ++rating) {
+                const OperationalRecord record {rating, "123456789", "A PERSON", kind};
+                printer.pages.clear();
+                printOperationalReport(tav(), record);
+                ASSERT_EQ(printer.pages.size(), 1u) << "the report broke by itself for " << record.encode();
+                if (printer.pages[0] > longest) {
+                    longest = printer.pages[0];
+                    worst = record.encode();
+                }
             }
         }
+        std::cout << "operational report: longest " << longest << " of 68 counted lines, for " << worst;
+        EXPECT_LE(longest, 68);
     }
-    std::cout << "operational report: longest " << longest << " of 68 counted lines, for " << worst;
-    EXPECT_LE(longest, 68);
-}
 
-// Given the bundled second library, the blank questionnaire fills one sheet.
-TEST_F(OperationalPageLengthTest, QuestionnaireFitsOneSheet)
-{
-    printOperationalQuestionnaire(tav());
-    EXPECT_TRUE(printer.pages.empty()) << "the questionnaire broke by itself";
-    std::cout << "operational questionnaire: " << tav().LineCount << " of 68 counted lines\n";
-}
+    // Given the bundled second library, the blank questionnaire fills one sheet.
+    TEST_F(OperationalPageLengthTest, QuestionnaireFitsOneSheet)
+    {
+        printOperationalQuestionnaire(tav());
+        EXPECT_TRUE(printer.pages.empty()) << "the questionnaire broke by itself";
+        std::cout << "operational questionnaire: " << tav().LineCount << " of 68 counted lines\n";
+    }
 
-// Every section the report and the questionnaire ask for is in the bundled
-// second library and says something.
-TEST_F(OperationalPageLengthTest, BundledLibraryHoldsEveryKey)
-{
-    std::vector<std::string> keys{OperationalQuestionnaireKey};
-    for (const char* kind : {IndividualEvaluation, JobEvaluation})
-        for (long rating = 1; rating <= 5; ++rating)
-            for (const std::string& key : operationalReportKeys({rating, "", "", kind}))
-                keys.push_back(key);
-    for (const std::string& key : keys)
-        EXPECT_FALSE(sectionBody(files.files["second.lib"], key).empty()) << key;
-}
+    // Every section the report and the questionnaire ask for is in the bundled
+    // second library and says something.
+    TEST_F(OperationalPageLengthTest, BundledLibraryHoldsEveryKey)
+    {
+        std::vector<std::string> keys {OperationalQuestionnaireKey};
+        for (const char* kind : {IndividualEvaluation, JobEvaluation})
+            for (long rating = 1; rating <= 5; ++rating)
+                for (const std::string& key : operationalReportKeys({rating, "", "", kind}))
+                    keys.push_back(key);
+        for (const std::string& key : keys)
+            EXPECT_FALSE(sectionBody(files.files["second.lib"], key).empty()) << key;
+    }
 
 } // namespace
 } // namespace tav::test

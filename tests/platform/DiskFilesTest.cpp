@@ -8,69 +8,69 @@
 namespace tav {
 namespace {
 
-namespace fs = std::filesystem;
+    namespace fs = std::filesystem;
 
-class DiskFilesTest : public testing::Test {
-protected:
-    void SetUp() override
+    class DiskFilesTest : public testing::Test {
+    protected:
+        void SetUp() override
+        {
+            char pattern[] = "/tmp/tav-files-XXXXXX";
+            ASSERT_NE(mkdtemp(pattern), nullptr);
+            m_dir = pattern;
+        }
+        void TearDown() override { fs::remove_all(m_dir); }
+        std::string path(const char* name) const { return (m_dir / name).string(); }
+        static unsigned mode(const std::string& file)
+        {
+            struct stat s { };
+            stat(file.c_str(), &s);
+            return s.st_mode & 0777;
+        }
+
+        fs::path m_dir;
+        DiskFiles files;
+    };
+
+    TEST_F(DiskFilesTest, DataFilesAreCreatedPrivateAndAppendedWhole)
     {
-        char pattern[] = "/tmp/tav-files-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
+        ASSERT_TRUE(files.appendDurably(path("History"), "one\r\n"));
+        ASSERT_TRUE(files.appendDurably(path("History"), "two\r\n"));
+        EXPECT_EQ(files.read(path("History")), "one\r\ntwo\r\n");
+        EXPECT_EQ(mode(path("History")), 0600u);
+
+        auto report = files.openAppender(path("REPORT"));
+        ASSERT_TRUE(report);
+        ASSERT_TRUE(report->appendLine("line"));
+        // On disk at once, while the appender is still open.
+        EXPECT_EQ(files.read(path("REPORT")), "line\r\n");
+        EXPECT_EQ(mode(path("REPORT")), 0600u);
     }
-    void TearDown() override { fs::remove_all(m_dir); }
-    std::string path(const char* name) const { return (m_dir / name).string(); }
-    static unsigned mode(const std::string& file)
+
+    TEST_F(DiskFilesTest, ReplaceIsAtomicAndLeavesNoTemporaryFile)
     {
-        struct stat s {};
-        stat(file.c_str(), &s);
-        return s.st_mode & 0777;
+        ASSERT_TRUE(files.replace(path("History.tmp"), "old"));
+        ASSERT_TRUE(files.replace(path("History.tmp"), "new"));
+        EXPECT_EQ(files.read(path("History.tmp")), "new");
+        EXPECT_EQ(mode(path("History.tmp")), 0600u);
+        EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);
     }
 
-    fs::path m_dir;
-    DiskFiles files;
-};
-
-TEST_F(DiskFilesTest, DataFilesAreCreatedPrivateAndAppendedWhole)
-{
-    ASSERT_TRUE(files.appendDurably(path("History"), "one\r\n"));
-    ASSERT_TRUE(files.appendDurably(path("History"), "two\r\n"));
-    EXPECT_EQ(files.read(path("History")), "one\r\ntwo\r\n");
-    EXPECT_EQ(mode(path("History")), 0600u);
-
-    auto report = files.openAppender(path("REPORT"));
-    ASSERT_TRUE(report);
-    ASSERT_TRUE(report->appendLine("line"));
-    // On disk at once, while the appender is still open.
-    EXPECT_EQ(files.read(path("REPORT")), "line\r\n");
-    EXPECT_EQ(mode(path("REPORT")), 0600u);
-}
-
-TEST_F(DiskFilesTest, ReplaceIsAtomicAndLeavesNoTemporaryFile)
-{
-    ASSERT_TRUE(files.replace(path("History.tmp"), "old"));
-    ASSERT_TRUE(files.replace(path("History.tmp"), "new"));
-    EXPECT_EQ(files.read(path("History.tmp")), "new");
-    EXPECT_EQ(mode(path("History.tmp")), 0600u);
-    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);
-}
-
-TEST_F(DiskFilesTest, FailuresAreReportedNotHidden)
-{
-    // A folder where a file should be: nothing can be opened, written or replaced.
-    fs::create_directory(m_dir / "History");
-    Result appended = files.appendDurably(path("History"), "x\r\n");
-    EXPECT_FALSE(appended);
-    EXPECT_NE(appended.error().find("History"), std::string::npos);
-    EXPECT_FALSE(files.replace(path("History"), "x"));
-    EXPECT_FALSE(files.read(path("missing")));
-    EXPECT_FALSE(files.canRead(path("missing")));
-    files.remove(path("missing")); // ignored
-    if (access("/dev/full", W_OK) == 0) {
-        // A full device: the write fails and says so.
-        EXPECT_FALSE(files.appendDurably("/dev/full", "x\r\n"));
+    TEST_F(DiskFilesTest, FailuresAreReportedNotHidden)
+    {
+        // A folder where a file should be: nothing can be opened, written or replaced.
+        fs::create_directory(m_dir / "History");
+        Result appended = files.appendDurably(path("History"), "x\r\n");
+        EXPECT_FALSE(appended);
+        EXPECT_NE(appended.error().find("History"), std::string::npos);
+        EXPECT_FALSE(files.replace(path("History"), "x"));
+        EXPECT_FALSE(files.read(path("missing")));
+        EXPECT_FALSE(files.canRead(path("missing")));
+        files.remove(path("missing")); // ignored
+        if (access("/dev/full", W_OK) == 0) {
+            // A full device: the write fails and says so.
+            EXPECT_FALSE(files.appendDurably("/dev/full", "x\r\n"));
+        }
     }
-}
 
 } // namespace
 } // namespace tav

@@ -7,113 +7,113 @@
 namespace tav::test {
 namespace {
 
-class PrintFormKitTest : public testing::Test {
-protected:
-    void SetUp() override { t.start(); }
-    TAVRoutines& tav() { return t.program.tav(); }
+    class PrintFormKitTest : public testing::Test {
+    protected:
+        void SetUp() override { t.start(); }
+        TAVRoutines& tav() { return t.program.tav(); }
 
-    TestProgram t{"~001\nFIRST\n", "~001\nSECOND\n"};
-};
+        TestProgram t {"~001\nFIRST\n", "~001\nSECOND\n"};
+    };
 
-// Given output state left over from another report, a run should start from
-// its own: fresh line count, its output and its library.
-TEST_F(PrintFormKitTest, RunStartsFromItsOwnState)
-{
-    tav().PrintToScreen = 1;
-    tav().LineCount = 42;
-    t.printer.lines.clear();
+    // Given output state left over from another report, a run should start from
+    // its own: fresh line count, its output and its library.
+    TEST_F(PrintFormKitTest, RunStartsFromItsOwnState)
     {
-        ReportRun run(tav(), ReportOutput::Printer, tav().SecondLibraryFile);
-        run.setPerson("123456789", "JOHN DOE");
-        EXPECT_EQ(tav().PrintToScreen, 0);
-        EXPECT_EQ(tav().LineCount, 0);
-        EXPECT_EQ(tav().PersonName, "JOHN DOE");
-        tav().section("~001");
-        EXPECT_TRUE(run.finish());
+        tav().PrintToScreen = 1;
+        tav().LineCount = 42;
+        t.printer.lines.clear();
+        {
+            ReportRun run(tav(), ReportOutput::Printer, tav().SecondLibraryFile);
+            run.setPerson("123456789", "JOHN DOE");
+            EXPECT_EQ(tav().PrintToScreen, 0);
+            EXPECT_EQ(tav().LineCount, 0);
+            EXPECT_EQ(tav().PersonName, "JOHN DOE");
+            tav().section("~001");
+            EXPECT_TRUE(run.finish());
+        }
+        EXPECT_EQ(t.printer.lines, (std::vector<std::string> {"line 17 SECOND", "end"}));
     }
-    EXPECT_EQ(t.printer.lines, (std::vector<std::string>{"line 17 SECOND", "end"}));
-}
 
-// Given a run left without finishing (an early return), its job should still end.
-TEST_F(PrintFormKitTest, UnfinishedRunEndsItsJob)
-{
-    t.printer.lines.clear();
+    // Given a run left without finishing (an early return), its job should still end.
+    TEST_F(PrintFormKitTest, UnfinishedRunEndsItsJob)
     {
+        t.printer.lines.clear();
+        {
+            ReportRun run(tav(), ReportOutput::Printer, tav().PrimaryLibraryFile);
+            tav().line("partial");
+        }
+        EXPECT_EQ(t.printer.lines, (std::vector<std::string> {"line 17 partial", "end"}));
+    }
+
+    // Given a printer that refuses the job, the run should say so, so that no
+    // form reports it printed.
+    TEST_F(PrintFormKitTest, RefusedJobIsReported)
+    {
+        t.printer.failsJobs = true;
         ReportRun run(tav(), ReportOutput::Printer, tav().PrimaryLibraryFile);
-        tav().line("partial");
+        tav().line("x");
+        EXPECT_FALSE(run.finish());
+        EXPECT_FALSE(printBlankQuestionnaire(tav(), tav().PrimaryLibraryFile, "~001"));
     }
-    EXPECT_EQ(t.printer.lines, (std::vector<std::string>{"line 17 partial", "end"}));
-}
 
-// Given a printer that refuses the job, the run should say so, so that no
-// form reports it printed.
-TEST_F(PrintFormKitTest, RefusedJobIsReported)
-{
-    t.printer.failsJobs = true;
-    ReportRun run(tav(), ReportOutput::Printer, tav().PrimaryLibraryFile);
-    tav().line("x");
-    EXPECT_FALSE(run.finish());
-    EXPECT_FALSE(printBlankQuestionnaire(tav(), tav().PrimaryLibraryFile, "~001"));
-}
+    // A form with the two boxes, and one with the screen box alone.
+    class OptionsForm : public Form {
+    public:
+        OptionsForm(Program& program, OutputChoices choices)
+            : Form(program, "OptionsForm", "Options")
+            , output(*this, program.tav(), choices)
+        {
+            output.setPrintButton(cmdPrint);
+        }
+        OutputOptions output;
+        CommandButton cmdPrint {*this, "cmdPrint", "&Print"};
+    };
 
-// A form with the two boxes, and one with the screen box alone.
-class OptionsForm : public Form {
-public:
-    OptionsForm(Program& program, OutputChoices choices)
-        : Form(program, "OptionsForm", "Options")
-        , output(*this, program.tav(), choices)
+    // Given the two boxes, ticking either should clear the other, PrintToScreen
+    // should follow the screen box, and the focus should go to the print button.
+    TEST_F(PrintFormKitTest, ScreenAndReverseOrderExcludeEachOther)
     {
-        output.setPrintButton(cmdPrint);
+        OptionsForm form(t.program, OutputChoices::ScreenOrReverse);
+        OutputOptions& o = form.output;
+        EXPECT_TRUE(o.reverse());
+        EXPECT_EQ(o.output(), ReportOutput::Printer);
+
+        o.chkPrScr.click();
+        EXPECT_TRUE(o.chkPrScr.checked());
+        EXPECT_FALSE(o.reverse());
+        EXPECT_EQ(o.output(), ReportOutput::Screen);
+        EXPECT_EQ(tav().PrintToScreen, 1);
+        EXPECT_EQ(form.focused(), &form.cmdPrint);
+
+        form.setFocus(*o.chkReverseOrder);
+        o.chkReverseOrder->click();
+        EXPECT_TRUE(o.reverse());
+        EXPECT_FALSE(o.chkPrScr.checked());
+        EXPECT_EQ(tav().PrintToScreen, 0);
+        EXPECT_EQ(form.focused(), &form.cmdPrint);
+
+        o.chkReverseOrder->click(); // unticked: the screen box stays clear
+        EXPECT_FALSE(o.reverse());
+        EXPECT_FALSE(o.chkPrScr.checked());
+
+        o.chkPrScr.click();
+        o.reset();
+        EXPECT_FALSE(o.chkPrScr.checked());
+        EXPECT_EQ(tav().PrintToScreen, 0);
     }
-    OutputOptions output;
-    CommandButton cmdPrint{*this, "cmdPrint", "&Print"};
-};
 
-// Given the two boxes, ticking either should clear the other, PrintToScreen
-// should follow the screen box, and the focus should go to the print button.
-TEST_F(PrintFormKitTest, ScreenAndReverseOrderExcludeEachOther)
-{
-    OptionsForm form(t.program, OutputChoices::ScreenOrReverse);
-    OutputOptions& o = form.output;
-    EXPECT_TRUE(o.reverse());
-    EXPECT_EQ(o.output(), ReportOutput::Printer);
-
-    o.chkPrScr.click();
-    EXPECT_TRUE(o.chkPrScr.checked());
-    EXPECT_FALSE(o.reverse());
-    EXPECT_EQ(o.output(), ReportOutput::Screen);
-    EXPECT_EQ(tav().PrintToScreen, 1);
-    EXPECT_EQ(form.focused(), &form.cmdPrint);
-
-    form.setFocus(*o.chkReverseOrder);
-    o.chkReverseOrder->click();
-    EXPECT_TRUE(o.reverse());
-    EXPECT_FALSE(o.chkPrScr.checked());
-    EXPECT_EQ(tav().PrintToScreen, 0);
-    EXPECT_EQ(form.focused(), &form.cmdPrint);
-
-    o.chkReverseOrder->click(); // unticked: the screen box stays clear
-    EXPECT_FALSE(o.reverse());
-    EXPECT_FALSE(o.chkPrScr.checked());
-
-    o.chkPrScr.click();
-    o.reset();
-    EXPECT_FALSE(o.chkPrScr.checked());
-    EXPECT_EQ(tav().PrintToScreen, 0);
-}
-
-TEST_F(PrintFormKitTest, ScreenOnlyHasNoReverseOrder)
-{
-    OptionsForm form(t.program, OutputChoices::ScreenOnly);
-    EXPECT_EQ(form.output.chkReverseOrder, nullptr);
-    EXPECT_EQ(form.find("chkReverseOrder"), nullptr);
-    EXPECT_EQ(form.find("lblReverseOrder"), nullptr);
-    form.output.chkPrScr.click();
-    EXPECT_EQ(tav().PrintToScreen, 1);
-    EXPECT_FALSE(form.output.reverse());
-    form.output.chkPrScr.click();
-    EXPECT_EQ(tav().PrintToScreen, 0);
-}
+    TEST_F(PrintFormKitTest, ScreenOnlyHasNoReverseOrder)
+    {
+        OptionsForm form(t.program, OutputChoices::ScreenOnly);
+        EXPECT_EQ(form.output.chkReverseOrder, nullptr);
+        EXPECT_EQ(form.find("chkReverseOrder"), nullptr);
+        EXPECT_EQ(form.find("lblReverseOrder"), nullptr);
+        form.output.chkPrScr.click();
+        EXPECT_EQ(tav().PrintToScreen, 1);
+        EXPECT_FALSE(form.output.reverse());
+        form.output.chkPrScr.click();
+        EXPECT_EQ(tav().PrintToScreen, 0);
+    }
 
 } // namespace
 } // namespace tav::test

@@ -34,7 +34,7 @@ public:
     DesktopFixture()
         : m_previous(QDir::currentPath())
         , printer([this] { return program.settings(); }, [this](const std::string& note) { ui.status(note); })
-        , program({ ui, printer, files, clock, environment, std::string(TAV_BUILD_DATA) + "/" })
+        , program({ui, printer, files, clock, environment, std::string(TAV_BUILD_DATA) + "/"})
     {
         QDir::setCurrent(m_folder.path());
         OkMessage::setAutoAccept(true);
@@ -74,7 +74,8 @@ public:
             const QString reference = QString::fromLatin1(step);
             FormWindow* window
                 = activeWindow(reference.section(QLatin1Char('.'), 0, 0).toLatin1().constData());
-            auto* button = window ? window->findChild<QPushButton*>(reference.section(QLatin1Char('.'), 1)) : nullptr;
+            auto* button
+                = window ? window->findChild<QPushButton*>(reference.section(QLatin1Char('.'), 1)) : nullptr;
             if (!button)
                 return nullptr;
             QTest::mouseClick(button, Qt::LeftButton);
@@ -83,7 +84,10 @@ public:
     }
 
     // The primary response form, through the title page and the main menu.
-    FormWindow* openResponseForm() { return open({ "TitlePage.cmdMenu", "MainMenu.cmdPrimaryEval" }, "EMSResponse"); }
+    FormWindow* openResponseForm()
+    {
+        return open({"TitlePage.cmdMenu", "MainMenu.cmdPrimaryEval"}, "EMSResponse");
+    }
 
     // The focused control of the active form, by name.
     std::string focusedControl() const

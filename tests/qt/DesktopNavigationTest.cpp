@@ -22,7 +22,6 @@ private slots:
     void accessKeyPressesTheButton();
     void escapePressesTheCancelButton();
     void printJobIsToldOnTheStatusLine();
-
 };
 
 void DesktopNavigationTest::titlePageLeadsToMainMenuAndExitEndsTheProgram()
@@ -54,10 +53,10 @@ void DesktopNavigationTest::titlePageLeadsToMainMenuAndExitEndsTheProgram()
         captions << button->text();
     captions.sort();
     QCOMPARE(captions,
-        (QStringList { QStringLiteral("&Expanded Evaluation"), QStringLiteral("&History Report"),
+        (QStringList {QStringLiteral("&Expanded Evaluation"), QStringLiteral("&History Report"),
             QStringLiteral("&Job Match System"), QStringLiteral("&Operational Evaluation"),
             QStringLiteral("&Primary Evaluation"), QStringLiteral("&Stress Evaluation"),
-            QStringLiteral("E&xit") }));
+            QStringLiteral("E&xit")}));
 
     auto* exit = menu->findChild<QPushButton*>(QStringLiteral("Command2"));
     QVERIFY(exit);
@@ -97,7 +96,7 @@ void DesktopNavigationTest::printJobIsToldOnTheStatusLine()
     auto* status = form->findChild<QStatusBar*>();
     QVERIFY(status);
     const QStringList pdfs
-        = QDir(desktop.folder() + QStringLiteral("/Reports")).entryList({ QStringLiteral("*.pdf") });
+        = QDir(desktop.folder() + QStringLiteral("/Reports")).entryList({QStringLiteral("*.pdf")});
     QCOMPARE(pdfs.size(), 1);
     QCOMPARE(status->currentMessage(), QStringLiteral("Printed to PDF: Reports/") + pdfs.first());
 }

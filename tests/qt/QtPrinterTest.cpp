@@ -37,7 +37,7 @@ struct PdfPrinter {
 
 QStringList pdfsIn(const QString& folder)
 {
-    return QDir(folder).entryList({ QStringLiteral("*.pdf") }, QDir::Files, QDir::Name);
+    return QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
 }
 
 int pageCount(const QString& path)
@@ -128,8 +128,8 @@ void QtPrinterTest::textStandsAtItsColumn()
     pdf.printer.print(0, "continued", true);
     QVERIFY(pdf.printer.endDocument());
     QProcess run;
-    run.start(pdftotext,
-        { QStringLiteral("-bbox"), dir.filePath(pdfsIn(dir.path()).first()), QStringLiteral("-") });
+    run.start(
+        pdftotext, {QStringLiteral("-bbox"), dir.filePath(pdfsIn(dir.path()).first()), QStringLiteral("-")});
     QVERIFY(run.waitForFinished());
     const QString boxes = QString::fromUtf8(run.readAllStandardOutput());
     auto xOf = [&boxes](const QString& word) {

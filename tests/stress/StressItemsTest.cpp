@@ -1,5 +1,5 @@
-#include "primary/Scoring.h"
 #include "stress/StressItems.h"
+#include "primary/Scoring.h"
 #include "support/Fakes.h"
 
 #include <gtest/gtest.h>
@@ -8,97 +8,102 @@
 namespace tav::test {
 namespace {
 
-// Given the items of each letter as the questionnaire lists them, those items
-// and no others should carry the letter, ranked 1 to 5 in item order.
-TEST(StressItemsTest, EachLetterOwnsItsFiveItemsInRankOrder)
-{
-    const std::map<char, std::array<int, 5>> byLetter{
-        {'C', {7, 18, 21, 31, 34}}, {'G', {1, 5, 14, 25, 29}},  {'L', {2, 6, 17, 28, 32}},
-        {'S', {8, 12, 19, 23, 36}}, {'E', {10, 16, 24, 30, 38}}, {'I', {15, 20, 26, 33, 40}},
-        {'P', {3, 9, 13, 27, 37}},  {'U', {4, 11, 22, 35, 39}},
-    };
-    for (const auto& [letter, items] : byLetter)
-        for (std::size_t rank = 0; rank < 5; ++rank) {
-            const std::string box{letter, static_cast<char>('1' + rank)};
-            EXPECT_EQ(StressItemTable[static_cast<std::size_t>(items[rank] - 1)].box, box) << "item " << items[rank];
-        }
-}
-
-// Every caption starts with its item number and a dot in a field of five.
-TEST(StressItemsTest, CaptionsCarryTheirItemNumbers)
-{
-    for (std::size_t i = 0; i < StressItemTable.size(); ++i) {
-        std::string number = std::to_string(i + 1) + ".";
-        number.resize(5, ' ');
-        EXPECT_EQ(std::string(StressItemTable[i].caption).substr(0, 5), number) << StressItemTable[i].caption;
-    }
-    EXPECT_STREQ(StressItemTable[0].caption, "1.   Blue-sky");
-    EXPECT_STREQ(StressItemTable[21].caption, "22.  Driven/Driving");
-    EXPECT_STREQ(StressItemTable[37].caption, "38.  Team player");
-    EXPECT_STREQ(StressItemTable[39].caption, "40.  Realistic");
-}
-
-// A bare form holding the stress answer grid.
-class StressSheet : public Form {
-public:
-    explicit StressSheet(Program& program)
-        : Form(program, "StressSheet", "")
-        , grid(*this, StressItemTable, [] {})
+    // Given the items of each letter as the questionnaire lists them, those items
+    // and no others should carry the letter, ranked 1 to 5 in item order.
+    TEST(StressItemsTest, EachLetterOwnsItsFiveItemsInRankOrder)
     {
+        const std::map<char, std::array<int, 5>> byLetter {
+            {'C', {7, 18, 21, 31, 34}},
+            {'G', {1, 5, 14, 25, 29}},
+            {'L', {2, 6, 17, 28, 32}},
+            {'S', {8, 12, 19, 23, 36}},
+            {'E', {10, 16, 24, 30, 38}},
+            {'I', {15, 20, 26, 33, 40}},
+            {'P', {3, 9, 13, 27, 37}},
+            {'U', {4, 11, 22, 35, 39}},
+        };
+        for (const auto& [letter, items] : byLetter)
+            for (std::size_t rank = 0; rank < 5; ++rank) {
+                const std::string box {letter, static_cast<char>('1' + rank)};
+                EXPECT_EQ(StressItemTable[static_cast<std::size_t>(items[rank] - 1)].box, box)
+                    << "item " << items[rank];
+            }
     }
-    AnswerGrid grid;
-};
 
-struct RatingCase {
-    const char* name;
-    const char* ratings; // by item, 1 to 40; a blank is an empty box
-    ScoreVerdict verdict;
-    const char* code;
-    const char* greatest;
-    const char* secondary;
-    int decision;
-    int stamina;
-};
+    // Every caption starts with its item number and a dot in a field of five.
+    TEST(StressItemsTest, CaptionsCarryTheirItemNumbers)
+    {
+        for (std::size_t i = 0; i < StressItemTable.size(); ++i) {
+            std::string number = std::to_string(i + 1) + ".";
+            number.resize(5, ' ');
+            EXPECT_EQ(std::string(StressItemTable[i].caption).substr(0, 5), number)
+                << StressItemTable[i].caption;
+        }
+        EXPECT_STREQ(StressItemTable[0].caption, "1.   Blue-sky");
+        EXPECT_STREQ(StressItemTable[21].caption, "22.  Driven/Driving");
+        EXPECT_STREQ(StressItemTable[37].caption, "38.  Team player");
+        EXPECT_STREQ(StressItemTable[39].caption, "40.  Realistic");
+    }
 
-class StressRatingsTest : public testing::TestWithParam<RatingCase> {};
+    // A bare form holding the stress answer grid.
+    class StressSheet : public Form {
+    public:
+        explicit StressSheet(Program& program)
+            : Form(program, "StressSheet", "")
+            , grid(*this, StressItemTable, [] {})
+        {
+        }
+        AnswerGrid grid;
+    };
 
-// Given ratings typed by item number, the grid and the primary scoring should
-// give the stress profile; empty boxes count 0 and are allowed.
-TEST_P(StressRatingsTest, ScoreLikePrimaryAnswers)
-{
-    const RatingCase& c = GetParam();
-    ASSERT_EQ(std::string(c.ratings).size(), 40u);
-    TestProgram t;
-    StressSheet sheet(t.program);
-    for (int item = 0; item < AnswerGrid::Items; ++item)
-        if (c.ratings[item] != ' ')
-            sheet.grid.box(item).setText(std::string(1, c.ratings[item]));
-    ScoringResult result = scoreAnswers(sheet.grid.answers());
-    ASSERT_EQ(result.verdict, c.verdict);
-    if (c.verdict == ScoreVerdict::Tampering)
-        return;
-    EXPECT_EQ(result.score.ClepCode, c.code);
-    EXPECT_EQ(result.score.GreatestLetter, c.greatest);
-    EXPECT_EQ(result.score.SecondaryLetter, c.secondary);
-    EXPECT_EQ(result.score.DecisionMethod, c.decision);
-    EXPECT_EQ(result.score.StaminaLevel, c.stamina);
-}
+    struct RatingCase {
+        const char* name;
+        const char* ratings; // by item, 1 to 40; a blank is an empty box
+        ScoreVerdict verdict;
+        const char* code;
+        const char* greatest;
+        const char* secondary;
+        int decision;
+        int stamina;
+    };
 
-INSTANTIATE_TEST_SUITE_P(
-    Sheets, StressRatingsTest,
-    testing::Values(
-        RatingCase{"AllEmpty", "                                        ", ScoreVerdict::Scored, "G1L1E1P1", "L", "G",
-                   2, 1},
-        // Items 1 to 25 hold G 4, L 3, P 3, U 3, C 3, S 4, E 3 and I 2 threes.
-        RatingCase{"TwentyFiveThreesPass", "3333333333333333333333333               ", ScoreVerdict::Scored,
-                   "G1S1E1P1", "E", "G", 2, 1},
-        RatingCase{"TwentySixThreesAreTampering", "33333333333333333333333333              ",
-                   ScoreVerdict::Tampering, "", "", "", 0, 0},
-        // Only the five C items rated: all letters left, L (first of the smallest)
-    // is corrected away.
-        RatingCase{"CItemsOnly", "      5          5  5         5  5      ", ScoreVerdict::Scored, "C4S1E1P1", "C",
-                   "S", 4, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    class StressRatingsTest : public testing::TestWithParam<RatingCase> { };
+
+    // Given ratings typed by item number, the grid and the primary scoring should
+    // give the stress profile; empty boxes count 0 and are allowed.
+    TEST_P(StressRatingsTest, ScoreLikePrimaryAnswers)
+    {
+        const RatingCase& c = GetParam();
+        ASSERT_EQ(std::string(c.ratings).size(), 40u);
+        TestProgram t;
+        StressSheet sheet(t.program);
+        for (int item = 0; item < AnswerGrid::Items; ++item)
+            if (c.ratings[item] != ' ')
+                sheet.grid.box(item).setText(std::string(1, c.ratings[item]));
+        ScoringResult result = scoreAnswers(sheet.grid.answers());
+        ASSERT_EQ(result.verdict, c.verdict);
+        if (c.verdict == ScoreVerdict::Tampering)
+            return;
+        EXPECT_EQ(result.score.ClepCode, c.code);
+        EXPECT_EQ(result.score.GreatestLetter, c.greatest);
+        EXPECT_EQ(result.score.SecondaryLetter, c.secondary);
+        EXPECT_EQ(result.score.DecisionMethod, c.decision);
+        EXPECT_EQ(result.score.StaminaLevel, c.stamina);
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Sheets, StressRatingsTest,
+        testing::Values(RatingCase {"AllEmpty", "                                        ",
+                            ScoreVerdict::Scored, "G1L1E1P1", "L", "G", 2, 1},
+            // Items 1 to 25 hold G 4, L 3, P 3, U 3, C 3, S 4, E 3 and I 2 threes.
+            RatingCase {"TwentyFiveThreesPass", "3333333333333333333333333               ",
+                ScoreVerdict::Scored, "G1S1E1P1", "E", "G", 2, 1},
+            RatingCase {"TwentySixThreesAreTampering", "33333333333333333333333333              ",
+                ScoreVerdict::Tampering, "", "", "", 0, 0},
+            // Only the five C items rated: all letters left, L (first of the smallest)
+            // is corrected away.
+            RatingCase {"CItemsOnly", "      5          5  5         5  5      ", ScoreVerdict::Scored,
+                "C4S1E1P1", "C", "S", 4, 1}),
+        [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tav::test

@@ -40,7 +40,7 @@ std::optional<FileStamp> MemoryFiles::stamp(const std::string& path)
     auto it = files.find(path);
     if (it == files.end())
         return std::nullopt;
-    return FileStamp{0, std::hash<std::string>{}(it->second), static_cast<long long>(it->second.size()), 0};
+    return FileStamp {0, std::hash<std::string> {}(it->second), static_cast<long long>(it->second.size()), 0};
 }
 
 Result MemoryFiles::appendDurably(const std::string& path, const std::string& bytes)
@@ -60,19 +60,22 @@ Result MemoryFiles::replace(const std::string& path, const std::string& bytes)
 }
 
 namespace {
-class MemoryAppender : public LineAppender {
-public:
-    MemoryAppender(MemoryFiles& files, std::string path)
-        : m_files(files)
-        , m_path(std::move(path))
-    {
-    }
-    Result appendLine(const std::string& line) override { return m_files.appendDurably(m_path, line + "\r\n"); }
+    class MemoryAppender : public LineAppender {
+    public:
+        MemoryAppender(MemoryFiles& files, std::string path)
+            : m_files(files)
+            , m_path(std::move(path))
+        {
+        }
+        Result appendLine(const std::string& line) override
+        {
+            return m_files.appendDurably(m_path, line + "\r\n");
+        }
 
-private:
-    MemoryFiles& m_files;
-    std::string m_path;
-};
+    private:
+        MemoryFiles& m_files;
+        std::string m_path;
+    };
 } // namespace
 
 std::unique_ptr<LineAppender> MemoryFiles::openAppender(const std::string& path)

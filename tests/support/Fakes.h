@@ -113,8 +113,7 @@ public:
     // Starts and opens the main menu.
     void toMainMenu();
 
-    template <class F>
-    F& form()
+    template <class F> F& form()
     {
         auto* f = dynamic_cast<F*>(program.activeForm());
         if (!f)

@@ -13,8 +13,8 @@ std::string builtLibrary(const char* name)
     return out.str();
 }
 
-void forEveryProfile(const std::vector<std::array<int, 4>>& strengths,
-                     const std::function<void(const WorkingRecord&)>& visit)
+void forEveryProfile(
+    const std::vector<std::array<int, 4>>& strengths, const std::function<void(const WorkingRecord&)>& visit)
 {
     for (int mask = 0; mask < 16; ++mask) {
         if (mask == 0 || mask == 15)
@@ -22,7 +22,7 @@ void forEveryProfile(const std::vector<std::array<int, 4>>& strengths,
         std::string letters;
         for (int pair = 0; pair < 4; ++pair)
             letters += ((mask >> pair) & 1) ? "GSIU"[pair] : "CLEP"[pair];
-        std::vector<std::string> greatest{""}, secondary{""};
+        std::vector<std::string> greatest {""}, secondary {""};
         for (char c : letters)
             (std::string("CLEP").find(c) != std::string::npos ? greatest : secondary)
                 .push_back(std::string(1, c));

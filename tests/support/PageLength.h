@@ -18,8 +18,8 @@ public:
         : m_tav(tav)
     {
     }
-    void print(int, const std::string&, bool) override {}
-    void setFont(const std::string&, int) override {}
+    void print(int, const std::string&, bool) override { }
+    void setFont(const std::string&, int) override { }
     void newPage() override { pages.push_back(m_tav->LineCount); }
     bool endDocument() override { return true; }
     std::vector<int> pages;
@@ -35,7 +35,7 @@ std::string builtLibrary(const char* name);
 // letters with both sides present, the greatest letter one of the code's left
 // letters or none, the secondary one of its right letters or none, each
 // stamina level, and the code's digits from strengths.
-void forEveryProfile(const std::vector<std::array<int, 4>>& strengths,
-                     const std::function<void(const WorkingRecord&)>& visit);
+void forEveryProfile(
+    const std::vector<std::array<int, 4>>& strengths, const std::function<void(const WorkingRecord&)>& visit);
 
 } // namespace tav::test

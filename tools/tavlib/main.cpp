@@ -49,7 +49,8 @@ bool readPlain(const fs::path& source, std::string& out)
 
 int usage()
 {
-    std::cerr << "usage: tavlib pack PLAIN OUT | tavlib unpack LIB | tavlib check PLAIN --library primary|second\n";
+    std::cerr
+        << "usage: tavlib pack PLAIN OUT | tavlib unpack LIB | tavlib check PLAIN --library primary|second\n";
     return 2;
 }
 
@@ -94,8 +95,8 @@ int main(int argc, char** argv)
         std::cout << tav::unpackLibrary(stored);
         return 0;
     }
-    if (command == "check" && args.size() == 4 && args[2] == "--library" &&
-        (args[3] == "primary" || args[3] == "second")) {
+    if (command == "check" && args.size() == 4 && args[2] == "--library"
+        && (args[3] == "primary" || args[3] == "second")) {
         std::string plain;
         if (!readPlain(args[1], plain)) {
             std::cerr << "tavlib: cannot read " << args[1] << '\n';
@@ -108,7 +109,8 @@ int main(int argc, char** argv)
             std::cout << problems.size() << " problem(s)\n";
             return 1;
         }
-        std::cout << args[1] << ": " << tav::requiredKeys(args[3]).size() << " required sections present, no problems\n";
+        std::cout << args[1] << ": " << tav::requiredKeys(args[3]).size()
+                  << " required sections present, no problems\n";
         return 0;
     }
     return usage();
