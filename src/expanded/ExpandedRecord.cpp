@@ -87,25 +87,17 @@ std::string ExpandedWorkingRecord::encode() const
 ExpandedWorkingRecord ExpandedWorkingRecord::read(std::string_view content, ExpandedWorkingRecord held)
 {
     RecordReader reader(content);
-    auto text = [&](std::string& target) {
-        if (auto value = reader.text())
-            target = *value;
-    };
-    auto number = [&](long& target) {
-        if (auto value = reader.number())
-            target = *value;
-    };
-    text(held.PersonName);
-    text(held.PersonId);
-    text(held.profile.ClepCode);
-    text(held.JobTitle);
-    text(held.profile.GreatestLetter);
-    text(held.profile.SecondaryLetter);
-    number(held.profile.GreatestStrength);
-    number(held.profile.SecondaryStrength);
-    text(held.expanded.ExpandedCode);
-    text(held.expanded.ExpandedGreatest);
-    text(held.expanded.ExpandedSecondary);
+    reader.into(held.PersonName);
+    reader.into(held.PersonId);
+    reader.into(held.profile.ClepCode);
+    reader.into(held.JobTitle);
+    reader.into(held.profile.GreatestLetter);
+    reader.into(held.profile.SecondaryLetter);
+    reader.into(held.profile.GreatestStrength);
+    reader.into(held.profile.SecondaryStrength);
+    reader.into(held.expanded.ExpandedCode);
+    reader.into(held.expanded.ExpandedGreatest);
+    reader.into(held.expanded.ExpandedSecondary);
     return held;
 }
 

@@ -127,6 +127,20 @@ std::optional<long> RecordReader::number()
     return leadingNumber(*value);
 }
 
+RecordReader& RecordReader::into(std::string& target)
+{
+    if (auto value = text())
+        target = std::move(*value);
+    return *this;
+}
+
+RecordReader& RecordReader::into(long& target)
+{
+    if (auto value = number())
+        target = *value;
+    return *this;
+}
+
 double leadingValue(std::string_view text)
 {
     std::size_t i = 0;

@@ -40,6 +40,11 @@ public:
     std::optional<std::string> text();
     // A numeric field: its leading number, 0 when it holds none.
     std::optional<long> number();
+    // The next field into target, as text or as a number; at the end of the
+    // data target keeps what it held (so a record cut short reads as far as
+    // it goes).
+    RecordReader& into(std::string& target);
+    RecordReader& into(long& target);
 
 private:
     void skipSeparator();

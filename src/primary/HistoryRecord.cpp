@@ -70,24 +70,16 @@ WorkingRecord WorkingRecord::read(std::string_view content)
 {
     RecordReader reader(content);
     WorkingRecord record;
-    auto text = [&](std::string& target) {
-        if (auto value = reader.text())
-            target = *value;
-    };
-    auto number = [&](long& target) {
-        if (auto value = reader.number())
-            target = *value;
-    };
-    text(record.PersonName);
-    text(record.PersonId);
-    text(record.profile.ClepCode);
-    text(record.JobTitle);
-    text(record.profile.GreatestLetter);
-    text(record.profile.SecondaryLetter);
-    number(record.profile.GreatestStrength);
-    number(record.profile.SecondaryStrength);
-    number(record.profile.DecisionMethod);
-    number(record.profile.StaminaLevel);
+    reader.into(record.PersonName);
+    reader.into(record.PersonId);
+    reader.into(record.profile.ClepCode);
+    reader.into(record.JobTitle);
+    reader.into(record.profile.GreatestLetter);
+    reader.into(record.profile.SecondaryLetter);
+    reader.into(record.profile.GreatestStrength);
+    reader.into(record.profile.SecondaryStrength);
+    reader.into(record.profile.DecisionMethod);
+    reader.into(record.profile.StaminaLevel);
     return record;
 }
 

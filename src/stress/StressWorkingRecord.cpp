@@ -61,27 +61,19 @@ StressWorkingRecord StressWorkingRecord::read(std::string_view content)
 {
     RecordReader reader(content);
     StressWorkingRecord record;
-    auto text = [&](std::string& target) {
-        if (auto value = reader.text())
-            target = *value;
-    };
-    auto number = [&](long& target) {
-        if (auto value = reader.number())
-            target = *value;
-    };
-    text(record.PersonId);
-    text(record.ClepCode);
-    text(record.GreatestLetter);
-    text(record.SecondaryLetter);
-    text(record.StressCode);
-    text(record.StressGreatest);
-    text(record.StressSecondary);
-    text(record.EvaluationDate);
-    text(record.PersonName);
-    number(record.DecisionMethod);
-    number(record.StaminaLevel);
-    number(record.StressDecisionMethod);
-    number(record.StressStaminaLevel);
+    reader.into(record.PersonId);
+    reader.into(record.ClepCode);
+    reader.into(record.GreatestLetter);
+    reader.into(record.SecondaryLetter);
+    reader.into(record.StressCode);
+    reader.into(record.StressGreatest);
+    reader.into(record.StressSecondary);
+    reader.into(record.EvaluationDate);
+    reader.into(record.PersonName);
+    reader.into(record.DecisionMethod);
+    reader.into(record.StaminaLevel);
+    reader.into(record.StressDecisionMethod);
+    reader.into(record.StressStaminaLevel);
     return record;
 }
 

@@ -15,15 +15,15 @@ namespace {
         TAVRoutines* tavPointer = nullptr;
         PageMeasuringPrinter printer(tavPointer);
         FakeUi ui;
-        MemoryFiles files;
+        // The library as the build made it, read from disk as the program reads it.
+        DiskFiles files;
         FixedClock clock;
         FakeEnvironment environment;
         Program program({ui, printer, files, clock, environment, "data/"});
         tavPointer = &program.tav();
-        files.files["lib"] = builtLibrary("Tavolin1.lib");
-        ASSERT_GT(files.files["lib"].size(), 10000u) << "the built primary library is missing";
+        ASSERT_GT(builtLibrary("Tavolin1.lib").size(), 10000u) << "the built primary library is missing";
         TAVRoutines& tav = program.tav();
-        tav.TextLibrary = "lib";
+        tav.TextLibrary = std::string(TAV_BUILD_DATA) + "/Tavolin1.lib";
         tav.PrintToScreen = 0;
 
         // Strengths matter to page 3 (every digit) and page 4 (equal neighbours).
