@@ -10,28 +10,19 @@ Profile Profile::from(const PrimaryScore& score)
         score.SecondaryStrength, score.DecisionMethod, score.StaminaLevel};
 }
 
-std::string HistoryRecord::encode() const
+void Profile::encodeInto(RecordLine& line) const
 {
-    return RecordLine()
-        .text(PersonId)
-        .text(profile.ClepCode)
-        .text(profile.GreatestLetter)
-        .number(profile.GreatestStrength)
-        .text(profile.SecondaryLetter)
-        .number(profile.SecondaryStrength)
-        .number(profile.DecisionMethod)
-        .number(profile.StaminaLevel)
-        .text(EvaluationDate)
-        .text(PersonName)
-        .text(JobTitle)
-        .finish();
+    line.text(ClepCode)
+        .text(GreatestLetter)
+        .number(GreatestStrength)
+        .text(SecondaryLetter)
+        .number(SecondaryStrength)
+        .number(DecisionMethod)
+        .number(StaminaLevel);
 }
 
-std::optional<HistoryRecord> HistoryRecord::read(RecordReader& reader)
+std::optional<Profile> Profile::read(RecordReader& reader)
 {
-    if (reader.atEnd())
-        return std::nullopt;
-    auto id = reader.text();
     auto code = reader.text();
     auto greatest = reader.text();
     auto greatestStrength = reader.number();
@@ -39,15 +30,33 @@ std::optional<HistoryRecord> HistoryRecord::read(RecordReader& reader)
     auto secondaryStrength = reader.number();
     auto decision = reader.number();
     auto stamina = reader.number();
+    if (!stamina)
+        return std::nullopt;
+    return Profile {std::move(*code), std::move(*greatest), *greatestStrength, std::move(*secondary),
+        *secondaryStrength, *decision, *stamina};
+}
+
+std::string HistoryRecord::encode() const
+{
+    RecordLine line;
+    line.text(PersonId);
+    profile.encodeInto(line);
+    return line.text(EvaluationDate).text(PersonName).text(JobTitle).finish();
+}
+
+std::optional<HistoryRecord> HistoryRecord::read(RecordReader& reader)
+{
+    if (reader.atEnd())
+        return std::nullopt;
+    auto id = reader.text();
+    auto profile = Profile::read(reader);
     auto date = reader.text();
     auto name = reader.text();
     auto job = reader.text();
     if (!job)
         return std::nullopt;
-    return HistoryRecord {std::move(*id),
-        {std::move(*code), std::move(*greatest), *greatestStrength, std::move(*secondary), *secondaryStrength,
-            *decision, *stamina},
-        std::move(*date), std::move(*name), std::move(*job)};
+    return HistoryRecord {
+        std::move(*id), std::move(*profile), std::move(*date), std::move(*name), std::move(*job)};
 }
 
 std::string WorkingRecord::encode() const

@@ -9,6 +9,7 @@
 
 namespace tav {
 
+class RecordLine;
 class RecordReader;
 
 inline constexpr const char* HistoryFile = "History";
@@ -26,6 +27,11 @@ struct Profile {
 
     static Profile from(const PrimaryScore& score);
     bool operator==(const Profile&) const = default;
+
+    // The seven fields in the order History and JOB.DAT keep them.
+    void encodeInto(RecordLine& line) const;
+    // nullopt when the data ends before the last of them.
+    static std::optional<Profile> read(RecordReader& reader);
 };
 
 // One evaluation in "History": 11 fields on one line.
