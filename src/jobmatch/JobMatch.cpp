@@ -36,10 +36,8 @@ JobMatch::JobMatch(Program& program)
     cmdExit.onClick = [this] { toMainMenu(*this); };
 
     using namespace layout;
-    setLayout(column({row({item(lblJobTitle), item(txtJobTitle), stretch()}),
-        row({stretch(), item(lblInstruction1), stretch()}),
-        row({stretch(), item(lblInstruction2), stretch()}), item(lblInstruction3),
-        group({}, {answers.layout()}),
+    setLayout(column({row({item(lblJobTitle), item(txtJobTitle), stretch()}), item(lblInstruction1),
+        item(lblInstruction2), item(lblInstruction3), group({}, {answers.layout()}),
         row({item(cmdPrintResponse), stretch(), item(cmdPrintReports), item(cmdExit)})}));
 }
 
