@@ -1,6 +1,7 @@
 #include "app/Navigation.h"
 
 #include "history/HistoryReport.h"
+#include "jobmatch/JobMatch.h"
 #include "primary/EMSResponse.h"
 
 namespace tav {
@@ -9,6 +10,7 @@ const std::vector<MenuEntry>& menuEntries()
 {
     static const std::vector<MenuEntry> entries {
         opens<EMSResponse>("cmdPrimaryEval"),
+        opens<JobMatch>("cmdJobEval"),
         opens<HistoryReport>("cmdHistoryReport"),
     };
     return entries;

@@ -125,9 +125,6 @@ void printJobPage(TAVRoutines& tav, const JobProfile& job, const std::string& to
 
 void printJobReport(TAVRoutines& tav, const JobProfile& job, bool reverse, const std::string& today)
 {
-    tav.LineCount = 0;
-    tav.TextLibrary = tav.PrimaryLibraryFile;
-    tav.setFontSize(10);
     if (reverse) {
         printJobPage(tav, job, today);
         printJobManagementPage(tav, job, today);

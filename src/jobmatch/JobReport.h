@@ -20,8 +20,9 @@ std::vector<std::string> jobMotivatorKeys(const JobProfile& job);
 void printJobManagementPage(TAVRoutines& tav, const JobProfile& job, const std::string& today);
 void printJobPage(TAVRoutines& tav, const JobProfile& job, const std::string& today);
 
-// The whole report from the primary library, the job page first when reverse
-// (for printers that stack sheets face up). The caller finishes the report.
+// Both pages, the job page first when reverse (for printers that stack sheets
+// face up). The caller's report run supplies the library, the line count and
+// the font, and finishes the report.
 void printJobReport(TAVRoutines& tav, const JobProfile& job, bool reverse, const std::string& today);
 
 } // namespace tav

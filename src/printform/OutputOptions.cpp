@@ -13,19 +13,19 @@ namespace {
         return std::make_unique<CheckBox>(form, "chkReverseOrder", "Print in Reverse Order", true);
     }
 
-    std::unique_ptr<Label> reverseNote(Form& form, OutputChoices choices)
+    std::unique_ptr<Label> reverseNote(Form& form, OutputChoices choices, const std::string& name)
     {
         if (choices == OutputChoices::ScreenOnly)
             return nullptr;
         return std::make_unique<Label>(
-            form, "lblReverseOrder", "     for inkjet, laser and all single-sheet, face-up  printers");
+            form, name, "     for inkjet, laser and all single-sheet, face-up  printers");
     }
 
 } // namespace
 
-OutputOptions::OutputOptions(Form& form, TAVRoutines& tav, OutputChoices choices)
+OutputOptions::OutputOptions(Form& form, TAVRoutines& tav, OutputChoices choices, const std::string& noteName)
     : chkReverseOrder(reverseBox(form, choices))
-    , lblReverseOrder(reverseNote(form, choices))
+    , lblReverseOrder(reverseNote(form, choices, noteName))
     , chkPrScr(form, "chkPrScr", "Print to Screen")
     , m_form(form)
     , m_tav(tav)

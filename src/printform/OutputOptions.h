@@ -4,6 +4,7 @@
 #include "printform/ReportRun.h"
 
 #include <memory>
+#include <string>
 
 namespace tav {
 
@@ -17,10 +18,11 @@ enum class OutputChoices { ScreenOnly, ScreenOrReverse };
 // ticked at first) with its note. The two exclude each other: ticking one
 // clears the other, since screen output is never in reverse. PrintToScreen
 // follows the screen box; a click on either box hands the focus to the form's
-// print button.
+// print button. The note is named lblReverseOrder unless the form names it.
 class OutputOptions {
 public:
-    OutputOptions(Form& form, TAVRoutines& tav, OutputChoices choices);
+    OutputOptions(
+        Form& form, TAVRoutines& tav, OutputChoices choices, const std::string& noteName = "lblReverseOrder");
 
     void setPrintButton(Control& button) { m_printButton = &button; }
     // The state every print form opens with: the screen box clear and

@@ -100,7 +100,7 @@ namespace {
         t.form<HistoryReport>().cmdMenu.click();
         auto& menu = t.form<MainMenu>();
         EXPECT_EQ(menu.lblCopyright.caption(), "Copyright");
-        EXPECT_FALSE(menu.cmdJobEval.enabled());
+        EXPECT_TRUE(menu.cmdJobEval.enabled());
         EXPECT_EQ(menu.cmdStressEval.caption(), " &Stress Evaluation");
         menu.Command2.click();
         EXPECT_TRUE(t.ui.ended);

@@ -62,10 +62,18 @@ namespace {
             t.program.tav().PersonName = "JOHN DOE";
             t.printer.lines.clear();
         }
-        std::string screenReport(bool reverse)
+        // The state a report run starts the report from.
+        TAVRoutines& begin(int printToScreen)
         {
             TAVRoutines& tav = t.program.tav();
-            tav.PrintToScreen = 1;
+            tav.PrintToScreen = static_cast<std::int16_t>(printToScreen);
+            tav.LineCount = 0;
+            tav.TextLibrary = tav.PrimaryLibraryFile;
+            return tav;
+        }
+        std::string screenReport(bool reverse)
+        {
+            TAVRoutines& tav = begin(1);
             printJobReport(tav, job("C2L2E4U1", "E", "U"), reverse, "03-15-2002");
             tav.CloseAllFiles();
             return t.files.files["REPORT"];
@@ -86,8 +94,7 @@ namespace {
 
     TEST_F(JobReportTest, PrinterReportInReverseOrder)
     {
-        TAVRoutines& tav = t.program.tav();
-        tav.PrintToScreen = 0;
+        TAVRoutines& tav = begin(0);
         printJobReport(tav, job("G3L2E4U1", "E", "G", 1, 2), true, "03-15-2002");
         std::string transcript;
         for (const auto& line : t.printer.lines)
@@ -108,7 +115,7 @@ namespace {
         FakeEnvironment environment;
         Program program({ui, printer, files, clock, environment, "data/"});
         tavPointer = &program.tav();
-        program.tav().PrimaryLibraryFile = "lib";
+        program.tav().TextLibrary = "lib";
         files.files["lib"] = packed(keyEchoLibrary("primary"));
         printJobReport(program.tav(), job("C2L2E4U1", "E", "U"), true, "03-15-2002");
         // Job page: 8 + title and blank + 4 benefits + 2 blanks + title and blank + 2 motivators.
@@ -118,8 +125,7 @@ namespace {
 
     TEST_F(JobReportTest, UnknownDecisionMethodPrintsNoName)
     {
-        TAVRoutines& tav = t.program.tav();
-        tav.PrintToScreen = 1;
+        TAVRoutines& tav = begin(1);
         printJobManagementPage(tav, job("C2L2E4U1", "", "U", 7, 3), "03-15-2002");
         tav.CloseAllFiles();
         const std::string& report = t.files.files["REPORT"];

@@ -1,0 +1,113 @@
+#include "jobmatch/JobMatch.h"
+
+#include "app/Navigation.h"
+#include "app/Program.h"
+#include "jobmatch/JobProfile.h"
+#include "jobmatch/PrintJobReport.h"
+#include "platform/Files.h"
+#include "platform/Ui.h"
+#include "primary/HistoryRecord.h"
+#include "primary/Scoring.h"
+#include "printform/ReportRun.h"
+#include "questionnaire/KeyFilters.h"
+
+namespace tav {
+namespace {
+
+    constexpr const char* PrintBlankJobForm = "Click to print Job Match form";
+
+    // The boxes a job sheet needs, in item order: L1 (item 2), P1 (item 3), E1 (item 10).
+    constexpr int RequiredItems[] = {1, 2, 9};
+
+} // namespace
+
+JobMatch::JobMatch(Program& program)
+    : Form(program, "JobMatch", "TAV  Job Match System")
+    , answers(*this, JobItemTable, [&program] { program.ui().beep(); })
+{
+    txtJobTitle.keyFilter = nameKey;
+    answers.box(0).onFocusEnter = [this] { upperCaseTitle(); };
+    answers.onFirstItem = [this] { this->program().tav().NewAnswers = 1; };
+    answers.setAfterLast(cmdPrintReports);
+    cmdPrintReports.onFocusEnter = [this] { checkJobTitle(); };
+    cmdPrintReports.onClick = [this] { printReports(); };
+    cmdPrintResponse.onClick = [this] { printBlankForm(); };
+    cmdExit.setCancel(true);
+    cmdExit.onClick = [this] { toMainMenu(*this); };
+
+    using namespace layout;
+    setLayout(column({row({item(lblJobTitle), item(txtJobTitle), stretch()}), item(lblInstruction1),
+        item(lblInstruction2), item(lblInstruction3), group({}, {answers.layout()}),
+        row({item(cmdPrintResponse), stretch(), item(cmdPrintReports), item(cmdExit)})}));
+}
+
+void JobMatch::activate()
+{
+    txtJobTitle.setText("");
+    answers.clear();
+    setFocus(txtJobTitle);
+    program().files().remove(WorkingRecordFile);
+}
+
+void JobMatch::upperCaseTitle()
+{
+    txtJobTitle.setText(upperCase(txtJobTitle.text()));
+}
+
+void JobMatch::checkJobTitle()
+{
+    if (!txtJobTitle.text().empty()) {
+        upperCaseTitle();
+        return;
+    }
+    program().ui().beep();
+    setFocus(txtJobTitle);
+}
+
+// The paper questionnaire: three blank lines, then its section, always on the
+// printer.
+void JobMatch::printBlankForm()
+{
+    TAVRoutines& tav = program().tav();
+    cmdPrintResponse.setCaption("   Printing...");
+    ReportRun run(tav, ReportOutput::Printer, tav.PrimaryLibraryFile);
+    tav.setFontSize(10);
+    tav.blankLines(3);
+    tav.LineCount = 3;
+    tav.section("~098");
+    const bool printed = run.finish();
+    cmdPrintResponse.setCaption(printed ? captions::PrintAnotherBlankForm : PrintBlankJobForm);
+    setFocus(txtJobTitle);
+}
+
+void JobMatch::printReports()
+{
+    Program& p = program();
+    Ui& ui = p.ui();
+    const AnswerSheet sheet = answers.answers();
+    if (!jobSheetComplete(sheet)) {
+        ui.beep();
+        ui.message(messages::AllDataRequired);
+        for (int item : RequiredItems) {
+            if (answers.box(item).text().empty()) {
+                setFocus(answers.box(item));
+                break;
+            }
+        }
+        return;
+    }
+    const ScoringResult result = scoreAnswers(sheet);
+    if (result.verdict == ScoreVerdict::Tampering) {
+        ui.message(messages::Tampering);
+        toMainMenu(*this);
+        return;
+    }
+    const JobProfile job = JobProfile::from(result.score, txtJobTitle.text());
+    if (Result written = p.files().replace(JobProfileFile, job.encode()); !written) {
+        ui.message(messages::storeFailure(JobProfileFile, written));
+        return;
+    }
+    p.moveTo<PrintJobReport>(*this);
+}
+
+} // namespace tav

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "jobmatch/JobItems.h"
+#include "platform/Form.h"
+#include "questionnaire/AnswerGrid.h"
+#include "questionnaire/Messages.h"
+
+namespace tav {
+
+// Job profile entry: a job title and how important each of 40 traits is to
+// the job. The ratings are scored like a person's answers and the profile
+// goes to JOB.DAT for the job report.
+class JobMatch : public Form {
+public:
+    explicit JobMatch(Program& program);
+    void activate() override;
+
+    Label lblJobTitle {*this, "lblJobTitle", "JOB TITLE:"};
+    TextBox txtJobTitle {*this, "txtJobTitle", 30};
+    Label lblInstruction1 {
+        *this, "lblInstruction1", "On a scale of 1 to 5, indicate HOW IMPORTANT THIS TRAIT IS TO THIS JOB."};
+    Label lblInstruction2 {*this, "lblInstruction2", "Please use the following as a guide:"};
+    Label lblInstruction3 {*this, "lblInstruction3", captions::RatingScale};
+    AnswerGrid answers;
+    CommandButton cmdPrintReports {*this, "cmdPrintReports", "&Print Reports"};
+    CommandButton cmdPrintResponse {*this, "cmdPrintResponse", "Click to print Job Match form"};
+    CommandButton cmdExit {*this, "cmdExit", "&Main Menu"};
+
+private:
+    void upperCaseTitle();
+    void checkJobTitle();
+    void printBlankForm();
+    void printReports();
+};
+
+} // namespace tav

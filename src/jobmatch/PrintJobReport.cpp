@@ -1,0 +1,84 @@
+#include "jobmatch/PrintJobReport.h"
+
+#include "app/Navigation.h"
+#include "app/Program.h"
+#include "jobmatch/JobMatch.h"
+#include "jobmatch/JobProfile.h"
+#include "jobmatch/JobReport.h"
+#include "platform/Files.h"
+#include "platform/Ui.h"
+#include "primary/HistoryRecord.h"
+
+namespace tav {
+namespace {
+
+    std::optional<JobProfile> readJob(Files& files)
+    {
+        auto content = files.read(JobProfileFile);
+        return content ? JobProfile::read(*content) : std::nullopt;
+    }
+
+} // namespace
+
+PrintJobReport::PrintJobReport(Program& program)
+    : Form(program, "PrintJobReport", "TAV  Print Job Match Report")
+    , output(*this, program.tav(), OutputChoices::ScreenOrReverse, "Label24")
+{
+    lblPrintAnother.setVisible(false);
+    output.setPrintButton(cmdPrintReports);
+    cmdPrintReports.onClick = [this] { print(); };
+    cmdBack.onClick = [this] {
+        lblPrintAnother.setVisible(false);
+        Program& p = this->program();
+        p.files().remove(WorkingRecordFile);
+        p.moveTo<JobMatch>(*this);
+    };
+    cmdMenu.onClick = [this] {
+        lblPrintAnother.setVisible(false);
+        toMainMenu(*this);
+    };
+
+    using namespace layout;
+    setLayout(column({row({item(Label25), item(Label1), stretch()}),
+        column({item(*output.chkReverseOrder), item(*output.lblReverseOrder), item(output.chkPrScr)}),
+        item(lblPrintAnother), row({item(cmdPrintReports), item(cmdBack), item(cmdMenu)})}));
+}
+
+void PrintJobReport::activate()
+{
+    Program& p = program();
+    p.tav().CloseAllFiles();
+    const std::optional<JobProfile> job = readJob(p.files());
+    Label1.setCaption(job ? job->JobTitle : "");
+    output.chkReverseOrder->setChecked(true);
+    output.reset();
+    setFocus(cmdPrintReports);
+}
+
+void PrintJobReport::print()
+{
+    Program& p = program();
+    TAVRoutines& tav = p.tav();
+    cmdPrintReports.setCaption("Printing...");
+    tav.CloseAllFiles();
+    const std::optional<JobProfile> job = readJob(p.files());
+    if (!job) {
+        p.ui().message("The job profile JOB.DAT is missing or incomplete, so there is nothing to print.  "
+                       "Please go back to the job match form and score the job again.");
+        cmdPrintReports.setCaption("&Print");
+        return;
+    }
+    ReportRun run(tav, output.output(), tav.PrimaryLibraryFile);
+    tav.setFontSize(10);
+    printJobReport(tav, *job, output.reverse(), p.clock().today());
+    if (!run.finish()) {
+        // The job never reached the printer: nothing may read as printed.
+        cmdPrintReports.setCaption("&Print");
+        return;
+    }
+    cmdPrintReports.setCaption("&Printed!");
+    lblPrintAnother.setVisible(true);
+    setFocus(cmdBack);
+}
+
+} // namespace tav

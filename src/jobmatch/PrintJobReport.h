@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/Form.h"
+#include "printform/OutputOptions.h"
+
+namespace tav {
+
+// The job match report's print form: prints the job last scored, from JOB.DAT.
+class PrintJobReport : public Form {
+public:
+    explicit PrintJobReport(Program& program);
+    void activate() override;
+
+    Label Label25 {*this, "Label25", "Job Name: "};
+    Label Label1 {*this, "Label1"};
+    OutputOptions output;
+    CommandButton cmdPrintReports {*this, "cmdPrintReports", "&Print"};
+    CommandButton cmdBack {*this, "cmdBack", "&Back to Response Form"};
+    CommandButton cmdMenu {*this, "cmdMenu", "&Main Menu"};
+    Label lblPrintAnother {*this, "lblPrintAnother", "Print Another..."};
+
+private:
+    void print();
+};
+
+} // namespace tav
