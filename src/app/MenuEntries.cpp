@@ -1,6 +1,7 @@
 #include "app/Navigation.h"
 
 #include "history/HistoryReport.h"
+#include "operational/OperationalEval.h"
 #include "primary/EMSResponse.h"
 
 namespace tav {
@@ -10,6 +11,7 @@ const std::vector<MenuEntry>& menuEntries()
     static const std::vector<MenuEntry> entries {
         opens<EMSResponse>("cmdPrimaryEval"),
         opens<HistoryReport>("cmdHistoryReport"),
+        opens<OperationalEval>("cmdOperationalEval"),
     };
     return entries;
 }
