@@ -2,6 +2,7 @@
 
 #include "history/HistoryReport.h"
 #include "jobmatch/JobMatch.h"
+#include "operational/OperationalEval.h"
 #include "primary/EMSResponse.h"
 
 namespace tav {
@@ -12,6 +13,7 @@ const std::vector<MenuEntry>& menuEntries()
         opens<EMSResponse>("cmdPrimaryEval"),
         opens<JobMatch>("cmdJobEval"),
         opens<HistoryReport>("cmdHistoryReport"),
+        opens<OperationalEval>("cmdOperationalEval"),
     };
     return entries;
 }

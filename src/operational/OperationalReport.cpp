@@ -21,10 +21,6 @@ std::vector<std::string> operationalReportKeys(const OperationalRecord& record)
 
 void printOperationalReport(TAVRoutines& tav, const OperationalRecord& record)
 {
-    tav.LineCount = 0;
-    tav.TextLibrary = tav.SecondLibraryFile;
-    tav.PersonId = record.PersonId;
-    tav.PersonName = record.PersonName;
     tav.PrintPageHeading("   TAV OPERATIONAL METHOD EVALUATION REPORT     page Mgmt", "", "    ");
     tav.centredLine("OPERATIONAL METHOD REPORT for " + record.PersonName + "  " + record.PersonId);
     for (const std::string& key : operationalReportKeys(record))
@@ -36,15 +32,6 @@ void printOperationalReport(TAVRoutines& tav, const OperationalRecord& record)
     tav.blankLines();
     tav.centredLine("This page is for management examination only.");
     tav.pageBreak();
-}
-
-void printOperationalQuestionnaire(TAVRoutines& tav)
-{
-    tav.PrintToScreen = 0;
-    tav.BeginReportPage();
-    tav.TextLibrary = tav.SecondLibraryFile;
-    tav.section(OperationalQuestionnaireKey);
-    tav.CloseAllFiles();
 }
 
 } // namespace tav

@@ -17,13 +17,9 @@ inline constexpr const char* OperationalQuestionnaireKey = "~213";
 // rating (none for a rating outside 1 to 5).
 std::vector<std::string> operationalReportKeys(const OperationalRecord& record);
 
-// The one-page operational method report from the second library, ending with
-// a page break. Sets LineCount to 0 first, and PersonId and PersonName from the
-// record for the page heading. The caller finishes the report.
+// The one-page operational method report, ending with a page break. The
+// caller's ReportRun sets the second library, the line count and the record's
+// person (for the page heading) before, and finishes the report after.
 void printOperationalReport(TAVRoutines& tav, const OperationalRecord& record);
-
-// The blank questionnaire from the second library, always on the printer; the
-// caller ends the print job.
-void printOperationalQuestionnaire(TAVRoutines& tav);
 
 } // namespace tav

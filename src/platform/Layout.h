@@ -10,9 +10,10 @@ class Control;
 // Declarative layout of a form, so one generic renderer serves every form.
 struct LayoutNode {
     enum class Kind { Row, Column, Group, Item, Stretch, Fields };
-    // How an item's label reads: as it stands, as the form's heading, or as the
-    // caption of a numbered questionnaire item.
-    enum class Style { Plain, Heading, ItemCaption };
+    // How an item's label reads: as it stands, as the form's heading, as the
+    // caption of a numbered questionnaire item, or as a paragraph wrapped to
+    // the form's width.
+    enum class Style { Plain, Heading, ItemCaption, Paragraph };
     Kind kind = Kind::Column;
     std::string title; // Group: the frame's title
     Control* control = nullptr; // Item
@@ -48,6 +49,11 @@ namespace layout {
     inline LayoutNode itemCaption(Control& label, int number)
     {
         return {LayoutNode::Kind::Item, {}, &label, {}, LayoutNode::Style::ItemCaption, number};
+    }
+    // A long text, wrapped to the width the rest of the form takes.
+    inline LayoutNode paragraph(Control& label)
+    {
+        return {LayoutNode::Kind::Item, {}, &label, {}, LayoutNode::Style::Paragraph};
     }
     // Rows of a label and its field, labels aligned in one column; a row of a
     // single item spans both columns.

@@ -150,6 +150,12 @@ void FormWindow::styleNode(const LayoutNode& node)
             label->setFont(heading);
         }
         break;
+    case LayoutNode::Style::Paragraph:
+        if (auto* label = qobject_cast<QLabel*>(widgetOf(node.control))) {
+            label->setWordWrap(true);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        }
+        break;
     case LayoutNode::Style::ItemCaption:
         for (auto& binding : m_bindings)
             if (binding->widget() == widgetOf(node.control))

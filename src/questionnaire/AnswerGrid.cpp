@@ -2,65 +2,40 @@
 
 namespace tav {
 AnswerGrid::AnswerGrid(Form& form, const Items40& items, std::function<void()> beep)
-    : m_beep(std::move(beep))
 {
+    std::vector<TextBox*> boxes;
     for (int item = 0; item < Items; ++item) {
         const auto i = static_cast<std::size_t>(item);
         m_boxes[i] = std::make_unique<TextBox>(form, items[i].box, 1);
         m_boxes[i]->setToolTip("Enter 1-5, press TAB");
-        m_boxes[i]->onChange = [this, item] { answerChanged(item); };
         m_labels[i] = std::make_unique<Label>(form, std::string("lbl") + items[i].box, items[i].caption);
+        boxes.push_back(m_boxes[i].get());
     }
-}
-
-void AnswerGrid::answerChanged(int item)
-{
-    if (m_clearing)
-        return;
-    if (item == 0 && onFirstItem)
-        onFirstItem();
-    TextBox& answer = box(item);
-    const std::string& text = answer.text();
-    if (text < "1" || text > "5") {
-        m_clearing = true;
-        answer.setText("");
-        m_clearing = false;
-        m_beep();
-    }
-    Form& form = answer.form();
-    if (answer.text().empty())
-        form.setFocus(answer);
-    else if (item + 1 < Items)
-        form.setFocus(box(item + 1));
-    else if (m_afterLast)
-        form.setFocus(*m_afterLast);
+    m_check.emplace(std::move(boxes), std::move(beep));
+    m_check->onFirstItem = [this] {
+        if (onFirstItem)
+            onFirstItem();
+    };
 }
 
 void AnswerGrid::clear()
 {
-    m_clearing = true;
-    for (auto& answer : m_boxes)
-        answer->setText("");
-    m_clearing = false;
+    m_check->clear();
 }
 
 bool AnswerGrid::anyEmpty() const
 {
-    for (const auto& answer : m_boxes)
-        if (answer->text().empty())
-            return true;
-    return false;
+    return m_check->firstEmpty() != nullptr;
 }
 
 AnswerSheet AnswerGrid::answers() const
 {
     AnswerSheet sheet {};
-    for (const auto& answer : m_boxes) {
-        const std::string& name = answer->name();
+    for (int item = 0; item < Items; ++item) {
+        const std::string& name = m_check->box(item).name();
         const auto letter = static_cast<std::size_t>(letterOf(name[0]).value_or(U));
         const auto rank = static_cast<std::size_t>(name[1] - '1');
-        const std::string& text = answer->text();
-        sheet[letter][rank] = text.size() == 1 && text[0] >= '1' && text[0] <= '5' ? text[0] - '0' : 0;
+        sheet[letter][rank] = m_check->answer(item);
     }
     return sheet;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/Form.h"
+#include "questionnaire/AnswerBoxes.h"
 #include "questionnaire/AnswerSheet.h"
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace tav {
@@ -15,9 +17,9 @@ struct AnswerItem {
     const char* box; // named by scale letter and rank: "P1"
 };
 
-// The 40 answer boxes of a response form with their labels, in item order. Each
-// box keeps only "1" to "5": anything else is removed with a beep; a valid
-// answer moves the focus to the next item, and from the last item to `after`.
+// The 40 answer boxes of a response form with their labels, in item order,
+// checked as every answer box is (AnswerBoxes): from the last item the focus
+// moves to the control set with setAfterLast.
 class AnswerGrid {
 public:
     static constexpr int Items = 40;
@@ -27,7 +29,7 @@ public:
 
     TextBox& box(int item) { return *m_boxes[static_cast<std::size_t>(item)]; }
     // Where the focus goes after the last item.
-    void setAfterLast(Control& after) { m_afterLast = &after; }
+    void setAfterLast(Control& after) { m_check->setAfterLast(after); }
     // Runs before the check of item 1 (it marks new answers).
     std::function<void()> onFirstItem;
 
@@ -39,13 +41,10 @@ public:
     LayoutNode layout();
 
 private:
-    void answerChanged(int item);
-
     std::array<std::unique_ptr<TextBox>, Items> m_boxes;
     std::array<std::unique_ptr<Label>, Items> m_labels;
-    std::function<void()> m_beep;
-    Control* m_afterLast = nullptr;
-    bool m_clearing = false;
+    // Set up once the boxes exist.
+    std::optional<AnswerBoxes> m_check;
 };
 
 } // namespace tav

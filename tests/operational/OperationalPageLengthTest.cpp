@@ -1,4 +1,5 @@
 #include "operational/OperationalReport.h"
+#include "printform/ReportRun.h"
 #include "support/Fakes.h"
 #include "support/PageLength.h"
 #include "textlib/LoadedLibrary.h"
@@ -9,6 +10,25 @@
 namespace tav::test {
 namespace {
 
+    // Also keeps the counted lines of a document that ends without a page break.
+    class LineCountingPrinter : public PageMeasuringPrinter {
+    public:
+        explicit LineCountingPrinter(TAVRoutines*& tav)
+            : PageMeasuringPrinter(tav)
+            , m_tav(tav)
+        {
+        }
+        bool endDocument() override
+        {
+            linesAtEnd = m_tav->LineCount;
+            return true;
+        }
+        int linesAtEnd = -1;
+
+    private:
+        TAVRoutines*& m_tav;
+    };
+
     class OperationalPageLengthTest : public testing::Test {
     protected:
         void SetUp() override
@@ -17,12 +37,11 @@ namespace {
             files.files["second.lib"] = builtLibrary("Tavolin2.lib");
             ASSERT_GT(files.files["second.lib"].size(), 10000u) << "the built second library is missing";
             tav().SecondLibraryFile = "second.lib";
-            tav().PrintToScreen = 0;
         }
         TAVRoutines& tav() { return program.tav(); }
 
         TAVRoutines* tavPointer = nullptr;
-        PageMeasuringPrinter printer {tavPointer};
+        LineCountingPrinter printer {tavPointer};
         FakeUi ui;
         MemoryFiles files;
         FixedClock clock;
@@ -40,7 +59,10 @@ namespace {
             for (long rating = 1; rating <= 5; ++rating) {
                 const OperationalRecord record {rating, "123456789", "A PERSON", kind};
                 printer.pages.clear();
+                ReportRun run(tav(), ReportOutput::Printer, tav().SecondLibraryFile);
+                run.setPerson(record.PersonId, record.PersonName);
                 printOperationalReport(tav(), record);
+                ASSERT_TRUE(run.finish());
                 ASSERT_EQ(printer.pages.size(), 1u) << "the report broke by itself for " << record.encode();
                 if (printer.pages[0] > longest) {
                     longest = printer.pages[0];
@@ -55,9 +77,10 @@ namespace {
     // Given the bundled second library, the blank questionnaire fills one sheet.
     TEST_F(OperationalPageLengthTest, QuestionnaireFitsOneSheet)
     {
-        printOperationalQuestionnaire(tav());
+        ASSERT_TRUE(printBlankQuestionnaire(tav(), tav().SecondLibraryFile, OperationalQuestionnaireKey));
         EXPECT_TRUE(printer.pages.empty()) << "the questionnaire broke by itself";
-        std::cout << "operational questionnaire: " << tav().LineCount << " of 68 counted lines\n";
+        std::cout << "operational questionnaire: " << printer.linesAtEnd << " of 68 counted lines\n";
+        EXPECT_GT(printer.linesAtEnd, 10);
     }
 
     // Every section the report and the questionnaire ask for is in the bundled

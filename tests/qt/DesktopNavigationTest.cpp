@@ -4,8 +4,11 @@
 #include "DesktopFixture.h"
 #include "qt/QtText.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -22,6 +25,7 @@ private slots:
     void accessKeyPressesTheButton();
     void escapePressesTheCancelButton();
     void printJobIsToldOnTheStatusLine();
+    void operationalPrintFormClosesToTheMainMenu();
 };
 
 void DesktopNavigationTest::titlePageLeadsToMainMenuAndExitEndsTheProgram()
@@ -99,6 +103,37 @@ void DesktopNavigationTest::printJobIsToldOnTheStatusLine()
         = QDir(desktop.folder() + QStringLiteral("/Reports")).entryList({QStringLiteral("*.pdf")});
     QCOMPARE(pdfs.size(), 1);
     QCOMPARE(status->currentMessage(), QStringLiteral("Printed to PDF: Reports/") + pdfs.first());
+}
+
+// Given a job evaluation keyed in the window, the print form has a close box
+// (the only form with one), and closing the window acts as its Main Menu button.
+void DesktopNavigationTest::operationalPrintFormClosesToTheMainMenu()
+{
+    DesktopFixture desktop;
+    FormWindow* form = desktop.open({"TitlePage.cmdMenu", "MainMenu.cmdOperationalEval"}, "OperationalEval");
+    QVERIFY(form);
+    QVERIFY(!(form->windowFlags() & Qt::WindowCloseButtonHint));
+    auto* job = form->findChild<QAbstractButton*>(QStringLiteral("optJob"));
+    QVERIFY(job);
+    QTest::mouseClick(job, Qt::LeftButton);
+    QTRY_COMPARE(desktop.focusedControl(), std::string("txtName1"));
+    QTest::keyClicks(nullptr, QStringLiteral("Night shift lead"));
+    QTest::mouseClick(form->findChild<QLineEdit*>(QStringLiteral("E1")), Qt::LeftButton);
+    QTest::keyClicks(nullptr, QStringLiteral("5555555555"));
+    QCOMPARE(desktop.focusedControl(), std::string("cmdPrintReports"));
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("cmdPrintReports")), Qt::LeftButton);
+
+    QPointer<FormWindow> print = desktop.activeWindow("PrintOperational");
+    QVERIFY(print);
+    QVERIFY(print->windowFlags() & Qt::WindowCloseButtonHint);
+    auto* name = print->findChild<QLineEdit*>(QStringLiteral("txtNameFoundRept"));
+    QVERIFY(name);
+    QCOMPARE(name->text(), QStringLiteral("NIGHT SHIFT LEAD"));
+    QVERIFY(QFile::exists(QStringLiteral("Tempfile.dat")));
+    print->close();
+    QVERIFY(desktop.activeWindow("MainMenu"));
+    QVERIFY(!QFile::exists(QStringLiteral("Tempfile.dat")));
+    QTRY_VERIFY(!print || !print->isVisible());
 }
 
 QTEST_MAIN(DesktopNavigationTest)

@@ -1,0 +1,134 @@
+#include "operational/OperationalEval.h"
+
+#include "app/Navigation.h"
+#include "app/Program.h"
+#include "operational/OperationalRecord.h"
+#include "operational/OperationalReport.h"
+#include "operational/PrintOperational.h"
+#include "platform/Files.h"
+#include "platform/Ui.h"
+#include "primary/HistoryRecord.h"
+#include "printform/ReportRun.h"
+#include "questionnaire/KeyFilters.h"
+#include "questionnaire/Messages.h"
+#include "questionnaire/Notices.h"
+
+namespace tav {
+
+OperationalEval::OperationalEval(Program& program)
+    : Form(program, "OperationalEval", "TAV  Operational Evaluation System")
+{
+    for (std::size_t i = 0; i < OperationalQuestionCount; ++i)
+        m_questions[i] = std::make_unique<Label>(
+            *this, std::string("lbl") + OperationalQuestions[i].box, OperationalQuestions[i].label);
+    for (int item = 0; item < answers.size(); ++item)
+        answers.box(item).setToolTip("Enter 1-5, press TAB");
+    txtSSN.keyFilter = identifierKey;
+    txtName1.keyFilter = nameKey;
+    optIndividual.onClick = [this] { showIndividual(); };
+    optJob.onClick = [this] { showJob(); };
+    txtSSN.onChange = [this] { lookUpIdentifier(); };
+    E1.onFocusEnter = [this] { txtName1.setText(upperCase(txtName1.text())); };
+    answers.setAfterLast(cmdPrintReports);
+    cmdPrintResponse.onClick = [this] { printBlankForm(); };
+    cmdPrintReports.onClick = [this] { printReports(); };
+    cmdExit.setCancel(true);
+    cmdExit.onClick = [this] { toMainMenu(*this); };
+
+    using namespace layout;
+    std::vector<LayoutNode> questions;
+    for (std::size_t i = 0; i < OperationalQuestionCount; ++i)
+        questions.push_back(row(
+            {itemCaption(*m_questions[i], static_cast<int>(i) + 1), item(answers.box(static_cast<int>(i)))}));
+    setLayout(column({row({item(lblWhichReport), item(optIndividual), item(optJob), stretch()}),
+        row({item(lblSSN), item(txtSSN), item(lblName), item(txtName1)}), paragraph(lblInstruction),
+        group({}, {fields(std::move(questions))}),
+        row({item(cmdPrintResponse), stretch(), item(cmdPrintReports), item(cmdExit)})}));
+}
+
+void OperationalEval::activate()
+{
+    Program& p = program();
+    p.tav().NewAnswers = 0;
+    // The name's label must match the evaluation selected at the start.
+    showIndividual();
+    setFocus(txtSSN);
+    p.files().remove(WorkingRecordFile);
+}
+
+void OperationalEval::showIndividual()
+{
+    lblSSN.setVisible(true);
+    txtSSN.setVisible(true);
+    lblName.setCaption("Name:");
+}
+
+void OperationalEval::showJob()
+{
+    lblSSN.setVisible(false);
+    txtSSN.setVisible(false);
+    lblName.setCaption("Job name/code:");
+    setFocus(txtName1);
+}
+
+Control& OperationalEval::firstEntry()
+{
+    return txtSSN.visible() ? static_cast<Control&>(txtSSN) : txtName1;
+}
+
+void OperationalEval::lookUpIdentifier()
+{
+    if (txtSSN.text().size() < 9)
+        return;
+    Program& p = program();
+    TAVRoutines& tav = p.tav();
+    tav.PersonId = txtSSN.text().substr(0, 9);
+    tav.CloseAllFiles();
+    std::optional<HistoryRecord> found;
+    // Unlike the other forms, the person's earliest record names him here.
+    if (auto history = p.files().read(HistoryFile))
+        found = firstRecordOf(*history, tav.PersonId);
+    if (!found) {
+        p.showOver<NotFoundMain>(this);
+        return;
+    }
+    txtName1.setText(found->PersonName);
+    tav.PersonName = found->PersonName;
+    tav.PersonId = found->PersonId;
+    setFocus(E1);
+}
+
+void OperationalEval::printBlankForm()
+{
+    TAVRoutines& tav = program().tav();
+    cmdPrintResponse.setCaption("   Printing...");
+    const bool printed = printBlankQuestionnaire(tav, tav.SecondLibraryFile, OperationalQuestionnaireKey);
+    cmdPrintResponse.setCaption(printed ? captions::PrintAnotherBlankForm : captions::PrintBlankForm);
+    setFocus(firstEntry());
+}
+
+void OperationalEval::printReports()
+{
+    Program& p = program();
+    if (TextBox* empty = answers.firstEmpty()) {
+        p.ui().beep();
+        p.ui().message(messages::AllDataRequired);
+        setFocus(*empty);
+        return;
+    }
+    OperationalAnswers sheet {};
+    for (int item = 0; item < answers.size(); ++item)
+        sheet[static_cast<std::size_t>(item)] = answers.answer(item);
+    const bool individual = optIndividual.selected();
+    // A job has no identifier: the hidden box may still hold a person's.
+    const OperationalRecord record {operationalRating(sheet), individual ? txtSSN.text() : "",
+        txtName1.text(), individual ? IndividualEvaluation : JobEvaluation};
+    p.tav().CloseAllFiles();
+    if (Result written = p.files().replace(OperationalWorkingFile, record.encode()); !written) {
+        p.ui().message(messages::storeFailure(OperationalWorkingFile, written));
+        return;
+    }
+    p.moveTo<PrintOperational>(*this);
+}
+
+} // namespace tav

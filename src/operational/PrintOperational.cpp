@@ -1,0 +1,78 @@
+#include "operational/PrintOperational.h"
+
+#include "app/Navigation.h"
+#include "app/Program.h"
+#include "operational/OperationalEval.h"
+#include "operational/OperationalReport.h"
+#include "platform/Files.h"
+#include "platform/Ui.h"
+#include "printform/ReportRun.h"
+
+namespace tav {
+
+PrintOperational::PrintOperational(Program& program)
+    : Form(program, "PrintOperational", "TAV  Print Operational Method Report")
+    , output(*this, program.tav(), OutputChoices::ScreenOnly)
+{
+    txtNameFoundRept.setLocked(true);
+    lblPrintAnother.setVisible(false);
+    output.setPrintButton(cmdPrintReports);
+    cmdPrintReports.onClick = [this] { print(); };
+    cmdBack.onClick = [this] { this->program().moveTo<OperationalEval>(*this); };
+    cmdMenu.onClick = [this] { toMenu(); };
+
+    using namespace layout;
+    setLayout(column(
+        {row({item(lblSSN), item(txtSSNRept), item(lblName), item(txtNameFoundRept)}), item(output.chkPrScr),
+            row({item(cmdPrintReports), item(cmdBack), item(cmdMenu)}), item(lblPrintAnother)}));
+}
+
+void PrintOperational::activate()
+{
+    Program& p = program();
+    TAVRoutines& tav = p.tav();
+    tav.TextLibrary = tav.SecondLibraryFile;
+    output.reset();
+    tav.PersonId.clear();
+    tav.PersonName.clear();
+    tav.CloseAllFiles();
+    m_record.reset();
+    if (auto content = p.files().read(OperationalWorkingFile))
+        m_record = OperationalRecord::read(*content);
+    const OperationalRecord shown = m_record.value_or(OperationalRecord {});
+    tav.PersonId = shown.PersonId;
+    tav.PersonName = shown.PersonName;
+    txtSSNRept.setText(shown.PersonId);
+    txtNameFoundRept.setText(shown.PersonName);
+    setFocus(cmdPrintReports);
+}
+
+void PrintOperational::print()
+{
+    Program& p = program();
+    TAVRoutines& tav = p.tav();
+    if (!m_record) {
+        p.ui().message("The working file Tempfile.dat is missing, so there is nothing to print.  "
+                       "Please go back to the response form and print the report from there.");
+        return;
+    }
+    cmdPrintReports.setCaption("Printing...");
+    ReportRun run(tav, output.output(), tav.SecondLibraryFile);
+    run.setPerson(m_record->PersonId, m_record->PersonName);
+    printOperationalReport(tav, *m_record);
+    const bool printed = run.finish();
+    cmdPrintReports.setCaption(printed ? "&Printed!" : "&Print");
+    if (!printed)
+        return;
+    lblPrintAnother.setVisible(true);
+    setFocus(cmdBack);
+}
+
+void PrintOperational::toMenu()
+{
+    program().files().remove(OperationalWorkingFile);
+    lblPrintAnother.setVisible(false);
+    toMainMenu(*this);
+}
+
+} // namespace tav

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "operational/OperationalRecord.h"
+#include "platform/Form.h"
+#include "printform/OutputOptions.h"
+
+#include <optional>
+
+namespace tav {
+
+// The operational method report's print form. The one form with a window
+// close box: closing it leads to the main menu, as its Main Menu button does.
+class PrintOperational : public Form {
+public:
+    explicit PrintOperational(Program& program);
+    void activate() override;
+    bool hasCloseBox() const override { return true; }
+    void closeBoxClicked() override { toMenu(); }
+
+    Label lblSSN {*this, "lblSSN", "SSN or ID#:"};
+    TextBox txtSSNRept {*this, "txtSSNRept", 9};
+    Label lblName {*this, "lblName", "Name: "};
+    TextBox txtNameFoundRept {*this, "txtNameFoundRept"};
+    OutputOptions output;
+    CommandButton cmdPrintReports {*this, "cmdPrintReports", "&Print"};
+    CommandButton cmdBack {*this, "cmdBack", "Back to Response Form"};
+    CommandButton cmdMenu {*this, "cmdMenu", "&Main Menu"};
+    Label lblPrintAnother {*this, "lblPrintAnother", "Print Another..."};
+
+private:
+    void print();
+    void toMenu();
+
+    // What Tempfile.dat held on activation; nullopt when it was missing.
+    std::optional<OperationalRecord> m_record;
+};
+
+} // namespace tav
