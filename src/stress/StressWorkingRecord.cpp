@@ -57,31 +57,57 @@ std::string StressWorkingRecord::encode() const
     return profiles + methods;
 }
 
+namespace {
+
+    // Reads the fields in their order as far as they go; how many were there.
+    int readFields(std::string_view content, StressWorkingRecord& record)
+    {
+        RecordReader reader(content);
+        int fields = 0;
+        auto text = [&](std::string& target) {
+            if (auto value = reader.text()) {
+                target = *value;
+                ++fields;
+            }
+        };
+        auto number = [&](long& target) {
+            if (auto value = reader.number()) {
+                target = *value;
+                ++fields;
+            }
+        };
+        text(record.PersonId);
+        text(record.ClepCode);
+        text(record.GreatestLetter);
+        text(record.SecondaryLetter);
+        text(record.StressCode);
+        text(record.StressGreatest);
+        text(record.StressSecondary);
+        text(record.EvaluationDate);
+        text(record.PersonName);
+        number(record.DecisionMethod);
+        number(record.StaminaLevel);
+        number(record.StressDecisionMethod);
+        number(record.StressStaminaLevel);
+        return fields;
+    }
+
+    constexpr int FieldCount = 13;
+
+} // namespace
+
 StressWorkingRecord StressWorkingRecord::read(std::string_view content)
 {
-    RecordReader reader(content);
     StressWorkingRecord record;
-    auto text = [&](std::string& target) {
-        if (auto value = reader.text())
-            target = *value;
-    };
-    auto number = [&](long& target) {
-        if (auto value = reader.number())
-            target = *value;
-    };
-    text(record.PersonId);
-    text(record.ClepCode);
-    text(record.GreatestLetter);
-    text(record.SecondaryLetter);
-    text(record.StressCode);
-    text(record.StressGreatest);
-    text(record.StressSecondary);
-    text(record.EvaluationDate);
-    text(record.PersonName);
-    number(record.DecisionMethod);
-    number(record.StaminaLevel);
-    number(record.StressDecisionMethod);
-    number(record.StressStaminaLevel);
+    readFields(content, record);
+    return record;
+}
+
+std::optional<StressWorkingRecord> StressWorkingRecord::readWhole(std::string_view content)
+{
+    StressWorkingRecord record;
+    if (readFields(content, record) < FieldCount)
+        return std::nullopt;
     return record;
 }
 
