@@ -2,6 +2,7 @@
 
 #include "history/HistoryReport.h"
 #include "primary/EMSResponse.h"
+#include "stress/StressReport.h"
 
 namespace tav {
 
@@ -9,6 +10,7 @@ const std::vector<MenuEntry>& menuEntries()
 {
     static const std::vector<MenuEntry> entries {
         opens<EMSResponse>("cmdPrimaryEval"),
+        opens<StressReport>("cmdStressEval"),
         opens<HistoryReport>("cmdHistoryReport"),
     };
     return entries;
