@@ -4,6 +4,7 @@
 #include "jobmatch/JobMatch.h"
 #include "operational/OperationalEval.h"
 #include "primary/EMSResponse.h"
+#include "stress/StressReport.h"
 
 namespace tav {
 
@@ -12,6 +13,7 @@ const std::vector<MenuEntry>& menuEntries()
     static const std::vector<MenuEntry> entries {
         opens<EMSResponse>("cmdPrimaryEval"),
         opens<JobMatch>("cmdJobEval"),
+        opens<StressReport>("cmdStressEval"),
         opens<HistoryReport>("cmdHistoryReport"),
         opens<OperationalEval>("cmdOperationalEval"),
     };

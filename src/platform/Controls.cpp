@@ -89,6 +89,12 @@ void TextBox::setMultiLine(bool multiLine)
     changed();
 }
 
+void TextBox::setGrey(bool grey)
+{
+    m_grey = grey;
+    changed();
+}
+
 TextBox::Key TextBox::typeCharacter(char c)
 {
     if (m_locked || (m_maxLength > 0 && static_cast<int>(m_text.size()) >= m_maxLength))

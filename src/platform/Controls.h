@@ -81,6 +81,9 @@ public:
     void setLocked(bool locked);
     bool multiLine() const { return m_multiLine; }
     void setMultiLine(bool multiLine);
+    // Drawn on the form's grey instead of the white of a box one types in.
+    bool grey() const { return m_grey; }
+    void setGrey(bool grey);
 
     enum class Key { Accepted, Ignored, Refused };
     // A keystroke at the end of the text, as a user types it: ignored when locked
@@ -103,6 +106,7 @@ private:
     int m_maxLength;
     bool m_locked = false;
     bool m_multiLine = false;
+    bool m_grey = false;
 };
 
 class CommandButton : public Control {

@@ -3,8 +3,10 @@
 #include "qt/FormWindow.h"
 #include "qt/QtText.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QPalette>
 
 #include <algorithm>
 
@@ -38,6 +40,13 @@ void LineEditBinding::refreshContents()
     const TextBox& model = box();
     m_edit->setMaxLength(model.maxLength() > 0 ? model.maxLength() : 32767);
     m_edit->setReadOnly(model.locked());
+    if (model.grey() != m_grey) {
+        m_grey = model.grey();
+        QPalette palette = m_edit->palette();
+        const QPalette standard = QApplication::palette(m_edit);
+        palette.setColor(QPalette::Base, standard.color(m_grey ? QPalette::Window : QPalette::Base));
+        m_edit->setPalette(palette);
+    }
     const QString shown = toQString(model.text());
     if (m_edit->text() != shown)
         m_edit->setText(shown);

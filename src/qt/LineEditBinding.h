@@ -23,6 +23,7 @@ private:
     TextBox& box() const { return *static_cast<TextBox*>(control()); }
 
     QLineEdit* m_edit;
+    bool m_grey = false;
 };
 
 } // namespace tav

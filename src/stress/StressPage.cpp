@@ -95,9 +95,6 @@ std::string decisionMoveKey(long primaryMethod, long stressMethod)
 
 void printStressReport(TAVRoutines& tav, const StressProfiles& p)
 {
-    tav.LineCount = 0;
-    tav.TextLibrary = tav.PrimaryLibraryFile;
-    tav.PersonId = p.record.PersonId;
     tav.PrintPageHeading("   TAV STRESS EVALUATION REPORT     page ", "Mgmt", "    ");
     tav.section("~106");
     tav.line(" ");

@@ -32,8 +32,9 @@ std::vector<std::string> scaleKeys(const StressProfiles& profiles);
 std::string decisionMoveKey(long primaryMethod, long stressMethod);
 
 // The stress report's management page, from its heading to its page break.
-// The heading's identifier is the record's; its name is tav.PersonName, the
-// current person's. The caller finishes the report.
+// The caller's report run sets the output, the primary library and the person
+// the heading names (the record's identifier, the current person's name), and
+// finishes the report.
 void printStressReport(TAVRoutines& tav, const StressProfiles& profiles);
 
 } // namespace tav

@@ -57,23 +57,45 @@ std::string StressWorkingRecord::encode() const
     return profiles + methods;
 }
 
+namespace {
+
+    // Reads the fields in their order as far as they go; whether all were there.
+    bool readFields(std::string_view content, StressWorkingRecord& record)
+    {
+        RecordReader reader(content);
+        reader.into(record.PersonId)
+            .into(record.ClepCode)
+            .into(record.GreatestLetter)
+            .into(record.SecondaryLetter)
+            .into(record.StressCode)
+            .into(record.StressGreatest)
+            .into(record.StressSecondary)
+            .into(record.EvaluationDate)
+            .into(record.PersonName)
+            .into(record.DecisionMethod)
+            .into(record.StaminaLevel)
+            .into(record.StressDecisionMethod);
+        auto last = reader.number();
+        if (!last)
+            return false;
+        record.StressStaminaLevel = *last;
+        return true;
+    }
+
+} // namespace
+
 StressWorkingRecord StressWorkingRecord::read(std::string_view content)
 {
-    RecordReader reader(content);
     StressWorkingRecord record;
-    reader.into(record.PersonId);
-    reader.into(record.ClepCode);
-    reader.into(record.GreatestLetter);
-    reader.into(record.SecondaryLetter);
-    reader.into(record.StressCode);
-    reader.into(record.StressGreatest);
-    reader.into(record.StressSecondary);
-    reader.into(record.EvaluationDate);
-    reader.into(record.PersonName);
-    reader.into(record.DecisionMethod);
-    reader.into(record.StaminaLevel);
-    reader.into(record.StressDecisionMethod);
-    reader.into(record.StressStaminaLevel);
+    readFields(content, record);
+    return record;
+}
+
+std::optional<StressWorkingRecord> StressWorkingRecord::readWhole(std::string_view content)
+{
+    StressWorkingRecord record;
+    if (!readFields(content, record))
+        return std::nullopt;
     return record;
 }
 

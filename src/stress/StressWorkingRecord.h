@@ -38,6 +38,8 @@ struct StressWorkingRecord {
     std::string encode() const;
     // Reads what is there; missing fields stay empty (or 0).
     static StressWorkingRecord read(std::string_view content);
+    // The record only when all 13 fields are there.
+    static std::optional<StressWorkingRecord> readWhole(std::string_view content);
     bool operator==(const StressWorkingRecord&) const = default;
 };
 

@@ -1,5 +1,6 @@
 // Given the desktop program, we should see the title page filled in, reach the
-// main menu by its button or its access key, and end the program with Exit.
+// main menu by its button or its access key, open the evaluations from it, and
+// end the program with Exit.
 
 #include "DesktopFixture.h"
 #include "qt/QtText.h"
@@ -24,6 +25,7 @@ private slots:
     void titlePageLeadsToMainMenuAndExitEndsTheProgram();
     void accessKeyPressesTheButton();
     void escapePressesTheCancelButton();
+    void stressButtonOpensTheStressForm();
     void printJobIsToldOnTheStatusLine();
     void operationalPrintFormClosesToTheMainMenu();
 };
@@ -87,6 +89,24 @@ void DesktopNavigationTest::escapePressesTheCancelButton()
     QVERIFY(form);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(desktop.activeWindow("MainMenu"));
+}
+
+// Like its siblings, the stress button opens its form and the menu goes; the
+// form's name box, filled by the lookup, is read-only and grey.
+void DesktopNavigationTest::stressButtonOpensTheStressForm()
+{
+    DesktopFixture desktop;
+    FormWindow* form = desktop.open({"TitlePage.cmdMenu", "MainMenu.cmdStressEval"}, "StressReport");
+    QVERIFY(form);
+    QCOMPARE(form->windowTitle(), QStringLiteral("TAV  Stress Evaluation System"));
+    QCOMPARE(desktop.program.findForm("MainMenu"), nullptr);
+    auto* name = form->findChild<QLineEdit*>(QStringLiteral("txtName1"));
+    QVERIFY(name);
+    QVERIFY(name->isReadOnly());
+    QCOMPARE(name->palette().color(QPalette::Base), name->palette().color(QPalette::Window));
+    auto* identifier = form->findChild<QLineEdit*>(QStringLiteral("txtSSN"));
+    QVERIFY(identifier);
+    QVERIFY(identifier->palette().color(QPalette::Base) != identifier->palette().color(QPalette::Window));
 }
 
 void DesktopNavigationTest::printJobIsToldOnTheStatusLine()

@@ -1,9 +1,8 @@
 #include "stress/StressPage.h"
-#include "support/Fakes.h"
+#include "support/PageLength.h"
 #include "textlib/LibrarySource.h"
 #include "textlib/LoadedLibrary.h"
 
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -12,31 +11,6 @@
 
 namespace tav::test {
 namespace {
-
-    // Counts the lines of every page as the page ends.
-    class PageMeasuringPrinter : public FakePrinter {
-    public:
-        explicit PageMeasuringPrinter(TAVRoutines*& tav)
-            : m_tav(tav)
-        {
-        }
-        void print(int, const std::string&, bool) override { }
-        void setFont(const std::string&, int) override { }
-        void newPage() override { pages.push_back(m_tav->LineCount); }
-        bool endDocument() override { return true; }
-        std::vector<int> pages;
-
-    private:
-        TAVRoutines*& m_tav;
-    };
-
-    std::string builtLibrary(const char* name)
-    {
-        std::ifstream in(std::string(TAV_BUILD_DATA) + "/" + name, std::ios::binary);
-        std::ostringstream out;
-        out << in.rdbuf();
-        return out.str();
-    }
 
     long decisionOf(char first, char last)
     {
@@ -140,7 +114,7 @@ namespace {
         ASSERT_GT(bundled.size(), 10000u) << "the built primary library is missing";
         files.files["lib"] = libraryOf(bundled, sectionsOfEveryStressPage());
         TAVRoutines& tav = program.tav();
-        tav.PrimaryLibraryFile = "lib";
+        tav.TextLibrary = "lib";
         tav.PrintToScreen = 0;
 
         int longest = 0;

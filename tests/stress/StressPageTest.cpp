@@ -117,13 +117,13 @@ namespace {
         t.start();
         t.printer.lines.clear();
         TAVRoutines& tav = t.program.tav();
+        tav.PersonId = "123456789";
         tav.PersonName = "JOHN DOE";
         tav.PrintToScreen = 1;
-        tav.TextLibrary = tav.SecondLibraryFile;
+        tav.TextLibrary = tav.PrimaryLibraryFile;
         printStressReport(tav, profiles("C3L2E4U1", "E", "U", "C3S2E4U2", "E", "U"));
         tav.CloseAllFiles();
         expectGolden("stress/stress-screen.txt", t.files.files["REPORT"]);
-        EXPECT_EQ(tav.PersonId, "123456789");
         EXPECT_TRUE(t.printer.lines.empty());
     }
 

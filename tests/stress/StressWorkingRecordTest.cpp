@@ -39,6 +39,11 @@ namespace {
         EXPECT_EQ(record.StressCode, "");
         EXPECT_EQ(record.DecisionMethod, 0);
         EXPECT_EQ(StressWorkingRecord::read(""), StressWorkingRecord {});
+
+        const std::string whole = StressWorkingRecord::of(JohnDoe, UnderStress, "03-15-2002").encode();
+        EXPECT_TRUE(StressWorkingRecord::readWhole(whole));
+        EXPECT_FALSE(StressWorkingRecord::readWhole(whole.substr(0, whole.rfind(','))));
+        EXPECT_FALSE(StressWorkingRecord::readWhole(""));
     }
 
     // Given an identifier twice in the history, the lookup should take the later

@@ -1,0 +1,80 @@
+#include "stress/PrintStress.h"
+
+#include "app/Navigation.h"
+#include "app/Program.h"
+#include "platform/Files.h"
+#include "platform/Ui.h"
+#include "primary/HistoryRecord.h"
+#include "stress/StressPage.h"
+#include "stress/StressReport.h"
+
+namespace tav {
+
+PrintStress::PrintStress(Program& program)
+    : Form(program, "PrintStress", "TAV  Print Stress Report")
+    , output(*this, program.tav(), OutputChoices::ScreenOnly)
+{
+    txtNameFoundRept.setLocked(true);
+    lblPrintAnother.setVisible(false);
+    output.setPrintButton(cmdPrintReports);
+    cmdPrintReports.onClick = [this] { print(); };
+    cmdBack.onClick = [this] {
+        Program& p = this->program();
+        p.files().remove(WorkingRecordFile);
+        p.moveTo<StressReport>(*this);
+    };
+    cmdMenu.onClick = [this] {
+        this->program().files().remove(WorkingRecordFile);
+        lblPrintAnother.setVisible(false);
+        toMainMenu(*this);
+    };
+
+    using namespace layout;
+    setLayout(column({row({item(lblSSN), item(txtSSNRept), item(lblName), item(txtNameFoundRept)}),
+        row({item(output.chkPrScr), stretch(), item(lblPrintAnother)}),
+        row({item(cmdPrintReports), item(cmdBack), item(cmdMenu)})}));
+}
+
+void PrintStress::activate()
+{
+    Program& p = program();
+    output.reset();
+    p.tav().CloseAllFiles();
+    // A missing or short record shows what there is; printing refuses it.
+    const StressWorkingRecord record
+        = StressWorkingRecord::read(p.files().read(WorkingRecordFile).value_or(""));
+    txtSSNRept.setText(record.PersonId);
+    txtNameFoundRept.setText(record.PersonName);
+    setFocus(cmdPrintReports);
+}
+
+void PrintStress::print()
+{
+    Program& p = program();
+    TAVRoutines& tav = p.tav();
+    cmdPrintReports.setCaption("Printing...");
+    tav.CloseAllFiles();
+    std::optional<StressWorkingRecord> record;
+    if (auto content = p.files().read(WorkingRecordFile))
+        record = StressWorkingRecord::readWhole(*content);
+    if (!record) {
+        p.ui().message("The working record History.tmp is missing or incomplete, so there is nothing to "
+                       "print.  Please go back to the response form and print the report from there.");
+        cmdPrintReports.setCaption("&Print");
+        return;
+    }
+    ReportRun run(tav, output.output(), tav.PrimaryLibraryFile);
+    // The heading names the current person: the response form refuses to
+    // write a record for anybody but the person it found.
+    run.setPerson(record->PersonId, tav.PersonName);
+    printStressReport(tav, StressProfiles(*record));
+    if (!run.finish()) {
+        cmdPrintReports.setCaption("&Print");
+        return;
+    }
+    cmdPrintReports.setCaption("&Printed!");
+    lblPrintAnother.setVisible(true);
+    setFocus(cmdBack);
+}
+
+} // namespace tav

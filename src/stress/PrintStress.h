@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/Form.h"
+#include "printform/OutputOptions.h"
+
+namespace tav {
+
+// The stress report's print form: prints the page from the stress working
+// record that the response form left in History.tmp.
+class PrintStress : public Form {
+public:
+    explicit PrintStress(Program& program);
+    void activate() override;
+
+    Label lblSSN {*this, "lblSSN", "SSN or ID#:"};
+    TextBox txtSSNRept {*this, "txtSSNRept", 9};
+    Label lblName {*this, "lblName", "Name: "};
+    TextBox txtNameFoundRept {*this, "txtNameFoundRept"};
+    OutputOptions output;
+    CommandButton cmdPrintReports {*this, "cmdPrintReports", "&Print"};
+    CommandButton cmdBack {*this, "cmdBack", "Back to Response Form"};
+    CommandButton cmdMenu {*this, "cmdMenu", "&Main Menu"};
+    Label lblPrintAnother {*this, "lblPrintAnother", "Print Another..."};
+
+private:
+    void print();
+};
+
+} // namespace tav

@@ -1,0 +1,103 @@
+#include "stress/StressReport.h"
+
+#include "app/Navigation.h"
+#include "app/Program.h"
+#include "platform/Files.h"
+#include "platform/Ui.h"
+#include "printform/ReportRun.h"
+#include "questionnaire/KeyFilters.h"
+#include "questionnaire/Notices.h"
+#include "stress/PrintStress.h"
+#include "stress/StressItems.h"
+#include "stress/StressWorkingRecord.h"
+
+namespace tav {
+
+StressReport::StressReport(Program& program)
+    : Form(program, "StressReport", "TAV  Stress Evaluation System")
+    , answers(*this, StressItemTable, [&program] { program.ui().beep(); })
+{
+    txtSSN.keyFilter = identifierKey;
+    txtSSN.onChange = [this] { lookUpIdentifier(); };
+    txtName1.setLocked(true);
+    txtName1.setGrey(true);
+    answers.box(0).onFocusEnter = [this] { txtSSN.setText(upperCase(txtSSN.text())); };
+    answers.onFirstItem = [this] { this->program().tav().NewAnswers = 1; };
+    answers.setAfterLast(cmdPrintReports);
+    cmdPrintResponse.onClick = [this] { printBlankForm(); };
+    cmdPrintReports.onClick = [this] { printReport(); };
+    cmdExit.setCancel(true);
+    cmdExit.onClick = [this] { toMainMenu(*this); };
+
+    using namespace layout;
+    setLayout(column({row({item(lblSSN), item(txtSSN), item(lblName), item(txtName1), stretch()}),
+        item(lblInstruction1), item(lblInstruction2), item(lblInstruction3), group({}, {answers.layout()}),
+        row({item(cmdPrintResponse), stretch(), item(cmdPrintReports), item(cmdExit)})}));
+}
+
+void StressReport::activate()
+{
+    setFocus(txtSSN);
+    program().files().remove(WorkingRecordFile);
+}
+
+void StressReport::lookUpIdentifier()
+{
+    if (txtSSN.text().size() < 9)
+        return;
+    Program& p = program();
+    std::optional<HistoryRecord> found;
+    if (auto history = p.files().read(HistoryFile))
+        found = lookUpPerson(*history, txtSSN.text());
+    m_person = found;
+    if (!found) {
+        p.showOver<NotFoundMain>(this);
+        return;
+    }
+    txtName1.setText(found->PersonName);
+    p.tav().PersonId = found->PersonId;
+    p.tav().PersonName = found->PersonName;
+    setFocus(answers.box(0));
+}
+
+void StressReport::printBlankForm()
+{
+    TAVRoutines& tav = program().tav();
+    cmdPrintResponse.setCaption("   Printing...");
+    const bool printed = printBlankQuestionnaire(tav, tav.PrimaryLibraryFile, "~100");
+    cmdPrintResponse.setCaption(printed ? captions::PrintAnotherBlankForm : captions::PrintBlankForm);
+    setFocus(txtSSN);
+}
+
+void StressReport::printReport()
+{
+    Program& p = program();
+    Ui& ui = p.ui();
+    if (txtSSN.text().size() < 9) {
+        ui.beep();
+        setFocus(txtSSN);
+        return;
+    }
+    // Without a person found for this very identifier the page would compare
+    // the ratings with somebody else's profile, or with none.
+    if (!m_person || m_person->PersonId != txtSSN.text()) {
+        setFocus(txtSSN);
+        p.showOver<NotFoundMain>(this);
+        return;
+    }
+    ScoringResult result = scoreAnswers(answers.answers());
+    if (result.verdict == ScoreVerdict::Tampering) {
+        ui.message(messages::Tampering);
+        toMainMenu(*this);
+        return;
+    }
+    const StressWorkingRecord record
+        = StressWorkingRecord::of(*m_person, Profile::from(result.score), p.clock().today());
+    if (Result written = p.files().replace(WorkingRecordFile, record.encode()); !written) {
+        ui.message(messages::storeFailure(WorkingRecordFile, written));
+        return;
+    }
+    p.moveTo<PrintStress>(*this);
+}
+
+} // namespace tav

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/Form.h"
+#include "primary/HistoryRecord.h"
+#include "questionnaire/AnswerGrid.h"
+#include "questionnaire/Messages.h"
+
+#include <optional>
+
+namespace tav {
+
+// The stress response form: a person already evaluated, and 40 ratings of how
+// other people perceive him.
+class StressReport : public Form {
+public:
+    explicit StressReport(Program& program);
+    void activate() override;
+
+    Label lblSSN {*this, "lblSSN", "SSN or ID#:"};
+    TextBox txtSSN {*this, "txtSSN", 9};
+    Label lblName {*this, "lblName", "NAME:"};
+    TextBox txtName1 {*this, "txtName1"};
+    Label lblInstruction1 {
+        *this, "lblInstruction1", "On a scale of 1 to 5, indicate HOW OTHER PEOPLE PERCEIVE YOU."};
+    Label lblInstruction2 {*this, "lblInstruction2", captions::RatingGuide};
+    Label lblInstruction3 {*this, "lblInstruction3", captions::RatingScale};
+    AnswerGrid answers;
+    CommandButton cmdPrintResponse {*this, "cmdPrintResponse", captions::PrintBlankForm};
+    CommandButton cmdPrintReports {*this, "cmdPrintReports", "&Print Reports"};
+    CommandButton cmdExit {*this, "cmdExit", "&Main Menu"};
+
+private:
+    void lookUpIdentifier();
+    void printBlankForm();
+    void printReport();
+
+    // The person the identifier last found; the stress page compares with
+    // this person's primary profile and no other.
+    std::optional<HistoryRecord> m_person;
+};
+
+} // namespace tav
