@@ -10,9 +10,9 @@ class Control;
 // Declarative layout of a form, so one generic renderer serves every form.
 struct LayoutNode {
     enum class Kind { Row, Column, Group, Item, Stretch, Fields };
-    // How an item's label reads: as it stands, as the form's heading, or as the
-    // caption of a numbered questionnaire item.
-    enum class Style { Plain, Heading, ItemCaption };
+    // How an item reads: as it stands, as the form's heading, as the caption of
+    // a numbered questionnaire item, or in bold type (a label or a text box).
+    enum class Style { Plain, Heading, ItemCaption, Bold };
     Kind kind = Kind::Column;
     std::string title; // Group: the frame's title
     Control* control = nullptr; // Item
@@ -43,6 +43,11 @@ namespace layout {
     inline LayoutNode heading(Control& label)
     {
         return {LayoutNode::Kind::Item, {}, &label, {}, LayoutNode::Style::Heading};
+    }
+    // A label or text box in bold type.
+    inline LayoutNode bold(Control& control)
+    {
+        return {LayoutNode::Kind::Item, {}, &control, {}, LayoutNode::Style::Bold};
     }
     // The label of questionnaire item `number`, whose caption starts with "number.".
     inline LayoutNode itemCaption(Control& label, int number)

@@ -137,10 +137,21 @@ void FormWindow::styleNode(const LayoutNode& node)
 {
     for (const LayoutNode& child : node.children)
         styleNode(child);
-    if (node.kind != LayoutNode::Kind::Item || !node.control || node.control->kind() != ControlKind::Label)
+    if (node.kind != LayoutNode::Kind::Item || !node.control)
+        return;
+    if (node.style == LayoutNode::Style::Bold) {
+        if (QWidget* widget = widgetOf(node.control)) {
+            QFont bold = widget->font();
+            bold.setBold(true);
+            widget->setFont(bold);
+        }
+        return;
+    }
+    if (node.control->kind() != ControlKind::Label)
         return;
     switch (node.style) {
     case LayoutNode::Style::Plain:
+    case LayoutNode::Style::Bold:
         break;
     case LayoutNode::Style::Heading:
         if (auto* label = qobject_cast<QLabel*>(widgetOf(node.control))) {
