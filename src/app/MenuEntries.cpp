@@ -1,5 +1,6 @@
 #include "app/Navigation.h"
 
+#include "expanded/ExpandedEval.h"
 #include "history/HistoryReport.h"
 #include "primary/EMSResponse.h"
 
@@ -9,6 +10,7 @@ const std::vector<MenuEntry>& menuEntries()
 {
     static const std::vector<MenuEntry> entries {
         opens<EMSResponse>("cmdPrimaryEval"),
+        opens<ExpandedEval>("cmdExpandedEval"),
         opens<HistoryReport>("cmdHistoryReport"),
     };
     return entries;
