@@ -11,8 +11,9 @@ class Control;
 struct LayoutNode {
     enum class Kind { Row, Column, Group, Item, Stretch, Fields };
     // How an item reads: as it stands, as the form's heading, as the caption of
-    // a numbered questionnaire item, or in bold type (a label or a text box).
-    enum class Style { Plain, Heading, ItemCaption, Bold };
+    // a numbered questionnaire item, in bold type (a label or a text box), or
+    // as a paragraph (a long label wrapped to a readable width).
+    enum class Style { Plain, Heading, ItemCaption, Bold, Paragraph };
     Kind kind = Kind::Column;
     std::string title; // Group: the frame's title
     Control* control = nullptr; // Item
@@ -48,6 +49,11 @@ namespace layout {
     inline LayoutNode bold(Control& control)
     {
         return {LayoutNode::Kind::Item, {}, &control, {}, LayoutNode::Style::Bold};
+    }
+    // A long label, such as a notice's text, wrapped into lines.
+    inline LayoutNode paragraph(Control& label)
+    {
+        return {LayoutNode::Kind::Item, {}, &label, {}, LayoutNode::Style::Paragraph};
     }
     // The label of questionnaire item `number`, whose caption starts with "number.".
     inline LayoutNode itemCaption(Control& label, int number)

@@ -26,6 +26,8 @@ namespace {
     constexpr int ContentMargin = 12;
     constexpr int ContentSpacing = 6;
     constexpr int MinimumWidth = 360;
+    // About as many characters as a line of a paragraph label holds.
+    constexpr int ParagraphCharacters = 60;
 
     Qt::WindowFlags flagsFor(const Form& form)
     {
@@ -159,6 +161,12 @@ void FormWindow::styleNode(const LayoutNode& node)
             heading.setBold(true);
             heading.setPointSizeF(heading.pointSizeF() * 1.6);
             label->setFont(heading);
+        }
+        break;
+    case LayoutNode::Style::Paragraph:
+        if (auto* label = qobject_cast<QLabel*>(widgetOf(node.control))) {
+            label->setWordWrap(true);
+            label->setFixedWidth(label->fontMetrics().averageCharWidth() * ParagraphCharacters);
         }
         break;
     case LayoutNode::Style::ItemCaption:

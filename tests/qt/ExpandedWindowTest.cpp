@@ -1,6 +1,7 @@
 // Given the expanded response form in its window, opened from the main menu, we
 // should see the name box and the rating scale in bold, and the ninth
-// character of a known identifier fill the name and move the focus to item 1.
+// character of a known identifier fill the name and move the focus to item 1;
+// an unknown one brings up a notice whose text is wrapped within the form.
 
 #include "DesktopFixture.h"
 
@@ -17,6 +18,7 @@ class ExpandedWindowTest : public QObject {
 
 private slots:
     void knownIdentifierFillsTheBoldName();
+    void unknownIdentifierShowsAWrappedNotice();
 };
 
 void ExpandedWindowTest::knownIdentifierFillsTheBoldName()
@@ -46,6 +48,20 @@ void ExpandedWindowTest::knownIdentifierFillsTheBoldName()
     QCOMPARE(name->text(), QStringLiteral("JOHN DOE"));
     QVERIFY(QApplication::focusWidget());
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("E1"));
+}
+
+void ExpandedWindowTest::unknownIdentifierShowsAWrappedNotice()
+{
+    DesktopFixture desktop;
+    FormWindow* form = desktop.open({"TitlePage.cmdMenu", "MainMenu.cmdExpandedEval"}, "ExpandedEval");
+    QVERIFY(form);
+    QTest::keyClicks(nullptr, QStringLiteral("555555555"));
+    FormWindow* notice = desktop.activeWindow("NotFoundMain");
+    QVERIFY(notice);
+    auto* text = notice->findChild<QLabel*>(QStringLiteral("lblNotice"));
+    QVERIFY(text);
+    QVERIFY(text->wordWrap());
+    QVERIFY(notice->width() < form->width());
 }
 
 QTEST_MAIN(ExpandedWindowTest)
