@@ -25,14 +25,15 @@ PrintExpanded::PrintExpanded(Program& program)
     cmdMenu.onClick = [this] { toMainMenu(*this); };
 
     using namespace layout;
+    const LayoutNode traitColumn
+        = column({bold(lblTraitReports), item(lblTrait1), item(lblTrait2), item(lblTrait3), item(lblTrait4),
+            item(lblTrait5), item(lblTrait6), item(lblTrait7), item(lblTrait8), item(lblTrait9), stretch()});
+    const LayoutNode managerialColumn = column({bold(lblManagerialReports), item(lblManagerial1),
+        item(lblManagerial2), item(lblManagerial3), item(lblManagerial4), item(lblManagerial5),
+        item(lblManagerial6), item(lblManagerial7), stretch()});
     setLayout(column({row({item(lblSSN), bold(txtSSNRept), item(lblName), item(txtNameFoundRept), stretch()}),
-        row({column({bold(lblTraitReports), item(lblTrait1), item(lblTrait2), item(lblTrait3),
-                 item(lblTrait4), item(lblTrait5), item(lblTrait6), item(lblTrait7), item(lblTrait8),
-                 item(lblTrait9), stretch()}),
-            column({bold(lblManagerialReports), item(lblManagerial1), item(lblManagerial2),
-                item(lblManagerial3), item(lblManagerial4), item(lblManagerial5), item(lblManagerial6),
-                item(lblManagerial7), stretch()}),
-            column({item(optPrintAll), item(optTraitOnly), item(optManagerial), stretch(),
+        row({group({}, {row({traitColumn, managerialColumn})}),
+            column({group({}, {item(optPrintAll), item(optTraitOnly), item(optManagerial)}), stretch(),
                 item(*output.chkReverseOrder), item(*output.lblReverseOrder), item(output.chkPrScr)})}),
         row({item(cmdPrintReports), item(cmdBack), item(cmdMenu)})}));
 }
