@@ -3,6 +3,8 @@
 #include "app/Navigation.h"
 #include "app/Program.h"
 #include "expanded/ExpandedItems.h"
+#include "expanded/ExpandedRecord.h"
+#include "expanded/ExpandedScoring.h"
 #include "expanded/PrintExpanded.h"
 #include "platform/Files.h"
 #include "platform/Ui.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "expanded/ExpandedRecord.h"
 #include "platform/Form.h"
 #include "questionnaire/AnswerGrid.h"
 #include "questionnaire/Messages.h"
