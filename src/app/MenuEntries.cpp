@@ -1,5 +1,6 @@
 #include "app/Navigation.h"
 
+#include "expanded/ExpandedEval.h"
 #include "history/HistoryReport.h"
 #include "jobmatch/JobMatch.h"
 #include "operational/OperationalEval.h"
@@ -12,6 +13,7 @@ const std::vector<MenuEntry>& menuEntries()
 {
     static const std::vector<MenuEntry> entries {
         opens<EMSResponse>("cmdPrimaryEval"),
+        opens<ExpandedEval>("cmdExpandedEval"),
         opens<JobMatch>("cmdJobEval"),
         opens<StressReport>("cmdStressEval"),
         opens<HistoryReport>("cmdHistoryReport"),

@@ -296,10 +296,6 @@ void printExpandedPage(TAVRoutines& tav, const ExpandedProfile& profile, int pag
 void printExpandedReport(
     TAVRoutines& tav, const ExpandedProfile& profile, ExpandedReports reports, bool reverse)
 {
-    tav.LineCount = 0;
-    tav.TextLibrary = tav.SecondLibraryFile;
-    tav.PersonName = profile.record.PersonName;
-    tav.PersonId = profile.record.PersonId;
     for (int page : expandedPageSequence(reports, reverse))
         printExpandedPage(tav, profile, page, PageLabel(reports, page));
 }

@@ -40,9 +40,8 @@ std::string PageLabel(ExpandedReports reports, int page);
 // One page: the standard heading, the body, and a page break.
 void printExpandedPage(TAVRoutines& tav, const ExpandedProfile& profile, int page, const std::string& label);
 
-// The chosen pages in order. Starts the report itself: the second library,
-// the line count at 0, and the profile's person as the current person. The
-// caller finishes the report (print job or screen viewer).
+// The chosen pages in order, on the report the caller began (its output, the
+// second library, the person) and finishes.
 void printExpandedReport(
     TAVRoutines& tav, const ExpandedProfile& profile, ExpandedReports reports, bool reverse);
 

@@ -10,10 +10,10 @@ class Control;
 // Declarative layout of a form, so one generic renderer serves every form.
 struct LayoutNode {
     enum class Kind { Row, Column, Group, Item, Stretch, Fields };
-    // How an item's label reads: as it stands, as the form's heading, as the
-    // caption of a numbered questionnaire item, or as a paragraph wrapped to
-    // the form's width.
-    enum class Style { Plain, Heading, ItemCaption, Paragraph };
+    // How an item reads: as it stands, as the form's heading, as the caption of
+    // a numbered questionnaire item, in bold type (a label or a text box), or
+    // as a paragraph (a long label wrapped to a readable width).
+    enum class Style { Plain, Heading, ItemCaption, Bold, Paragraph };
     Kind kind = Kind::Column;
     std::string title; // Group: the frame's title
     Control* control = nullptr; // Item
@@ -45,15 +45,21 @@ namespace layout {
     {
         return {LayoutNode::Kind::Item, {}, &label, {}, LayoutNode::Style::Heading};
     }
+    // A label or text box in bold type.
+    inline LayoutNode bold(Control& control)
+    {
+        return {LayoutNode::Kind::Item, {}, &control, {}, LayoutNode::Style::Bold};
+    }
+    // A long label, such as a notice's text or an instruction, wrapped into
+    // lines of a readable width, or of the form's width where it is wider.
+    inline LayoutNode paragraph(Control& label)
+    {
+        return {LayoutNode::Kind::Item, {}, &label, {}, LayoutNode::Style::Paragraph};
+    }
     // The label of questionnaire item `number`, whose caption starts with "number.".
     inline LayoutNode itemCaption(Control& label, int number)
     {
         return {LayoutNode::Kind::Item, {}, &label, {}, LayoutNode::Style::ItemCaption, number};
-    }
-    // A long text, wrapped to the width the rest of the form takes.
-    inline LayoutNode paragraph(Control& label)
-    {
-        return {LayoutNode::Kind::Item, {}, &label, {}, LayoutNode::Style::Paragraph};
     }
     // Rows of a label and its field, labels aligned in one column; a row of a
     // single item spans both columns.

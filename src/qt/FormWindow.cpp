@@ -26,6 +26,8 @@ namespace {
     constexpr int ContentMargin = 12;
     constexpr int ContentSpacing = 6;
     constexpr int MinimumWidth = 360;
+    // About as many characters as a line of a paragraph label holds.
+    constexpr int ParagraphCharacters = 60;
 
     Qt::WindowFlags flagsFor(const Form& form)
     {
@@ -137,10 +139,21 @@ void FormWindow::styleNode(const LayoutNode& node)
 {
     for (const LayoutNode& child : node.children)
         styleNode(child);
-    if (node.kind != LayoutNode::Kind::Item || !node.control || node.control->kind() != ControlKind::Label)
+    if (node.kind != LayoutNode::Kind::Item || !node.control)
+        return;
+    if (node.style == LayoutNode::Style::Bold) {
+        if (QWidget* widget = widgetOf(node.control)) {
+            QFont bold = widget->font();
+            bold.setBold(true);
+            widget->setFont(bold);
+        }
+        return;
+    }
+    if (node.control->kind() != ControlKind::Label)
         return;
     switch (node.style) {
     case LayoutNode::Style::Plain:
+    case LayoutNode::Style::Bold:
         break;
     case LayoutNode::Style::Heading:
         if (auto* label = qobject_cast<QLabel*>(widgetOf(node.control))) {
@@ -154,6 +167,8 @@ void FormWindow::styleNode(const LayoutNode& node)
         if (auto* label = qobject_cast<QLabel*>(widgetOf(node.control))) {
             label->setWordWrap(true);
             label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            // Wide enough to read, free to take the form's width where it has more.
+            label->setMinimumWidth(label->fontMetrics().averageCharWidth() * ParagraphCharacters);
         }
         break;
     case LayoutNode::Style::ItemCaption:

@@ -11,7 +11,7 @@ Notice::Notice(Program& program, std::string name, const std::string& text)
     Command1.onClick = [this] { this->program().unload(*this); };
     Command1.setCancel(true);
     using namespace layout;
-    setLayout(column({item(lblNotice), row({stretch(), item(Command1), stretch()})}));
+    setLayout(column({paragraph(lblNotice), row({stretch(), item(Command1), stretch()})}));
 }
 
 void Notice::activate()

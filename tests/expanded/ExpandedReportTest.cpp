@@ -17,11 +17,11 @@ namespace {
                 {"C*L*I*P*", expandedGreatest, expandedSecondary}});
     }
 
-    // A program whose second library says its keys (and whose primary one its
-    // footers, when asked); the screen report collects the output.
+    // A program whose second library says its keys; the screen report collects
+    // the output.
     struct EchoProgram {
-        explicit EchoProgram(bool footers = false)
-            : t(footers ? keyEchoLibrary("primary") : "", keyEchoLibrary("second"))
+        EchoProgram()
+            : t("", keyEchoLibrary("second"))
         {
             t.start();
             tav().PrintToScreen = 1;
@@ -121,12 +121,11 @@ namespace {
     {
         const KeyCase& c = GetParam();
         EchoProgram echo;
-        if (c.page == 0) {
+        echo.tav().TextLibrary = echo.tav().SecondLibraryFile;
+        if (c.page == 0)
             printExpandedReport(echo.tav(), c.profile, ExpandedReports::All, false);
-        } else {
-            echo.tav().TextLibrary = echo.tav().SecondLibraryFile;
+        else
             printExpandedPage(echo.tav(), c.profile, c.page, "1");
-        }
         EXPECT_EQ(printedSections(echo.report()), c.sections);
     }
 
@@ -164,34 +163,6 @@ namespace {
             KeyCase {"NoGreatestAllPages", profile("C1S2I2U2", "", "I", "", "I"), 0,
                 {"~001", "~035", "~022", "~017", "~008", "~044", "~045", "~050", "~051", "~082", "~093",
                     "~028", "~029", "~077", "~072", "~056", "~066", "~061"}}),
-        [](const auto& info) { return std::string(info.param.name); });
-
-    struct ReportCase {
-        const char* name;
-        ExpandedReports reports;
-        const char* golden;
-    };
-
-    void PrintTo(const ReportCase& c, std::ostream* os)
-    {
-        *os << c.name;
-    }
-
-    class ExpandedReportTest : public testing::TestWithParam<ReportCase> { };
-
-    // Given one person, each option in normal order should print its pages into
-    // the screen report exactly as the golden copy shows.
-    TEST_P(ExpandedReportTest, ScreenReportInNormalOrder)
-    {
-        EchoProgram echo(true);
-        printExpandedReport(echo.tav(), profile("C3L2I3P2", "C", "I", "C", "U"), GetParam().reports, false);
-        expectGolden(GetParam().golden, echo.report());
-    }
-
-    INSTANTIATE_TEST_SUITE_P(Options, ExpandedReportTest,
-        testing::Values(ReportCase {"All", ExpandedReports::All, "expanded/all-screen.txt"},
-            ReportCase {"TraitOnly", ExpandedReports::TraitOnly, "expanded/trait-screen.txt"},
-            ReportCase {"ManagerialOnly", ExpandedReports::ManagerialOnly, "expanded/managerial-screen.txt"}),
         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

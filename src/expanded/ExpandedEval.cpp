@@ -1,0 +1,156 @@
+#include "expanded/ExpandedEval.h"
+
+#include "app/Navigation.h"
+#include "app/Program.h"
+#include "expanded/ExpandedItems.h"
+#include "expanded/ExpandedRecord.h"
+#include "expanded/ExpandedScoring.h"
+#include "expanded/PrintExpanded.h"
+#include "platform/Files.h"
+#include "platform/Ui.h"
+#include "printform/ReportRun.h"
+#include "questionnaire/KeyFilters.h"
+#include "questionnaire/Notices.h"
+
+namespace tav {
+
+ExpandedEval::ExpandedEval(Program& program)
+    : Form(program, "ExpandedEval", "TAV  Expanded Evaluation System")
+    , answers(*this, ExpandedItems, [&program] { program.ui().beep(); })
+{
+    txtSSN.keyFilter = identifierKey;
+    txtSSN.onChange = [this] { lookUpIdentifier(); };
+    txtName1.setLocked(true);
+    // Identifiers are upper-cased as typed, so this changes nothing and starts
+    // no second lookup; it stays for text that reached the box otherwise.
+    answers.box(7).onFocusEnter = [this] { txtSSN.setText(upperCase(txtSSN.text())); };
+    answers.onFirstItem = [this] { this->program().tav().NewAnswers = 1; };
+    answers.setAfterLast(cmdPrintReports);
+    cmdPrintResponse.onClick = [this] { printBlankForm(); };
+    cmdPrintReports.onClick = [this] { printReports(); };
+    cmdExit.setCancel(true);
+    cmdExit.onClick = [this] { toMainMenu(*this); };
+
+    using namespace layout;
+    setLayout(column({row({item(lblSSN), item(txtSSN), item(lblName), bold(txtName1), stretch()}),
+        item(lblInstruction1), item(lblInstruction2), bold(lblInstruction3), group({}, {answers.layout()}),
+        row({item(cmdPrintResponse), stretch(), item(cmdPrintReports), item(cmdExit)})}));
+}
+
+void ExpandedEval::activate()
+{
+    Program& p = program();
+    p.tav().NewAnswers = 0;
+    setFocus(txtSSN);
+    p.files().remove(WorkingRecordFile);
+}
+
+void ExpandedEval::lookUpIdentifier()
+{
+    if (txtSSN.text().size() < 9)
+        return;
+    Program& p = program();
+    std::optional<HistoryRecord> found;
+    if (auto history = p.files().read(HistoryFile))
+        found = lastRecordOf(*history, txtSSN.text().substr(0, 9));
+    if (!found) {
+        p.showOver<NotFoundMain>(this);
+        return;
+    }
+    p.tav().PersonId = found->PersonId;
+    p.tav().PersonName = found->PersonName;
+    txtName1.setText(found->PersonName);
+    setFocus(answers.box(0));
+}
+
+void ExpandedEval::printBlankForm()
+{
+    TAVRoutines& tav = program().tav();
+    cmdPrintResponse.setCaption("   Printing...");
+    const bool printed = printBlankQuestionnaire(tav, tav.SecondLibraryFile, "~027");
+    cmdPrintResponse.setCaption(printed ? captions::PrintAnotherBlankForm : captions::PrintBlankForm);
+    setFocus(txtSSN);
+}
+
+void ExpandedEval::printReports()
+{
+    if (program().tav().NewAnswers == 1)
+        score();
+    else
+        reprint();
+}
+
+void ExpandedEval::refuse(const char* message)
+{
+    program().ui().beep();
+    program().ui().message(message);
+    setFocus(txtSSN);
+}
+
+void ExpandedEval::score()
+{
+    Program& p = program();
+    if (txtSSN.text().size() < 9) {
+        refuse(messages::ShortIdentifierOnPrint);
+        return;
+    }
+    if (answers.anyEmpty()) {
+        refuse(messages::AllDataRequired);
+        return;
+    }
+    const ExpandedScoring scored = scoreExpanded(answers.answers());
+    if (scored.verdict == ScoreVerdict::Tampering) {
+        p.ui().message(messages::Tampering);
+        toMainMenu(*this);
+        return;
+    }
+    // Stored before the person is looked up, so that it stays even when the
+    // hand-over finds no primary evaluation.
+    const ExpandedRecord record {txtSSN.text(), scored.result, p.clock().today(), txtName1.text()};
+    if (Result appended = p.files().appendDurably(ExpandedHistoryFile, record.encode()); !appended) {
+        p.ui().message(messages::storeFailure(ExpandedHistoryFile, appended));
+        return;
+    }
+    // The answers are kept now: a press that follows reprints this record
+    // rather than store the same evaluation twice.
+    p.tav().NewAnswers = 0;
+    handOver();
+}
+
+void ExpandedEval::reprint()
+{
+    auto expandedHistory = program().files().read(ExpandedHistoryFile);
+    if (!expandedHistory) {
+        // No expanded evaluation was stored yet: the answers on the form count.
+        score();
+        return;
+    }
+    auto found = lastExpandedRecordOf(*expandedHistory, txtSSN.text());
+    if (!found) {
+        program().ui().message(messages::ItemNotInHistory);
+        setFocus(txtSSN);
+        return;
+    }
+    txtName1.setText(found->PersonName);
+    handOver();
+}
+
+void ExpandedEval::handOver()
+{
+    Program& p = program();
+    const ExpandedAssembly found = assembleExpandedWorkingRecord(p.files().read(HistoryFile).value_or(""),
+        p.files().read(ExpandedHistoryFile).value_or(""), txtSSN.text());
+    if (found.person)
+        txtName1.setText(found.person->PersonName);
+    if (!found.working) {
+        p.showOver<NotFound>(this);
+        return;
+    }
+    if (Result written = p.files().replace(WorkingRecordFile, found.working->encode()); !written) {
+        p.ui().message(messages::storeFailure(WorkingRecordFile, written));
+        return;
+    }
+    p.moveTo<PrintExpanded>(*this);
+}
+
+} // namespace tav

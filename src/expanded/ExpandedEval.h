@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/Form.h"
+#include "questionnaire/AnswerGrid.h"
+#include "questionnaire/Messages.h"
+
+namespace tav {
+
+// The expanded response form: the identifier of a person already evaluated,
+// whose name comes from the primary history, and 40 further self-ratings.
+class ExpandedEval : public Form {
+public:
+    explicit ExpandedEval(Program& program);
+    void activate() override;
+
+    Label lblInstruction1 {*this, "lblInstruction1",
+        "     On a scale of 1 to 5, indicate HOW WELL THE TERM DESCRIBES YOU AS A PERSON."};
+    Label lblInstruction2 {*this, "lblInstruction2", captions::RatingGuide};
+    Label lblInstruction3 {*this, "lblInstruction3", captions::RatingScale};
+    Label lblSSN {*this, "lblSSN", "SSN or ID#:"};
+    TextBox txtSSN {*this, "txtSSN", 9};
+    Label lblName {*this, "lblName", "NAME:"};
+    TextBox txtName1 {*this, "txtName1"};
+    AnswerGrid answers;
+    CommandButton cmdPrintReports {*this, "cmdPrintReports", "&Print Reports"};
+    CommandButton cmdPrintResponse {*this, "cmdPrintResponse", captions::PrintBlankForm};
+    CommandButton cmdExit {*this, "cmdExit", "&Main Menu"};
+
+private:
+    void lookUpIdentifier();
+    void printBlankForm();
+    void printReports();
+    void score();
+    void reprint();
+    void handOver();
+    void refuse(const char* message);
+};
+
+} // namespace tav

@@ -1,0 +1,95 @@
+#include "expanded/PrintExpanded.h"
+
+#include "app/Navigation.h"
+#include "app/Program.h"
+#include "expanded/ExpandedEval.h"
+#include "platform/Files.h"
+#include "primary/HistoryRecord.h"
+
+namespace tav {
+
+PrintExpanded::PrintExpanded(Program& program)
+    : Form(program, "PrintExpanded", "TAV  Print Expanded Reports")
+    , output(*this, program.tav(), OutputChoices::ScreenOrReverse)
+{
+    txtNameFoundRept.setLocked(true);
+    output.setPrintButton(cmdPrintReports);
+    for (OptionButton* option : {&optPrintAll, &optTraitOnly, &optManagerial})
+        option->onClick = [this] { setFocus(cmdPrintReports); };
+    cmdPrintReports.onClick = [this] { print(); };
+    cmdBack.onClick = [this] {
+        Program& p = this->program();
+        p.files().remove(WorkingRecordFile);
+        p.moveTo<ExpandedEval>(*this);
+    };
+    cmdMenu.onClick = [this] { toMainMenu(*this); };
+
+    using namespace layout;
+    const LayoutNode traitColumn
+        = column({bold(lblTraitReports), item(lblTrait1), item(lblTrait2), item(lblTrait3), item(lblTrait4),
+            item(lblTrait5), item(lblTrait6), item(lblTrait7), item(lblTrait8), item(lblTrait9), stretch()});
+    const LayoutNode managerialColumn = column({bold(lblManagerialReports), item(lblManagerial1),
+        item(lblManagerial2), item(lblManagerial3), item(lblManagerial4), item(lblManagerial5),
+        item(lblManagerial6), item(lblManagerial7), stretch()});
+    setLayout(column({row({item(lblSSN), bold(txtSSNRept), item(lblName), item(txtNameFoundRept), stretch()}),
+        row({group({}, {row({traitColumn, managerialColumn})}),
+            column({group({}, {item(optPrintAll), item(optTraitOnly), item(optManagerial)}), stretch(),
+                item(*output.chkReverseOrder), item(*output.lblReverseOrder), item(output.chkPrScr)})}),
+        row({item(cmdPrintReports), item(cmdBack), item(cmdMenu)})}));
+}
+
+void PrintExpanded::activate()
+{
+    output.reset();
+    readWorkingRecord();
+    txtSSNRept.setText(m_record.PersonId);
+    txtNameFoundRept.setText(m_record.PersonName);
+    setFocus(cmdPrintReports);
+}
+
+void PrintExpanded::readWorkingRecord()
+{
+    Program& p = program();
+    TAVRoutines& tav = p.tav();
+    tav.CloseAllFiles();
+    m_record.PersonId = tav.PersonId;
+    m_record.PersonName = tav.PersonName;
+    m_record = ExpandedWorkingRecord::read(p.files().read(WorkingRecordFile).value_or(""), m_record);
+    tav.PersonId = m_record.PersonId;
+    tav.PersonName = m_record.PersonName;
+}
+
+ExpandedReports PrintExpanded::reports() const
+{
+    if (optTraitOnly.selected())
+        return ExpandedReports::TraitOnly;
+    if (optManagerial.selected())
+        return ExpandedReports::ManagerialOnly;
+    return ExpandedReports::All;
+}
+
+void PrintExpanded::print()
+{
+    TAVRoutines& tav = program().tav();
+    cmdPrintReports.setCaption("Printing...");
+    ReportRun run(tav, output.output(), tav.SecondLibraryFile);
+    readWorkingRecord();
+    const ExpandedProfile profile(m_record);
+    run.setPerson(m_record.PersonId, m_record.PersonName);
+    printExpandedReport(tav, profile, reports(), output.reverse());
+    auto printed = [this] {
+        cmdPrintReports.setCaption("&Printed!");
+        setFocus(cmdBack);
+    };
+    if (output.output() == ReportOutput::Screen) {
+        // The viewer comes up over the form as it will be when the viewer goes.
+        printed();
+        (void)run.finish();
+    } else if (run.finish()) {
+        printed();
+    } else {
+        cmdPrintReports.setCaption("&Print");
+    }
+}
+
+} // namespace tav
