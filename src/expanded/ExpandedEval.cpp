@@ -66,9 +66,7 @@ void ExpandedEval::lookUpIdentifier()
 void ExpandedEval::printBlankForm()
 {
     TAVRoutines& tav = program().tav();
-    cmdPrintResponse.setCaption("   Printing...");
-    const bool printed = printBlankQuestionnaire(tav, tav.SecondLibraryFile, "~027");
-    cmdPrintResponse.setCaption(printed ? captions::PrintAnotherBlankForm : captions::PrintBlankForm);
+    printBlankQuestionnaire(cmdPrintResponse, tav, tav.SecondLibraryFile, "~027");
     setFocus(txtSSN);
 }
 

@@ -14,8 +14,6 @@
 namespace tav {
 namespace {
 
-    constexpr const char* PrintBlankJobForm = "Click to print Job Match form";
-
     // The boxes a job sheet needs, in item order: L1 (item 2), P1 (item 3), E1 (item 10).
     constexpr int RequiredItems[] = {1, 2, 9};
 
@@ -69,14 +67,12 @@ void JobMatch::checkJobTitle()
 void JobMatch::printBlankForm()
 {
     TAVRoutines& tav = program().tav();
-    cmdPrintResponse.setCaption("   Printing...");
-    ReportRun run(tav, ReportOutput::Printer, tav.PrimaryLibraryFile);
-    tav.setFontSize(10);
-    tav.blankLines(3);
-    tav.LineCount = 3;
-    tav.section("~098");
-    const bool printed = run.finish();
-    cmdPrintResponse.setCaption(printed ? captions::PrintAnotherBlankForm : PrintBlankJobForm);
+    tav::printBlankForm(cmdPrintResponse, PrintBlankJobForm, tav, tav.PrimaryLibraryFile, [&tav] {
+        tav.setFontSize(10);
+        tav.blankLines(3);
+        tav.LineCount = 3;
+        tav.section("~098");
+    });
     setFocus(txtJobTitle);
 }
 

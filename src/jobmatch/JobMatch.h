@@ -23,7 +23,8 @@ public:
     Label lblInstruction3 {*this, "lblInstruction3", captions::RatingScale};
     AnswerGrid answers;
     CommandButton cmdPrintReports {*this, "cmdPrintReports", "&Print Reports"};
-    CommandButton cmdPrintResponse {*this, "cmdPrintResponse", "Click to print Job Match form"};
+    static constexpr const char* PrintBlankJobForm = "Click to print Job Match form";
+    CommandButton cmdPrintResponse {*this, "cmdPrintResponse", PrintBlankJobForm};
     CommandButton cmdExit {*this, "cmdExit", "&Main Menu"};
 
 private:

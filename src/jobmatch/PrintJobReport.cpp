@@ -71,12 +71,8 @@ void PrintJobReport::print()
     ReportRun run(tav, output.output(), tav.PrimaryLibraryFile);
     tav.setFontSize(10);
     printJobReport(tav, *job, output.reverse(), p.clock().today());
-    if (!run.finish()) {
-        // The job never reached the printer: nothing may read as printed.
-        cmdPrintReports.setCaption("&Print");
+    if (!showPrinted(run, cmdPrintReports))
         return;
-    }
-    cmdPrintReports.setCaption("&Printed!");
     lblPrintAnother.setVisible(true);
     setFocus(cmdBack);
 }

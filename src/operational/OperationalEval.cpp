@@ -101,9 +101,7 @@ void OperationalEval::lookUpIdentifier()
 void OperationalEval::printBlankForm()
 {
     TAVRoutines& tav = program().tav();
-    cmdPrintResponse.setCaption("   Printing...");
-    const bool printed = printBlankQuestionnaire(tav, tav.SecondLibraryFile, OperationalQuestionnaireKey);
-    cmdPrintResponse.setCaption(printed ? captions::PrintAnotherBlankForm : captions::PrintBlankForm);
+    printBlankQuestionnaire(cmdPrintResponse, tav, tav.SecondLibraryFile, OperationalQuestionnaireKey);
     setFocus(firstEntry());
 }
 

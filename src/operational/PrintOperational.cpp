@@ -60,9 +60,7 @@ void PrintOperational::print()
     ReportRun run(tav, output.output(), tav.SecondLibraryFile);
     run.setPerson(m_record->PersonId, m_record->PersonName);
     printOperationalReport(tav, *m_record);
-    const bool printed = run.finish();
-    cmdPrintReports.setCaption(printed ? "&Printed!" : "&Print");
-    if (!printed)
+    if (!showPrinted(run, cmdPrintReports))
         return;
     lblPrintAnother.setVisible(true);
     setFocus(cmdBack);

@@ -130,9 +130,7 @@ void EMSResponse::upperCaseNames()
 void EMSResponse::printBlankForm()
 {
     TAVRoutines& tav = program().tav();
-    cmdPrintResponse.setCaption("   Printing...");
-    const bool printed = printBlankQuestionnaire(tav, tav.PrimaryLibraryFile, "~099");
-    cmdPrintResponse.setCaption(printed ? captions::PrintAnotherBlankForm : captions::PrintBlankForm);
+    printBlankQuestionnaire(cmdPrintResponse, tav, tav.PrimaryLibraryFile, "~099");
     setFocus(txtSSN);
 }
 

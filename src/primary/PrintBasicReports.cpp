@@ -87,7 +87,7 @@ void PrintBasicReports::print()
             for (int page = 1; page <= 4; ++page)
                 printTraitPage(tav, profile, page);
     }
-    cmdPrintReports.setCaption(run.finish() ? "&PRINTED!" : "&Print");
+    showPrinted(run, cmdPrintReports, "&PRINTED!");
 }
 
 } // namespace tav

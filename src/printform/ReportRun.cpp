@@ -1,5 +1,7 @@
 #include "printform/ReportRun.h"
 
+#include "platform/Controls.h"
+#include "questionnaire/Messages.h"
 #include "textlib/TAVRoutines.h"
 
 namespace tav {
@@ -31,12 +33,31 @@ bool ReportRun::finish()
     return m_tav.FinishReport();
 }
 
-bool printBlankQuestionnaire(TAVRoutines& tav, const std::string& library, const std::string& key)
+bool showPrinted(ReportRun& run, CommandButton& printButton, const char* printedCaption)
 {
+    const bool printed = run.finish();
+    printButton.setCaption(printed ? printedCaption : "&Print");
+    return printed;
+}
+
+bool printBlankForm(CommandButton& button, const std::string& ownCaption, TAVRoutines& tav,
+    const std::string& library, const std::function<void()>& page)
+{
+    button.setCaption("   Printing...");
     ReportRun run(tav, ReportOutput::Printer, library);
-    tav.BeginReportPage();
-    tav.section(key);
-    return run.finish();
+    page();
+    const bool printed = run.finish();
+    button.setCaption(printed ? captions::PrintAnotherBlankForm : ownCaption);
+    return printed;
+}
+
+bool printBlankQuestionnaire(
+    CommandButton& button, TAVRoutines& tav, const std::string& library, const std::string& key)
+{
+    return printBlankForm(button, captions::PrintBlankForm, tav, library, [&tav, &key] {
+        tav.BeginReportPage();
+        tav.section(key);
+    });
 }
 
 } // namespace tav

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace tav {
 
+class CommandButton;
 class TAVRoutines;
 
 enum class ReportOutput { Printer, Screen };
@@ -32,9 +34,19 @@ private:
     bool m_finished = false;
 };
 
-// Prints a blank questionnaire, one library section after the page's top
-// line, always on the printer. False when the job did not reach it.
-[[nodiscard]] bool printBlankQuestionnaire(
-    TAVRoutines& tav, const std::string& library, const std::string& key);
+// Finishes the run and says on the form's print button how it went:
+// printedCaption once the job printed, "&Print" again when it did not. True
+// when it printed.
+bool showPrinted(ReportRun& run, CommandButton& printButton, const char* printedCaption = "&Printed!");
+
+// A blank questionnaire button's work: `page` printed on the printer from the
+// library, "   Printing..." on the button meanwhile, then "Click to print
+// additional" once it printed, else the button's own caption. True when it
+// printed.
+bool printBlankForm(CommandButton& button, const std::string& ownCaption, TAVRoutines& tav,
+    const std::string& library, const std::function<void()>& page);
+// The usual blank questionnaire: the page's top line, then one library section.
+bool printBlankQuestionnaire(
+    CommandButton& button, TAVRoutines& tav, const std::string& library, const std::string& key);
 
 } // namespace tav

@@ -68,11 +68,8 @@ void PrintStress::print()
     // write a record for anybody but the person it found.
     run.setPerson(record->PersonId, tav.PersonName);
     printStressReport(tav, StressProfiles(*record));
-    if (!run.finish()) {
-        cmdPrintReports.setCaption("&Print");
+    if (!showPrinted(run, cmdPrintReports))
         return;
-    }
-    cmdPrintReports.setCaption("&Printed!");
     lblPrintAnother.setVisible(true);
     setFocus(cmdBack);
 }

@@ -63,9 +63,7 @@ void StressReport::lookUpIdentifier()
 void StressReport::printBlankForm()
 {
     TAVRoutines& tav = program().tav();
-    cmdPrintResponse.setCaption("   Printing...");
-    const bool printed = printBlankQuestionnaire(tav, tav.PrimaryLibraryFile, "~100");
-    cmdPrintResponse.setCaption(printed ? captions::PrintAnotherBlankForm : captions::PrintBlankForm);
+    printBlankQuestionnaire(cmdPrintResponse, tav, tav.PrimaryLibraryFile, "~100");
     setFocus(txtSSN);
 }
 

@@ -77,7 +77,10 @@ namespace {
     // Given the bundled second library, the blank questionnaire fills one sheet.
     TEST_F(OperationalPageLengthTest, QuestionnaireFitsOneSheet)
     {
-        ASSERT_TRUE(printBlankQuestionnaire(tav(), tav().SecondLibraryFile, OperationalQuestionnaireKey));
+        Form form(program, "Questionnaire", "Questionnaire");
+        CommandButton print(form, "cmdPrintResponse", "Print");
+        ASSERT_TRUE(
+            printBlankQuestionnaire(print, tav(), tav().SecondLibraryFile, OperationalQuestionnaireKey));
         EXPECT_TRUE(printer.pages.empty()) << "the questionnaire broke by itself";
         std::cout << "operational questionnaire: " << printer.linesAtEnd << " of 68 counted lines\n";
         EXPECT_GT(printer.linesAtEnd, 10);

@@ -2,6 +2,7 @@
 #include "printform/ReportRun.h"
 #include "support/Fakes.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace tav::test {
@@ -45,15 +46,29 @@ namespace {
         EXPECT_EQ(t.printer.lines, (std::vector<std::string> {"line 17 partial", "end"}));
     }
 
-    // Given a printer that refuses the job, the run should say so, so that no
-    // form reports it printed.
-    TEST_F(PrintFormKitTest, RefusedJobIsReported)
+    // Given a printer that takes the job or refuses it, the print buttons should
+    // say what happened and nothing else.
+    TEST_F(PrintFormKitTest, ButtonsTellWhetherTheJobPrinted)
     {
-        t.printer.failsJobs = true;
-        ReportRun run(tav(), ReportOutput::Printer, tav().PrimaryLibraryFile);
-        tav().line("x");
-        EXPECT_FALSE(run.finish());
-        EXPECT_FALSE(printBlankQuestionnaire(tav(), tav().PrimaryLibraryFile, "~001"));
+        Form form(t.program, "Kit", "Kit");
+        CommandButton print(form, "cmdPrint", "&Print");
+        CommandButton blank(form, "cmdBlank", "Click to print evaluation form");
+        for (bool refused : {false, true}) {
+            SCOPED_TRACE(refused ? "refused" : "taken");
+            t.printer.failsJobs = refused;
+            t.printer.lines.clear();
+            ReportRun run(tav(), ReportOutput::Printer, tav().PrimaryLibraryFile);
+            tav().line("x");
+            EXPECT_EQ(showPrinted(run, print, "&PRINTED!"), !refused);
+            EXPECT_EQ(print.caption(), refused ? "&Print" : "&PRINTED!");
+
+            EXPECT_EQ(printBlankQuestionnaire(blank, tav(), tav().SecondLibraryFile, "~001"), !refused);
+            EXPECT_EQ(
+                blank.caption(), refused ? "Click to print evaluation form" : "Click to print additional");
+            EXPECT_EQ(t.printer.lines.back(), "end");
+            EXPECT_NE(std::find(t.printer.lines.begin(), t.printer.lines.end(), "line 17 SECOND"),
+                t.printer.lines.end());
+        }
     }
 
     // A form with the two boxes, and one with the screen box alone.
