@@ -113,9 +113,7 @@ namespace {
         tav.section("~035");
         chosen(tav, byStrength(p, GroupManagement));
         tav.blankLines(2);
-        tav.centredLine(tav.FooterText1);
-        tav.centredLine(tav.FooterText2);
-        tav.centredLine(tav.FooterText3);
+        tav.footer();
     }
 
     void pageTwo(TAVRoutines& tav, const ExpandedProfile& p)

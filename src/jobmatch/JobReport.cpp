@@ -100,11 +100,7 @@ void printJobManagementPage(TAVRoutines& tav, const JobProfile& job, const std::
     tav.blankLines();
     tav.centredLine("STAMINA LEVEL: " + signedNumber(profile.StaminaLevel));
     tav.blankLines(4);
-    tav.centredLine(tav.FooterText1);
-    tav.centredLine(tav.FooterText2);
-    tav.centredLine(tav.FooterText3);
-    tav.blankLines();
-    tav.centredLine("This page is for management examination only.");
+    tav.managementFooter();
     tav.pageBreak();
 }
 

@@ -26,11 +26,7 @@ void printOperationalReport(TAVRoutines& tav, const OperationalRecord& record)
     for (const std::string& key : operationalReportKeys(record))
         tav.section(key);
     tav.blankLines(9);
-    tav.centredLine(tav.FooterText1);
-    tav.centredLine(tav.FooterText2);
-    tav.centredLine(tav.FooterText3);
-    tav.blankLines();
-    tav.centredLine("This page is for management examination only.");
+    tav.managementFooter();
     tav.pageBreak();
 }
 

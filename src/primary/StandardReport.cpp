@@ -191,11 +191,7 @@ void printSummaryPage(TAVRoutines& tav, const ReportProfile& p, const std::strin
     if (auto pattern = managementPattern(p))
         tav.section(pattern->summaryKey);
     tav.blankLines(5);
-    tav.centredLine(tav.FooterText1);
-    tav.centredLine(tav.FooterText2);
-    tav.centredLine(tav.FooterText3);
-    tav.blankLines();
-    tav.centredLine("This page is for management examination only.");
+    tav.managementFooter();
     tav.setFontSize(8);
     tav.centredLine(std::string(22, ' ') + tav.FinePrintText);
     tav.setFontSize(10);

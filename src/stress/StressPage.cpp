@@ -110,11 +110,7 @@ void printStressReport(TAVRoutines& tav, const StressProfiles& p)
         tav.section(decisionKey);
     // One ends the decision section, one sets the footer apart.
     tav.blankLines(2);
-    tav.centredLine(tav.FooterText1);
-    tav.centredLine(tav.FooterText2);
-    tav.centredLine(tav.FooterText3);
-    tav.blankLines();
-    tav.centredLine("This page is for management examination only.");
+    tav.managementFooter();
     tav.pageBreak();
 }
 

@@ -190,6 +190,20 @@ void TAVRoutines::blankLines(int count)
         line("");
 }
 
+void TAVRoutines::footer()
+{
+    centredLine(FooterText1);
+    centredLine(FooterText2);
+    centredLine(FooterText3);
+}
+
+void TAVRoutines::managementFooter()
+{
+    footer();
+    blankLines();
+    centredLine("This page is for management examination only.");
+}
+
 void TAVRoutines::section(const std::string& key)
 {
     CurrentKey = key;

@@ -81,6 +81,10 @@ public:
     void pageBreak() { line("FF"); }
     void section(const std::string& key);
     void setFontSize(int size);
+    // The three centred footer lines.
+    void footer();
+    // The footer, a blank line and "This page is for management examination only.".
+    void managementFooter();
     // A line in 36-point type after 27 blanks, not counted (printer); on the
     // screen an ordinary line of 29 blanks and the text.
     void largeLine(const std::string& text);
