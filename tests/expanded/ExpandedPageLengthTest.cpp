@@ -76,19 +76,11 @@ namespace {
     // profile; the longest of each page is reported.
     TEST(ExpandedPageLengthTest, EveryExpandedPageFitsOneSheet)
     {
-        TAVRoutines* tavPointer = nullptr;
-        PageMeasuringPrinter printer(tavPointer);
-        FakeUi ui;
-        MemoryFiles files;
-        FixedClock clock;
-        FakeEnvironment environment;
-        Program program({ui, printer, files, clock, environment, "data/"});
-        tavPointer = &program.tav();
-        files.files["lib"] = builtLibrary("Tavolin2.lib");
-        ASSERT_GT(files.files["lib"].size(), 10000u) << "the built second library is missing";
-        TAVRoutines& tav = program.tav();
-        tav.TextLibrary = "lib";
-        tav.PrintToScreen = 0;
+        const std::string library = builtLibrary("Tavolin2.lib");
+        ASSERT_GT(library.size(), 10000u) << "the built second library is missing";
+        MeasuringProgram measuring(library);
+        PageMeasuringPrinter& printer = measuring.printer;
+        TAVRoutines& tav = measuring.tav();
 
         std::vector<ExpandedProfile> profiles;
         forEveryProfile([&](const ExpandedProfile& profile) { profiles.push_back(profile); });

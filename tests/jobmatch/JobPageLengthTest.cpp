@@ -16,20 +16,11 @@ namespace {
     // job page can choose must be there; the longest page of each kind is reported.
     TEST(JobPageLengthTest, EveryJobReportPageFitsOneSheet)
     {
-        TAVRoutines* tavPointer = nullptr;
-        PageMeasuringPrinter printer(tavPointer);
-        FakeUi ui;
-        MemoryFiles files;
-        FixedClock clock;
-        FakeEnvironment environment;
-        Program program({ui, printer, files, clock, environment, "data/"});
-        tavPointer = &program.tav();
         const std::string library = builtLibrary("Tavolin1.lib");
         ASSERT_GT(library.size(), 10000u) << "the built primary library is missing";
-        files.files["lib"] = library;
-        TAVRoutines& tav = program.tav();
-        tav.TextLibrary = "lib";
-        tav.PrintToScreen = 0;
+        MeasuringProgram measuring(library);
+        PageMeasuringPrinter& printer = measuring.printer;
+        TAVRoutines& tav = measuring.tav();
 
         // The job page depends on the letters, both characteristics and whether
         // neighbouring digits are equal; the management page on none of these.

@@ -107,20 +107,11 @@ namespace {
     // heading's three and its blank line twice, then one line per body line.
     TEST(JobReportLineCount, HeadingBlankLineCountsTwice)
     {
-        TAVRoutines* tavPointer = nullptr;
-        PageMeasuringPrinter printer(tavPointer);
-        FakeUi ui;
-        MemoryFiles files;
-        FixedClock clock;
-        FakeEnvironment environment;
-        Program program({ui, printer, files, clock, environment, "data/"});
-        tavPointer = &program.tav();
-        program.tav().TextLibrary = "lib";
-        files.files["lib"] = packed(keyEchoLibrary("primary"));
-        printJobReport(program.tav(), job("C2L2E4U1", "E", "U"), true, "03-15-2002");
+        MeasuringProgram measuring(packed(keyEchoLibrary("primary")));
+        printJobReport(measuring.tav(), job("C2L2E4U1", "E", "U"), true, "03-15-2002");
         // Job page: 8 + title and blank + 4 benefits + 2 blanks + title and blank + 2 motivators.
         // Management page: 8 + 25 (the large rating line is not counted).
-        EXPECT_EQ(printer.pages, (std::vector<int> {20, 33}));
+        EXPECT_EQ(measuring.printer.pages, (std::vector<int> {20, 33}));
     }
 
     TEST_F(JobReportTest, UnknownDecisionMethodPrintsNoName)

@@ -102,20 +102,11 @@ namespace {
     // 69th counted line for any pair of profiles; the longest is reported.
     TEST(StressPageLengthTest, EveryStressPageFitsOneSheet)
     {
-        TAVRoutines* tavPointer = nullptr;
-        PageMeasuringPrinter printer(tavPointer);
-        FakeUi ui;
-        MemoryFiles files;
-        FixedClock clock;
-        FakeEnvironment environment;
-        Program program({ui, printer, files, clock, environment, "data/"});
-        tavPointer = &program.tav();
         const std::string bundled = builtLibrary("Tavolin1.lib");
         ASSERT_GT(bundled.size(), 10000u) << "the built primary library is missing";
-        files.files["lib"] = libraryOf(bundled, sectionsOfEveryStressPage());
-        TAVRoutines& tav = program.tav();
-        tav.TextLibrary = "lib";
-        tav.PrintToScreen = 0;
+        MeasuringProgram measuring(libraryOf(bundled, sectionsOfEveryStressPage()));
+        PageMeasuringPrinter& printer = measuring.printer;
+        TAVRoutines& tav = measuring.tav();
 
         int longest = 0;
         std::string worst;

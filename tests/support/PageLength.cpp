@@ -5,6 +5,14 @@
 
 namespace tav::test {
 
+MeasuringProgram::MeasuringProgram(std::string storedLibrary)
+{
+    tavPointer = &program.tav();
+    files.files["lib"] = std::move(storedLibrary);
+    tav().TextLibrary = "lib";
+    tav().PrintToScreen = 0;
+}
+
 std::string builtLibrary(const char* name)
 {
     std::ifstream in(std::string(TAV_BUILD_DATA) + "/" + name, std::ios::binary);

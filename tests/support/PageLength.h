@@ -28,6 +28,21 @@ private:
     TAVRoutines*& m_tav;
 };
 
+// A program on fakes whose printer measures pages: it prints on paper from a
+// library kept in memory as "lib" (its stored, packed bytes).
+struct MeasuringProgram {
+    explicit MeasuringProgram(std::string storedLibrary);
+    TAVRoutines& tav() { return program.tav(); }
+
+    TAVRoutines* tavPointer = nullptr;
+    PageMeasuringPrinter printer {tavPointer};
+    FakeUi ui;
+    MemoryFiles files;
+    FixedClock clock;
+    FakeEnvironment environment;
+    Program program {{ui, printer, files, clock, environment, "data/"}};
+};
+
 // A library as the build made it from data/ ("Tavolin1.lib"); empty if absent.
 std::string builtLibrary(const char* name);
 
