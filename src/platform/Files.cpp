@@ -109,11 +109,18 @@ std::optional<FileStamp> DiskFiles::stamp(const std::string& path)
 
 Result DiskFiles::appendDurably(const std::string& path, const std::string& bytes)
 {
-    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, DataFileMode);
+    int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, DataFileMode);
     if (fd < 0)
         return errnoFailure("Cannot open", path);
     const off_t before = ::lseek(fd, 0, SEEK_END);
-    if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
+    // A last line without its line end (a file edited by hand or cut short)
+    // is ended first, in the same write, so the new record stands on a line
+    // of its own.
+    char last = '\n';
+    if (before > 0 && ::pread(fd, &last, 1, before - 1) != 1)
+        last = '\n';
+    const std::string lineEnd = last == '\n' ? "" : last == '\r' ? "\n" : "\r\n";
+    if (!writeAll(fd, lineEnd + bytes) || ::fsync(fd) != 0) {
         Result failure = errnoFailure("Cannot write", path);
         // Take back a partial line so that the file still ends on a whole record.
         if (before >= 0 && ::ftruncate(fd, before) == 0)

@@ -37,7 +37,8 @@ public:
     // nullopt when the file does not exist or cannot be examined.
     virtual std::optional<FileStamp> stamp(const std::string& path) = 0;
     // Appends bytes with a single write and flushes them to disk; a failure
-    // leaves no partial data behind. New files get mode 0600.
+    // leaves no partial data behind. A file whose last line has no line end
+    // gets CR LF first, in the same write. New files get mode 0600.
     virtual Result appendDurably(const std::string& path, const std::string& bytes) = 0;
     // Replaces the file's contents atomically (temporary file, then rename).
     virtual Result replace(const std::string& path, const std::string& bytes) = 0;
