@@ -44,18 +44,43 @@ std::string HistoryRecord::encode() const
     return line.text(EvaluationDate).text(PersonName).text(JobTitle).finish();
 }
 
+namespace {
+
+    // A numeric field of a history line: a whole number the field can hold.
+    std::optional<long> numberWithin(RecordReader& reader, long low, long high)
+    {
+        auto field = reader.field();
+        auto value = field ? wholeNumber(*field) : std::nullopt;
+        if (!value || *value < low || *value > high)
+            return std::nullopt;
+        return value;
+    }
+
+} // namespace
+
 std::optional<HistoryRecord> HistoryRecord::decode(std::string_view line)
 {
     RecordReader reader(line);
     auto id = reader.text();
-    auto profile = Profile::read(reader);
+    auto code = reader.text();
+    auto greatest = reader.text();
+    auto greatestStrength = numberWithin(reader, 0, 4);
+    auto secondary = reader.text();
+    auto secondaryStrength = numberWithin(reader, 0, 4);
+    auto decision = numberWithin(reader, 1, 4);
+    auto stamina = numberWithin(reader, 1, 4);
     auto date = reader.text();
     auto name = reader.text();
     auto job = reader.text();
-    if (!job || !reader.atEnd())
+    // A number out of its field's range makes the line no record, as a
+    // missing field does.
+    if (!id || !code || !greatest || !greatestStrength || !secondary || !secondaryStrength || !decision
+        || !stamina || !date || !name || !job || !reader.atEnd())
         return std::nullopt;
-    return HistoryRecord {
-        std::move(*id), std::move(*profile), std::move(*date), std::move(*name), std::move(*job)};
+    return HistoryRecord {std::move(*id),
+        {std::move(*code), std::move(*greatest), *greatestStrength, std::move(*secondary), *secondaryStrength,
+            *decision, *stamina},
+        std::move(*date), std::move(*name), std::move(*job)};
 }
 
 std::string WorkingRecord::encode() const

@@ -131,6 +131,29 @@ namespace {
         }
     }
 
+    // Given a record whose number lies outside its field's range, we should
+    // treat the line as damaged: skipped, never read as a wrapped-around value.
+    TEST(HistoryRecordTest, NumberOutOfRangeMakesTheLineInvalid)
+    {
+        const HistoryRecord good {"111111111", JohnDoe, "01-01-2002", "GOOD", "X"};
+        const char* cases[] = {
+            "\"222222222\",\"C3L2I3P2\",\"C\",1e300,\"I\",3,4,2,\"D\",\"N\",\"J\"",
+            "\"222222222\",\"C3L2I3P2\",\"C\",3,\"I\",-1e300,4,2,\"D\",\"N\",\"J\"",
+            "\"222222222\",\"C3L2I3P2\",\"C\",3,\"I\",3,9223372036854775808,2,\"D\",\"N\",\"J\"",
+            "\"222222222\",\"C3L2I3P2\",\"C\",3,\"I\",3,4,5,\"D\",\"N\",\"J\"",
+            "\"222222222\",\"C3L2I3P2\",\"C\",-1,\"I\",3,4,2,\"D\",\"N\",\"J\"",
+            "\"222222222\",\"C3L2I3P2\",\"C\",3,\"I\",3,nan,2,\"D\",\"N\",\"J\"",
+        };
+        for (const char* line : cases) {
+            SCOPED_TRACE(line);
+            const std::string history = std::string(line) + "\r\n" + good.encode();
+            EXPECT_FALSE(lastRecordOf(history, "222222222"));
+            EXPECT_EQ(lastRecordOf(history, "111111111"), good);
+        }
+        EXPECT_EQ(leadingNumber("1e300"), 0);
+        EXPECT_EQ(leadingNumber("-1e300"), 0);
+    }
+
     TEST(RecordCodecTest, NumbersInShortestForm)
     {
         EXPECT_EQ(RecordLine().number(3L).number(-2L).number(2.5).text("a").finish(), "3,-2,2.5,\"a\"\r\n");
