@@ -15,6 +15,11 @@
 
 namespace tav {
 
+// The lock file that keeps a second instance out of the data folder, and
+// what that instance says before it ends.
+inline constexpr const char* FolderLockFile = "Tavolin.lock";
+inline constexpr const char* AlreadyOpenMessage = "Tavolin is already open in this folder.";
+
 // The ports a program runs on.
 struct Platform {
     Ui& ui;

@@ -1,8 +1,10 @@
 #include "platform/Files.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -112,7 +114,26 @@ Result DiskFiles::appendDurably(const std::string& path, const std::string& byte
     int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, DataFileMode);
     if (fd < 0)
         return errnoFailure("Cannot open", path);
-    const off_t before = ::lseek(fd, 0, SEEK_END);
+    // A write lock on the whole file for the append and any cut-back; a lock
+    // (unlike the folder lock) reaches across a network file system, so
+    // programs sharing one history wait for each other. Closing lets go.
+    struct flock lock { };
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    while (::fcntl(fd, F_SETLKW, &lock) != 0) {
+        if (errno != EINTR) {
+            Result failure = errnoFailure("Cannot lock", path);
+            ::close(fd);
+            return failure;
+        }
+    }
+    struct stat info { };
+    if (::fstat(fd, &info) != 0) {
+        Result failure = errnoFailure("Cannot open", path);
+        ::close(fd);
+        return failure;
+    }
+    const off_t before = info.st_size;
     // A last line without its line end (a file edited by hand or cut short)
     // is ended first, in the same write, so the new record stands on a line
     // of its own.
@@ -122,23 +143,27 @@ Result DiskFiles::appendDurably(const std::string& path, const std::string& byte
     const std::string lineEnd = last == '\n' ? "" : last == '\r' ? "\n" : "\r\n";
     if (!writeAll(fd, lineEnd + bytes) || ::fsync(fd) != 0) {
         Result failure = errnoFailure("Cannot write", path);
-        // Take back a partial line so that the file still ends on a whole record.
-        if (before >= 0 && ::ftruncate(fd, before) == 0)
+        // Take back a partial line, to the length this write started from
+        // (still under the lock), so the file ends on a whole record.
+        if (::ftruncate(fd, before) == 0)
             (void)::fsync(fd);
         ::close(fd);
         return failure;
     }
-    if (::close(fd) != 0)
-        return errnoFailure("Cannot write", path);
+    // The record is on disk once fsync succeeded; a failing close cannot
+    // take it back, so it does not turn the append into a failure.
+    ::close(fd);
     return Result::success();
 }
 
 Result DiskFiles::replace(const std::string& path, const std::string& bytes)
 {
-    const std::string temporary = path + ".new";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, DataFileMode);
+    // A name of our own beside the target: O_EXCL creates it anew (mode 0600)
+    // and never follows a link that stands in its way.
+    std::string temporary = path + ".XXXXXX";
+    int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
-        return errnoFailure("Cannot create", temporary);
+        return errnoFailure("Cannot create a temporary file for", path);
     if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
         Result failure = errnoFailure("Cannot write", temporary);
         ::close(fd);
@@ -164,6 +189,35 @@ std::unique_ptr<LineAppender> DiskFiles::openAppender(const std::string& path)
 void DiskFiles::remove(const std::string& path)
 {
     ::unlink(path.c_str());
+}
+
+namespace {
+
+    class FlockedFile : public FolderLock {
+    public:
+        explicit FlockedFile(int fd)
+            : m_fd(fd)
+        {
+        }
+        ~FlockedFile() override { ::close(m_fd); }
+
+    private:
+        int m_fd;
+    };
+
+} // namespace
+
+std::unique_ptr<FolderLock> DiskFiles::lockFolder(const std::string& path)
+{
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, DataFileMode);
+    if (fd < 0)
+        return std::make_unique<FolderLock>();
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
+        ::close(fd);
+        return held ? nullptr : std::make_unique<FolderLock>();
+    }
+    return std::make_unique<FlockedFile>(fd);
 }
 
 } // namespace tav
