@@ -5,6 +5,7 @@
 #include "platform/Cp1252.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace tav {
@@ -199,11 +200,19 @@ int runScript(
         if (line.empty() || line[0] == '#')
             continue;
         auto [command, argument] = splitFirst(line);
-        try {
-            program.handle([&] { driver.run(command, argument); });
-        } catch (const ScriptError& error) {
+        // A script error stops the driver; it is caught inside the event, since
+        // the program shows any other exception as a message and goes on.
+        std::optional<std::string> scriptError;
+        program.handle([&] {
+            try {
+                driver.run(command, argument);
+            } catch (const ScriptError& error) {
+                scriptError = error.what();
+            }
+        });
+        if (scriptError) {
             out.flush();
-            err << "script line " << number << ": " << error.what() << '\n';
+            err << "script line " << number << ": " << *scriptError << '\n';
             return 2;
         }
     }

@@ -4,6 +4,8 @@
 #include "support/Fakes.h"
 
 #include <gtest/gtest.h>
+#include <new>
+#include <stdexcept>
 
 namespace tav::test {
 namespace {
@@ -114,6 +116,24 @@ namespace {
         EXPECT_EQ(s.organisation, "Acme");
         EXPECT_EQ(s.pdfFolder, "out");
         EXPECT_EQ(s.printer, "default");
+    }
+
+    TEST(ProgramTest, AnEscapingFailureIsShownAndTheProgramRuns)
+    {
+        // Given an event whose handler throws (memory ran out), we should show
+        // a message and go on taking events.
+        TestProgram t {"~001\nx\n"};
+        t.start();
+        EXPECT_NO_THROW(t.program.handle([] { throw std::bad_alloc(); }));
+        ASSERT_EQ(t.ui.messages.size(), 1u);
+        EXPECT_NE(t.ui.messages.back().find("memory"), std::string::npos);
+        EXPECT_NO_THROW(t.program.handle([] { throw std::runtime_error("disk on fire"); }));
+        EXPECT_NE(t.ui.messages.back().find("disk on fire"), std::string::npos);
+        EXPECT_FALSE(t.program.handling());
+        bool ran = false;
+        EXPECT_TRUE(t.program.handle([&] { ran = true; }));
+        EXPECT_TRUE(ran);
+        EXPECT_FALSE(t.ui.ended);
     }
 
 } // namespace
