@@ -95,8 +95,11 @@ bool DiskFiles::canRead(const std::string& path)
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
+    // A folder named like the file opens too, but is no file to read.
+    struct stat info { };
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     ::close(fd);
-    return true;
+    return regular;
 }
 
 std::optional<FileStamp> DiskFiles::stamp(const std::string& path)

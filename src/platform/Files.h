@@ -40,6 +40,7 @@ public:
     virtual ~Files() = default;
     // The whole file; nullopt when it cannot be opened or read.
     virtual std::optional<std::string> read(const std::string& path) = 0;
+    // Whether path is a regular file that can be opened for reading.
     virtual bool canRead(const std::string& path) = 0;
     // nullopt when the file does not exist or cannot be examined.
     virtual std::optional<FileStamp> stamp(const std::string& path) = 0;

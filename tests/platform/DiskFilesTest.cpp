@@ -87,6 +87,8 @@ namespace {
         EXPECT_FALSE(files.replace(path("History"), "x"));
         EXPECT_FALSE(files.read(path("missing")));
         EXPECT_FALSE(files.canRead(path("missing")));
+        // A folder named like a library is no library.
+        EXPECT_FALSE(files.canRead(path("History")));
         files.remove(path("missing")); // ignored
         if (access("/dev/full", W_OK) == 0) {
             // A full device: the write fails and says so.
