@@ -18,13 +18,15 @@ namespace {
         return Result::failure(what + " " + path + ": " + std::strerror(errno));
     }
 
+    FileCalls systemCalls;
+
     // Writes all bytes, resuming after short writes.
-    bool writeAll(int fd, const std::string& bytes)
+    bool writeAll(FileCalls& calls, int fd, const std::string& bytes)
     {
         const char* p = bytes.data();
         std::size_t left = bytes.size();
         while (left > 0) {
-            ssize_t n = ::write(fd, p, left);
+            long n = calls.write(fd, p, left);
             if (n < 0) {
                 if (errno == EINTR)
                     continue;
@@ -38,30 +40,57 @@ namespace {
 
     class FdAppender : public LineAppender {
     public:
-        explicit FdAppender(int fd, std::string path)
-            : m_fd(fd)
+        FdAppender(FileCalls& calls, int fd, std::string path)
+            : m_calls(calls)
+            , m_fd(fd)
             , m_path(std::move(path))
         {
         }
-        ~FdAppender() override { ::close(m_fd); }
+        ~FdAppender() override { m_calls.close(m_fd); }
 
         Result appendLine(const std::string& line) override
         {
             // One write per line; the scratch string only saves an allocation.
             m_line.assign(line);
             m_line += "\r\n";
-            if (!writeAll(m_fd, m_line))
+            if (!writeAll(m_calls, m_fd, m_line))
                 return errnoFailure("Cannot write", m_path);
             return Result::success();
         }
 
     private:
+        FileCalls& m_calls;
         int m_fd;
         std::string m_path;
         std::string m_line;
     };
 
 } // namespace
+
+long FileCalls::write(int fd, const void* data, std::size_t size)
+{
+    return ::write(fd, data, size);
+}
+
+int FileCalls::fsync(int fd)
+{
+    return ::fsync(fd);
+}
+
+int FileCalls::close(int fd)
+{
+    return ::close(fd);
+}
+
+int FileCalls::rename(const char* from, const char* to)
+{
+    return ::rename(from, to);
+}
+
+DiskFiles::DiskFiles()
+    : m_calls(systemCalls)
+{
+}
 
 std::optional<std::string> DiskFiles::read(const std::string& path)
 {
@@ -144,18 +173,18 @@ Result DiskFiles::appendDurably(const std::string& path, const std::string& byte
     if (before > 0 && ::pread(fd, &last, 1, before - 1) != 1)
         last = '\n';
     const std::string lineEnd = last == '\n' ? "" : last == '\r' ? "\n" : "\r\n";
-    if (!writeAll(fd, lineEnd + bytes) || ::fsync(fd) != 0) {
+    if (!writeAll(m_calls, fd, lineEnd + bytes) || m_calls.fsync(fd) != 0) {
         Result failure = errnoFailure("Cannot write", path);
         // Take back a partial line, to the length this write started from
         // (still under the lock), so the file ends on a whole record.
         if (::ftruncate(fd, before) == 0)
-            (void)::fsync(fd);
-        ::close(fd);
+            (void)m_calls.fsync(fd);
+        m_calls.close(fd);
         return failure;
     }
     // The record is on disk once fsync succeeded; a failing close cannot
     // take it back, so it does not turn the append into a failure.
-    ::close(fd);
+    m_calls.close(fd);
     return Result::success();
 }
 
@@ -167,13 +196,13 @@ Result DiskFiles::replace(const std::string& path, const std::string& bytes)
     int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return errnoFailure("Cannot create a temporary file for", path);
-    if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
+    if (!writeAll(m_calls, fd, bytes) || m_calls.fsync(fd) != 0) {
         Result failure = errnoFailure("Cannot write", temporary);
-        ::close(fd);
+        m_calls.close(fd);
         ::unlink(temporary.c_str());
         return failure;
     }
-    if (::close(fd) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (m_calls.close(fd) != 0 || m_calls.rename(temporary.c_str(), path.c_str()) != 0) {
         Result failure = errnoFailure("Cannot replace", path);
         ::unlink(temporary.c_str());
         return failure;
@@ -186,7 +215,7 @@ std::unique_ptr<LineAppender> DiskFiles::openAppender(const std::string& path)
     int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, DataFileMode);
     if (fd < 0)
         return nullptr;
-    return std::make_unique<FdAppender>(fd, path);
+    return std::make_unique<FdAppender>(m_calls, fd, path);
 }
 
 void DiskFiles::remove(const std::string& path)

@@ -2,6 +2,7 @@
 
 #include "platform/Result.h"
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,9 +66,27 @@ public:
     }
 };
 
+// The calls of the real file system that can fail once data is on its way
+// to the disk. DiskFiles makes them through here, so that a test can put
+// failing ones in their place; each behaves as the system call of its name.
+class FileCalls {
+public:
+    virtual ~FileCalls() = default;
+    virtual long write(int fd, const void* data, std::size_t size);
+    virtual int fsync(int fd);
+    virtual int close(int fd);
+    virtual int rename(const char* from, const char* to);
+};
+
 // The real file system.
 class DiskFiles : public Files {
 public:
+    DiskFiles();
+    explicit DiskFiles(FileCalls& calls)
+        : m_calls(calls)
+    {
+    }
+
     std::optional<std::string> read(const std::string& path) override;
     bool canRead(const std::string& path) override;
     std::optional<FileStamp> stamp(const std::string& path) override;
@@ -76,6 +95,9 @@ public:
     std::unique_ptr<LineAppender> openAppender(const std::string& path) override;
     void remove(const std::string& path) override;
     std::unique_ptr<FolderLock> lockFolder(const std::string& path) override;
+
+private:
+    FileCalls& m_calls;
 };
 
 } // namespace tav
