@@ -8,8 +8,10 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <set>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace tav {
 namespace {
@@ -77,6 +79,49 @@ namespace {
         EXPECT_EQ(files.read(path("History")), "first\r\nsecond\r\n");
         close(ready[0]);
         close(ready[1]);
+    }
+
+    TEST_F(FileLockingTest, AppendsFromSeveralProcessesStayWhole)
+    {
+        // Given four programs appending to one History at once, every line
+        // should arrive whole, once, however the writes interleave.
+        constexpr int Writers = 4;
+        constexpr int Lines = 250;
+        auto line = [](int writer, int i) {
+            return "\"" + std::to_string(writer) + "-" + std::to_string(i) + "\","
+                + std::string(static_cast<std::size_t>(1 + (i * 37 + writer) % 300), 'x') + "\r\n";
+        };
+        std::vector<pid_t> children;
+        for (int writer = 0; writer < Writers; ++writer) {
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                DiskFiles own;
+                for (int i = 0; i < Lines; ++i)
+                    if (!own.appendDurably(path("History"), line(writer, i)))
+                        _exit(1);
+                _exit(0);
+            }
+            children.push_back(child);
+        }
+        for (pid_t child : children) {
+            int status = 0;
+            waitpid(child, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        const std::string history = files.read(path("History")).value_or("");
+        std::multiset<std::string> seen;
+        for (std::size_t start = 0; start < history.size();) {
+            const std::size_t end = history.find("\r\n", start);
+            ASSERT_NE(end, std::string::npos);
+            seen.insert(history.substr(start, end + 2 - start));
+            start = end + 2;
+        }
+        std::multiset<std::string> expected;
+        for (int writer = 0; writer < Writers; ++writer)
+            for (int i = 0; i < Lines; ++i)
+                expected.insert(line(writer, i));
+        EXPECT_EQ(seen, expected);
     }
 
     TEST_F(FileLockingTest, OneProgramAtATimeHoldsTheFolder)
