@@ -199,7 +199,10 @@ int runScript(
             line.pop_back();
         if (line.empty() || line[0] == '#')
             continue;
-        auto [command, argument] = splitFirst(line);
+        // Named, not bound: a lambda may not capture a structured binding in every compiler.
+        const std::pair<std::string, std::string> parts = splitFirst(line);
+        const std::string& command = parts.first;
+        const std::string& argument = parts.second;
         // A script error stops the driver; it is caught inside the event, since
         // the program shows any other exception as a message and goes on.
         std::optional<std::string> scriptError;
