@@ -5,6 +5,8 @@
 #include "platform/Ui.h"
 
 #include <algorithm>
+#include <exception>
+#include <new>
 
 namespace tav {
 
@@ -99,7 +101,17 @@ bool Program::handle(const std::function<void()>& event)
     };
     {
         Depth inside(m_depth);
-        event();
+        // Nothing may escape a handler: the operator hears what went wrong
+        // and the program goes on with the next event.
+        try {
+            event();
+        } catch (const std::bad_alloc&) {
+            ui().message("Tavolin ran out of memory and could not finish this step.");
+        } catch (const std::exception& error) {
+            ui().message(std::string("Tavolin could not finish this step: ") + error.what());
+        } catch (...) {
+            ui().message("Tavolin could not finish this step.");
+        }
     }
     collectGarbage();
     return true;

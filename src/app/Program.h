@@ -15,6 +15,11 @@
 
 namespace tav {
 
+// The lock file that keeps a second instance out of the data folder, and
+// what that instance says before it ends.
+inline constexpr const char* FolderLockFile = "Tavolin.lock";
+inline constexpr const char* AlreadyOpenMessage = "Tavolin is already open in this folder.";
+
 // The ports a program runs on.
 struct Platform {
     Ui& ui;
@@ -76,6 +81,7 @@ public:
     // its events through here. An event that arrives while another is being
     // handled (from a message box's event loop) is dropped: false. Once the
     // outermost event is done, the forms unloaded meanwhile are destroyed.
+    // An exception from the event (memory ran out) is shown as a message.
     bool handle(const std::function<void()>& event);
     bool handling() const { return m_depth > 0; }
 

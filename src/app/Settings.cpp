@@ -1,5 +1,6 @@
 #include "app/Settings.h"
 
+#include "platform/Cp1252.h"
 #include "platform/Lines.h"
 
 #include <algorithm>
@@ -25,12 +26,55 @@ namespace {
         return out;
     }
 
+    // UTF-16 code units as Windows-1252; a character it cannot hold is "?".
+    std::string fromUtf16(std::string_view bytes, bool littleEndian)
+    {
+        std::string out;
+        for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+            const auto first = static_cast<unsigned char>(bytes[i]);
+            const auto second = static_cast<unsigned char>(bytes[i + 1]);
+            const char32_t unit = littleEndian ? first | (second << 8) : (first << 8) | second;
+            const auto byte = cp1252Byte(unit);
+            out += byte ? static_cast<char>(*byte) : '?';
+        }
+        return out;
+    }
+
+    // Win.ini as editors save it, in Windows-1252 with LF line ends: a
+    // byte-order mark, UTF-16, UTF-8 or Windows-1252 text, and lines ended by
+    // CR LF, LF or CR alone.
+    std::string settingsText(std::string_view raw)
+    {
+        std::string text;
+        if (raw.starts_with("\xFF\xFE") || raw.starts_with("\xFE\xFF")) {
+            text = fromUtf16(raw.substr(2), raw[0] == '\xFF');
+        } else {
+            if (raw.starts_with("\xEF\xBB\xBF"))
+                raw.remove_prefix(3);
+            // Valid UTF-8 is read as UTF-8; anything else is Windows-1252.
+            text = utf8ToCp1252Lossy(raw).value_or(std::string(raw));
+        }
+        std::string lines;
+        lines.reserve(text.size());
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\r') {
+                lines += '\n';
+                if (i + 1 < text.size() && text[i + 1] == '\n')
+                    ++i;
+            } else {
+                lines += text[i];
+            }
+        }
+        return lines;
+    }
+
 } // namespace
 
-Settings parseSettings(std::string_view ini)
+Settings parseSettings(std::string_view bytes)
 {
     Settings settings;
     bool inSection = false;
+    const std::string ini = settingsText(bytes);
     for (std::string_view raw : splitLines(ini)) {
         std::string_view line = trim(raw);
         if (line.empty() || line.front() == ';' || line.front() == '#')

@@ -18,6 +18,9 @@ struct Settings {
 
 // Reads the [Tavolin] section of an INI text; other sections, comments (";" or
 // "#") and unknown keys are ignored, and keys are matched without regard to case.
+// The text may be UTF-8 (with or without a byte-order mark), UTF-16 with its
+// mark, or Windows-1252, its lines ended by CR LF, LF or CR; the values are
+// kept in Windows-1252.
 Settings parseSettings(std::string_view ini);
 
 } // namespace tav

@@ -41,8 +41,10 @@ std::optional<ExpandedRecord> ExpandedRecord::decode(std::string_view line)
         std::move(*date), std::move(*name)};
 }
 
-void forEachExpandedRecord(std::string_view content, const std::function<void(const ExpandedRecord&)>& visit)
+std::size_t forEachExpandedRecord(
+    std::string_view content, const std::function<void(const ExpandedRecord&)>& visit)
 {
+    std::size_t skipped = 0;
     while (!content.empty()) {
         const std::size_t end = content.find('\n');
         const std::string_view line = content.substr(0, end);
@@ -51,7 +53,10 @@ void forEachExpandedRecord(std::string_view content, const std::function<void(co
             continue; // a blank line is no record
         if (auto record = ExpandedRecord::decode(line))
             visit(*record);
+        else
+            ++skipped;
     }
+    return skipped;
 }
 
 std::optional<ExpandedRecord> lastExpandedRecordOf(std::string_view content, std::string_view personId)

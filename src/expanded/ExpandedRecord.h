@@ -26,8 +26,9 @@ struct ExpandedRecord {
 };
 
 // Calls visit for every line of an expanded history that decodes, in order;
-// the other lines are skipped.
-void forEachExpandedRecord(std::string_view content, const std::function<void(const ExpandedRecord&)>& visit);
+// the other lines are skipped. Returns how many were (blank lines not counted).
+std::size_t forEachExpandedRecord(
+    std::string_view content, const std::function<void(const ExpandedRecord&)>& visit);
 
 // The reprint lookup: the last record whose identifier is exactly personId.
 std::optional<ExpandedRecord> lastExpandedRecordOf(std::string_view content, std::string_view personId);

@@ -13,6 +13,17 @@ namespace tav {
 
 int runHeadless(const HeadlessOptions& options, Printer* pdf)
 {
+    TranscriptUi ui(std::cout);
+    DiskFiles files;
+    // Held until the driver is done: one instance per data folder.
+    const std::unique_ptr<FolderLock> folder = files.lockFolder(FolderLockFile);
+    if (!folder) {
+        ui.message(AlreadyOpenMessage);
+        ui.programEnded();
+        std::cout.flush();
+        return 1;
+    }
+
     std::ifstream file;
     std::istream* script = &std::cin;
     if (options.script != "-") {
@@ -24,10 +35,8 @@ int runHeadless(const HeadlessOptions& options, Printer* pdf)
         script = &file;
     }
 
-    TranscriptUi ui(std::cout);
     ui.setFontsMissing(options.fontsMissing);
     TranscriptPrinter printer(std::cout, pdf);
-    DiskFiles files;
     SystemClock clock;
     if (!options.today.empty())
         clock.fixDate(options.today);

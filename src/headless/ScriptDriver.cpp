@@ -5,6 +5,7 @@
 #include "platform/Cp1252.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace tav {
@@ -198,12 +199,23 @@ int runScript(
             line.pop_back();
         if (line.empty() || line[0] == '#')
             continue;
-        auto [command, argument] = splitFirst(line);
-        try {
-            program.handle([&] { driver.run(command, argument); });
-        } catch (const ScriptError& error) {
+        // Named, not bound: a lambda may not capture a structured binding in every compiler.
+        const std::pair<std::string, std::string> parts = splitFirst(line);
+        const std::string& command = parts.first;
+        const std::string& argument = parts.second;
+        // A script error stops the driver; it is caught inside the event, since
+        // the program shows any other exception as a message and goes on.
+        std::optional<std::string> scriptError;
+        program.handle([&] {
+            try {
+                driver.run(command, argument);
+            } catch (const ScriptError& error) {
+                scriptError = error.what();
+            }
+        });
+        if (scriptError) {
             out.flush();
-            err << "script line " << number << ": " << error.what() << '\n';
+            err << "script line " << number << ": " << *scriptError << '\n';
             return 2;
         }
     }

@@ -13,18 +13,25 @@ class TranscriptUi::View : public FormView {
 public:
     View(TranscriptUi& ui, Form& form)
         : m_ui(ui)
-        , m_form(form)
+        , m_form(&form)
     {
         form.setView(this);
     }
-    ~View() override { m_form.setView(nullptr); }
+    ~View() override
+    {
+        if (m_form)
+            m_form->setView(nullptr);
+    }
     void captionChanged() override { }
-    void focusChanged() override { m_ui.focusMoved(m_form); }
-    Form& form() const { return m_form; }
+    void focusChanged() override { m_ui.focusMoved(*m_form); }
+    // A script that ends without ending the program leaves its forms to be
+    // destroyed with the program, before this view.
+    void formDestroyed() override { m_form = nullptr; }
+    const Form* form() const { return m_form; }
 
 private:
     TranscriptUi& m_ui;
-    Form& m_form;
+    Form* m_form;
 };
 
 TranscriptUi::TranscriptUi(std::ostream& out)
@@ -62,7 +69,7 @@ void TranscriptUi::formActivated(Form& form)
 void TranscriptUi::formClosed(Form& form)
 {
     m_out << "close " << form.name() << '\n';
-    std::erase_if(m_views, [&](const auto& view) { return &view->form() == &form; });
+    std::erase_if(m_views, [&](const auto& view) { return view->form() == &form; });
 }
 
 void TranscriptUi::programEnded()

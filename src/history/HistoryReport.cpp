@@ -100,11 +100,13 @@ void HistoryReport::printListing()
     tav.line("TAVOLIN HISTORY REPORT");
     tav.line(p.clock().today() + "   " + p.clock().timeOfDay());
     tav.line(std::string(60, '='));
-    forEachHistoryRecord(history, [&](const HistoryRecord& record) {
+    const std::size_t skipped = forEachHistoryRecord(history, [&](const HistoryRecord& record) {
         if (search.selects(record))
             for (const std::string& text : historyListing(record))
                 tav.line(text);
     });
+    if (skipped > 0)
+        tav.line(skippedLinesNote(skipped));
 
     if (toScreen) {
         tav.LineCount = 0;

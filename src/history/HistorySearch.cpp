@@ -89,6 +89,13 @@ std::string historyDecisionWord(long decisionMethod)
     }
 }
 
+std::string skippedLinesNote(std::size_t skipped)
+{
+    return std::to_string(skipped)
+        + (skipped == 1 ? " line of the History file could not be read and was skipped."
+                        : " lines of the History file could not be read and were skipped.");
+}
+
 std::vector<std::string> historyListing(const HistoryRecord& r)
 {
     const Profile& p = r.profile;

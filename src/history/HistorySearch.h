@@ -26,6 +26,9 @@ struct HistorySearch {
 // "Fact", "Fact/feeling", "Feeling", "Impulsive", or empty.
 std::string historyDecisionWord(long decisionMethod);
 
+// The line that ends a listing when lines of History could not be read.
+std::string skippedLinesNote(std::size_t skipped);
+
 // The three lines that list one record.
 std::vector<std::string> historyListing(const HistoryRecord& record);
 

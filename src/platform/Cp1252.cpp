@@ -72,39 +72,79 @@ std::optional<unsigned char> cp1252Byte(char32_t cp)
     return std::nullopt;
 }
 
+namespace {
+
+    // The code point of the UTF-8 sequence at text[i], advancing i past it;
+    // nullopt for a sequence that is not well-formed UTF-8 (cut short, a
+    // stray continuation byte, an over-long form such as C0 A2 for a double
+    // quote, a surrogate, or past U+10FFFF).
+    std::optional<char32_t> nextCodePoint(std::string_view text, std::size_t& i)
+    {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        char32_t cp;
+        std::size_t length;
+        char32_t least;
+        if (lead < 0x80) {
+            ++i;
+            return lead;
+        } else if ((lead & 0xE0) == 0xC0) {
+            cp = lead & 0x1F;
+            length = 2;
+            least = 0x80;
+        } else if ((lead & 0xF0) == 0xE0) {
+            cp = lead & 0x0F;
+            length = 3;
+            least = 0x800;
+        } else if ((lead & 0xF8) == 0xF0) {
+            cp = lead & 0x07;
+            length = 4;
+            least = 0x10000;
+        } else {
+            return std::nullopt;
+        }
+        if (i + length > text.size())
+            return std::nullopt;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return std::nullopt;
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return std::nullopt;
+        i += length;
+        return cp;
+    }
+
+} // namespace
+
 std::optional<std::string> utf8ToCp1252(const std::string& utf8)
 {
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        char32_t cp;
-        std::size_t length;
-        if (lead < 0x80) {
-            cp = lead;
-            length = 1;
-        } else if ((lead & 0xE0) == 0xC0) {
-            cp = lead & 0x1F;
-            length = 2;
-        } else if ((lead & 0xF0) == 0xE0) {
-            cp = lead & 0x0F;
-            length = 3;
-        } else {
-            return std::nullopt; // four-byte sequences are never in Windows-1252
-        }
-        if (i + length > utf8.size())
+        auto cp = nextCodePoint(utf8, i);
+        // DEL is a control that no file of ours holds.
+        if (!cp || *cp == 0x7F)
             return std::nullopt;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(utf8[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return std::nullopt;
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        auto byte = cp1252Byte(cp);
+        auto byte = cp1252Byte(*cp);
         if (!byte)
             return std::nullopt;
         out += static_cast<char>(*byte);
-        i += length;
+    }
+    return out;
+}
+
+std::optional<std::string> utf8ToCp1252Lossy(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        auto cp = nextCodePoint(utf8, i);
+        if (!cp)
+            return std::nullopt;
+        auto byte = cp1252Byte(*cp);
+        out += byte ? static_cast<char>(*byte) : '?';
     }
     return out;
 }

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tav {
 
@@ -10,6 +11,9 @@ namespace tav {
 // that the other side cannot represent.
 std::optional<std::string> utf8ToCp1252(const std::string& utf8);
 std::string cp1252ToUtf8(const std::string& cp1252);
+// Well-formed UTF-8 as Windows-1252, a character it cannot hold as "?";
+// nullopt when the text is not well-formed UTF-8.
+std::optional<std::string> utf8ToCp1252Lossy(std::string_view utf8);
 
 // The Unicode code point of one Windows-1252 byte; 0 for the five unused codes.
 char32_t cp1252CodePoint(unsigned char byte);

@@ -1,8 +1,10 @@
 #include "platform/Files.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,13 +18,15 @@ namespace {
         return Result::failure(what + " " + path + ": " + std::strerror(errno));
     }
 
+    FileCalls systemCalls;
+
     // Writes all bytes, resuming after short writes.
-    bool writeAll(int fd, const std::string& bytes)
+    bool writeAll(FileCalls& calls, int fd, const std::string& bytes)
     {
         const char* p = bytes.data();
         std::size_t left = bytes.size();
         while (left > 0) {
-            ssize_t n = ::write(fd, p, left);
+            long n = calls.write(fd, p, left);
             if (n < 0) {
                 if (errno == EINTR)
                     continue;
@@ -36,30 +40,57 @@ namespace {
 
     class FdAppender : public LineAppender {
     public:
-        explicit FdAppender(int fd, std::string path)
-            : m_fd(fd)
+        FdAppender(FileCalls& calls, int fd, std::string path)
+            : m_calls(calls)
+            , m_fd(fd)
             , m_path(std::move(path))
         {
         }
-        ~FdAppender() override { ::close(m_fd); }
+        ~FdAppender() override { m_calls.close(m_fd); }
 
         Result appendLine(const std::string& line) override
         {
             // One write per line; the scratch string only saves an allocation.
             m_line.assign(line);
             m_line += "\r\n";
-            if (!writeAll(m_fd, m_line))
+            if (!writeAll(m_calls, m_fd, m_line))
                 return errnoFailure("Cannot write", m_path);
             return Result::success();
         }
 
     private:
+        FileCalls& m_calls;
         int m_fd;
         std::string m_path;
         std::string m_line;
     };
 
 } // namespace
+
+long FileCalls::write(int fd, const void* data, std::size_t size)
+{
+    return ::write(fd, data, size);
+}
+
+int FileCalls::fsync(int fd)
+{
+    return ::fsync(fd);
+}
+
+int FileCalls::close(int fd)
+{
+    return ::close(fd);
+}
+
+int FileCalls::rename(const char* from, const char* to)
+{
+    return ::rename(from, to);
+}
+
+DiskFiles::DiskFiles()
+    : m_calls(systemCalls)
+{
+}
 
 std::optional<std::string> DiskFiles::read(const std::string& path)
 {
@@ -93,8 +124,11 @@ bool DiskFiles::canRead(const std::string& path)
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
+    // A folder named like the file opens too, but is no file to read.
+    struct stat info { };
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     ::close(fd);
-    return true;
+    return regular;
 }
 
 std::optional<FileStamp> DiskFiles::stamp(const std::string& path)
@@ -109,36 +143,66 @@ std::optional<FileStamp> DiskFiles::stamp(const std::string& path)
 
 Result DiskFiles::appendDurably(const std::string& path, const std::string& bytes)
 {
-    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, DataFileMode);
+    int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, DataFileMode);
     if (fd < 0)
         return errnoFailure("Cannot open", path);
-    const off_t before = ::lseek(fd, 0, SEEK_END);
-    if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
-        Result failure = errnoFailure("Cannot write", path);
-        // Take back a partial line so that the file still ends on a whole record.
-        if (before >= 0 && ::ftruncate(fd, before) == 0)
-            (void)::fsync(fd);
+    // A write lock on the whole file for the append and any cut-back; a lock
+    // (unlike the folder lock) reaches across a network file system, so
+    // programs sharing one history wait for each other. Closing lets go.
+    struct flock lock { };
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    while (::fcntl(fd, F_SETLKW, &lock) != 0) {
+        if (errno != EINTR) {
+            Result failure = errnoFailure("Cannot lock", path);
+            ::close(fd);
+            return failure;
+        }
+    }
+    struct stat info { };
+    if (::fstat(fd, &info) != 0) {
+        Result failure = errnoFailure("Cannot open", path);
         ::close(fd);
         return failure;
     }
-    if (::close(fd) != 0)
-        return errnoFailure("Cannot write", path);
+    const off_t before = info.st_size;
+    // A last line without its line end (a file edited by hand or cut short)
+    // is ended first, in the same write, so the new record stands on a line
+    // of its own.
+    char last = '\n';
+    if (before > 0 && ::pread(fd, &last, 1, before - 1) != 1)
+        last = '\n';
+    const std::string lineEnd = last == '\n' ? "" : last == '\r' ? "\n" : "\r\n";
+    if (!writeAll(m_calls, fd, lineEnd + bytes) || m_calls.fsync(fd) != 0) {
+        Result failure = errnoFailure("Cannot write", path);
+        // Take back a partial line, to the length this write started from
+        // (still under the lock), so the file ends on a whole record.
+        if (::ftruncate(fd, before) == 0)
+            (void)m_calls.fsync(fd);
+        m_calls.close(fd);
+        return failure;
+    }
+    // The record is on disk once fsync succeeded; a failing close cannot
+    // take it back, so it does not turn the append into a failure.
+    m_calls.close(fd);
     return Result::success();
 }
 
 Result DiskFiles::replace(const std::string& path, const std::string& bytes)
 {
-    const std::string temporary = path + ".new";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, DataFileMode);
+    // A name of our own beside the target: O_EXCL creates it anew (mode 0600)
+    // and never follows a link that stands in its way.
+    std::string temporary = path + ".XXXXXX";
+    int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
-        return errnoFailure("Cannot create", temporary);
-    if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
+        return errnoFailure("Cannot create a temporary file for", path);
+    if (!writeAll(m_calls, fd, bytes) || m_calls.fsync(fd) != 0) {
         Result failure = errnoFailure("Cannot write", temporary);
-        ::close(fd);
+        m_calls.close(fd);
         ::unlink(temporary.c_str());
         return failure;
     }
-    if (::close(fd) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (m_calls.close(fd) != 0 || m_calls.rename(temporary.c_str(), path.c_str()) != 0) {
         Result failure = errnoFailure("Cannot replace", path);
         ::unlink(temporary.c_str());
         return failure;
@@ -151,12 +215,41 @@ std::unique_ptr<LineAppender> DiskFiles::openAppender(const std::string& path)
     int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, DataFileMode);
     if (fd < 0)
         return nullptr;
-    return std::make_unique<FdAppender>(fd, path);
+    return std::make_unique<FdAppender>(m_calls, fd, path);
 }
 
 void DiskFiles::remove(const std::string& path)
 {
     ::unlink(path.c_str());
+}
+
+namespace {
+
+    class FlockedFile : public FolderLock {
+    public:
+        explicit FlockedFile(int fd)
+            : m_fd(fd)
+        {
+        }
+        ~FlockedFile() override { ::close(m_fd); }
+
+    private:
+        int m_fd;
+    };
+
+} // namespace
+
+std::unique_ptr<FolderLock> DiskFiles::lockFolder(const std::string& path)
+{
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, DataFileMode);
+    if (fd < 0)
+        return std::make_unique<FolderLock>();
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
+        ::close(fd);
+        return held ? nullptr : std::make_unique<FolderLock>();
+    }
+    return std::make_unique<FlockedFile>(fd);
 }
 
 } // namespace tav

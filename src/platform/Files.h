@@ -2,6 +2,7 @@
 
 #include "platform/Result.h"
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,13 @@ class LineAppender {
 public:
     virtual ~LineAppender() = default;
     virtual Result appendLine(const std::string& line) = 0;
+};
+
+// A lock held for as long as this object lives (the kernel lets go of it
+// when the program ends in any way).
+class FolderLock {
+public:
+    virtual ~FolderLock() = default;
 };
 
 // What tells one version of a file from the next: equal stamps mean the
@@ -33,22 +41,52 @@ public:
     virtual ~Files() = default;
     // The whole file; nullopt when it cannot be opened or read.
     virtual std::optional<std::string> read(const std::string& path) = 0;
+    // Whether path is a regular file that can be opened for reading.
     virtual bool canRead(const std::string& path) = 0;
     // nullopt when the file does not exist or cannot be examined.
     virtual std::optional<FileStamp> stamp(const std::string& path) = 0;
-    // Appends bytes with a single write and flushes them to disk; a failure
-    // leaves no partial data behind. New files get mode 0600.
+    // Appends bytes with a single write and flushes them to disk, holding a
+    // write lock on the file meanwhile (other programs sharing the file wait);
+    // a failure leaves no partial data behind. A file whose last line has no line end
+    // gets CR LF first, in the same write. New files get mode 0600.
     virtual Result appendDurably(const std::string& path, const std::string& bytes) = 0;
-    // Replaces the file's contents atomically (temporary file, then rename).
+    // Replaces the file's contents atomically: a temporary file of a unique
+    // name in the same folder (created anew, never through a link), then rename.
     virtual Result replace(const std::string& path, const std::string& bytes) = 0;
     virtual std::unique_ptr<LineAppender> openAppender(const std::string& path) = 0;
     // Deletes the file; a missing file or a failure is ignored.
     virtual void remove(const std::string& path) = 0;
+    // Takes the lock file that keeps a second program out of its folder;
+    // nullptr while another program holds it. A folder where the lock file
+    // cannot be made (read-only) has nothing to guard: then the lock is granted.
+    virtual std::unique_ptr<FolderLock> lockFolder(const std::string& path)
+    {
+        (void)path;
+        return std::make_unique<FolderLock>();
+    }
+};
+
+// The calls of the real file system that can fail once data is on its way
+// to the disk. DiskFiles makes them through here, so that a test can put
+// failing ones in their place; each behaves as the system call of its name.
+class FileCalls {
+public:
+    virtual ~FileCalls() = default;
+    virtual long write(int fd, const void* data, std::size_t size);
+    virtual int fsync(int fd);
+    virtual int close(int fd);
+    virtual int rename(const char* from, const char* to);
 };
 
 // The real file system.
 class DiskFiles : public Files {
 public:
+    DiskFiles();
+    explicit DiskFiles(FileCalls& calls)
+        : m_calls(calls)
+    {
+    }
+
     std::optional<std::string> read(const std::string& path) override;
     bool canRead(const std::string& path) override;
     std::optional<FileStamp> stamp(const std::string& path) override;
@@ -56,6 +94,10 @@ public:
     Result replace(const std::string& path, const std::string& bytes) override;
     std::unique_ptr<LineAppender> openAppender(const std::string& path) override;
     void remove(const std::string& path) override;
+    std::unique_ptr<FolderLock> lockFolder(const std::string& path) override;
+
+private:
+    FileCalls& m_calls;
 };
 
 } // namespace tav

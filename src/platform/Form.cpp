@@ -13,7 +13,11 @@ Form::Form(Program& program, std::string name, std::string caption)
 {
 }
 
-Form::~Form() = default;
+Form::~Form()
+{
+    if (m_view)
+        m_view->formDestroyed();
+}
 
 void Form::setCaption(std::string caption)
 {

@@ -22,6 +22,9 @@ public:
     virtual ~FormView() = default;
     virtual void captionChanged() = 0;
     virtual void focusChanged() = 0;
+    // The form is being destroyed while this view still shows it; the view
+    // must not reach for the form again.
+    virtual void formDestroyed() { }
 };
 
 // A form: its controls (members of the subclass, registered in declaration

@@ -160,7 +160,23 @@ double leadingValue(std::string_view text)
 
 long leadingNumber(std::string_view text)
 {
-    return static_cast<long>(leadingValue(text));
+    const double value = leadingValue(text);
+    // Converting a value a long cannot hold is undefined: such a number is no number.
+    constexpr double limit = 9223372036854775808.0; // 2^63
+    if (!(value > -limit && value < limit))
+        return 0;
+    return static_cast<long>(value);
+}
+
+std::optional<long> wholeNumber(std::string_view field)
+{
+    if (!field.empty() && field.front() == '+')
+        field.remove_prefix(1);
+    long value = 0;
+    auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+    if (field.empty() || error != std::errc {} || end != field.data() + field.size())
+        return std::nullopt;
+    return value;
 }
 
 } // namespace tav

@@ -54,7 +54,10 @@ private:
 // The value of the number a text starts with (blanks skipped, a sign, a
 // fraction and an exponent allowed), 0 when it starts with none: "1.5" is 1.5.
 double leadingValue(std::string_view text);
-// The same, its fraction dropped.
+// The same, its fraction dropped; 0 when it lies beyond what a long holds.
 long leadingNumber(std::string_view text);
+// A field that is a whole number and nothing else (a sign allowed), or
+// nullopt, also when it lies beyond what a long holds.
+std::optional<long> wholeNumber(std::string_view field);
 
 } // namespace tav

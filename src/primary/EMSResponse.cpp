@@ -184,14 +184,18 @@ void EMSResponse::reprint()
 void EMSResponse::store(const Profile& profile)
 {
     Program& p = program();
-    HistoryRecord record {txtSSN.text(), profile, p.clock().today(), txtName1.text(), txtJobTitle.text()};
-    if (Result appended = p.files().appendDurably(HistoryFile, record.encode()); !appended) {
-        p.ui().message(messages::storeFailure(HistoryFile, appended));
-        return;
-    }
+    // The working record goes first and History last, so that "Nothing was
+    // stored" is true whenever it is said: a History that could not take the
+    // record takes the working record away again.
     WorkingRecord working {txtName1.text(), txtSSN.text().substr(0, 9), txtJobTitle.text(), profile};
     if (Result written = p.files().replace(WorkingRecordFile, working.encode()); !written) {
         p.ui().message(messages::storeFailure(WorkingRecordFile, written));
+        return;
+    }
+    HistoryRecord record {txtSSN.text(), profile, p.clock().today(), txtName1.text(), txtJobTitle.text()};
+    if (Result appended = p.files().appendDurably(HistoryFile, record.encode()); !appended) {
+        p.files().remove(WorkingRecordFile);
+        p.ui().message(messages::storeFailure(HistoryFile, appended));
         return;
     }
     // Only now are the answers on the form safely kept; a failed save leaves

@@ -44,19 +44,43 @@ std::string HistoryRecord::encode() const
     return line.text(EvaluationDate).text(PersonName).text(JobTitle).finish();
 }
 
-std::optional<HistoryRecord> HistoryRecord::read(RecordReader& reader)
+namespace {
+
+    // A numeric field of a history line: a whole number the field can hold.
+    std::optional<long> numberWithin(RecordReader& reader, long low, long high)
+    {
+        auto field = reader.field();
+        auto value = field ? wholeNumber(*field) : std::nullopt;
+        if (!value || *value < low || *value > high)
+            return std::nullopt;
+        return value;
+    }
+
+} // namespace
+
+std::optional<HistoryRecord> HistoryRecord::decode(std::string_view line)
 {
-    if (reader.atEnd())
-        return std::nullopt;
+    RecordReader reader(line);
     auto id = reader.text();
-    auto profile = Profile::read(reader);
+    auto code = reader.text();
+    auto greatest = reader.text();
+    auto greatestStrength = numberWithin(reader, 0, 4);
+    auto secondary = reader.text();
+    auto secondaryStrength = numberWithin(reader, 0, 4);
+    auto decision = numberWithin(reader, 1, 4);
+    auto stamina = numberWithin(reader, 1, 4);
     auto date = reader.text();
     auto name = reader.text();
     auto job = reader.text();
-    if (!job)
+    // A number out of its field's range makes the line no record, as a
+    // missing field does.
+    if (!id || !code || !greatest || !greatestStrength || !secondary || !secondaryStrength || !decision
+        || !stamina || !date || !name || !job || !reader.atEnd())
         return std::nullopt;
-    return HistoryRecord {
-        std::move(*id), std::move(*profile), std::move(*date), std::move(*name), std::move(*job)};
+    return HistoryRecord {std::move(*id),
+        {std::move(*code), std::move(*greatest), *greatestStrength, std::move(*secondary), *secondaryStrength,
+            *decision, *stamina},
+        std::move(*date), std::move(*name), std::move(*job)};
 }
 
 std::string WorkingRecord::encode() const
@@ -92,32 +116,52 @@ WorkingRecord WorkingRecord::read(std::string_view content)
     return record;
 }
 
-void forEachHistoryRecord(std::string_view content, const std::function<void(const HistoryRecord&)>& visit)
-{
-    RecordReader reader(content);
-    while (auto record = HistoryRecord::read(reader))
-        visit(*record);
-}
-
 namespace {
+
+    // Calls visit with each record that a line holds until it returns false;
+    // returns how many lines held none.
+    template <class Visit> std::size_t scanHistory(std::string_view content, Visit visit)
+    {
+        std::size_t skipped = 0;
+        while (!content.empty()) {
+            const std::size_t end = content.find('\n');
+            const std::string_view line = content.substr(0, end);
+            content.remove_prefix(end == std::string_view::npos ? content.size() : end + 1);
+            if (RecordReader(line).atEnd())
+                continue; // a blank line is no record
+            auto record = HistoryRecord::decode(line);
+            if (!record)
+                ++skipped;
+            else if (!visit(*record))
+                break;
+        }
+        return skipped;
+    }
 
     enum class Match { First, Last };
 
     std::optional<HistoryRecord> recordOf(std::string_view content, std::string_view personId, Match which)
     {
-        RecordReader reader(content);
         std::optional<HistoryRecord> found;
-        while (auto record = HistoryRecord::read(reader)) {
-            if (record->PersonId != personId)
-                continue;
+        scanHistory(content, [&](HistoryRecord& record) {
+            if (record.PersonId != personId)
+                return true;
             found = std::move(record);
-            if (which == Match::First)
-                break;
-        }
+            return which == Match::Last;
+        });
         return found;
     }
 
 } // namespace
+
+std::size_t forEachHistoryRecord(
+    std::string_view content, const std::function<void(const HistoryRecord&)>& visit)
+{
+    return scanHistory(content, [&](const HistoryRecord& record) {
+        visit(record);
+        return true;
+    });
+}
 
 std::optional<HistoryRecord> lastRecordOf(std::string_view content, std::string_view personId)
 {

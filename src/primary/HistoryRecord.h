@@ -43,9 +43,9 @@ struct HistoryRecord {
     std::string JobTitle;
 
     std::string encode() const;
-    // The next record, or nullopt at the end of the data or when the last
-    // record is cut short.
-    static std::optional<HistoryRecord> read(RecordReader& reader);
+    // The record one line holds, or nullopt when the line does not hold
+    // exactly one whole record.
+    static std::optional<HistoryRecord> decode(std::string_view line);
     bool operator==(const HistoryRecord&) const = default;
 };
 
@@ -62,13 +62,16 @@ struct WorkingRecord {
     bool operator==(const WorkingRecord&) const = default;
 };
 
-// Calls visit for every whole record of a history file's contents, in order.
-void forEachHistoryRecord(std::string_view content, const std::function<void(const HistoryRecord&)>& visit);
+// Calls visit for every record of a history file's contents, in order. The
+// file holds one record a line: a line that does not decode is skipped, so a
+// damaged line hides nothing after it. Returns how many lines were skipped
+// (blank lines are no records and are not counted).
+std::size_t forEachHistoryRecord(
+    std::string_view content, const std::function<void(const HistoryRecord&)>& visit);
 
 // The last record of the person, if any.
 std::optional<HistoryRecord> lastRecordOf(std::string_view content, std::string_view personId);
-// The earliest record of the person, if any; reading stops there, so a record
-// cut short further on does not matter.
+// The earliest record of the person, if any; reading stops there.
 std::optional<HistoryRecord> firstRecordOf(std::string_view content, std::string_view personId);
 
 } // namespace tav

@@ -22,10 +22,16 @@ int runDesktop(int argc, char** argv, const std::string& dataDir)
     QApplication::setQuitOnLastWindowClosed(false);
 
     QtUi ui;
+    DiskFiles files;
+    // Held for the program's life: one instance per data folder.
+    const std::unique_ptr<FolderLock> folder = files.lockFolder(FolderLockFile);
+    if (!folder) {
+        ui.message(AlreadyOpenMessage);
+        return 1;
+    }
     Program* running = nullptr;
     QtPrinter printer([&running] { return running ? running->settings() : Settings {}; },
         [&ui](const std::string& note) { ui.status(note); });
-    DiskFiles files;
     SystemClock clock;
     ProcessEnvironment environment;
     Program program({ui, printer, files, clock, environment, dataDir});

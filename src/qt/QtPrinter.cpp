@@ -4,14 +4,21 @@
 #include "qt/QtText.h"
 #include "qt/ReportFonts.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tav {
 namespace {
@@ -23,16 +30,39 @@ namespace {
         return QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF());
     }
 
-    // Tavolin-YYYYMMDD-HHMMSS-N.pdf, with the first N that is not taken.
-    QString freshPdfPath(const QString& folder)
+    // Creates Tavolin-YYYYMMDD-HHMMSS-N.pdf with the first N that is not
+    // taken (O_EXCL: never an earlier job's file, never through a link), mode
+    // 0600 since a report holds personal data. -1 when none can be created.
+    int createFreshPdf(const QString& folder, QString& path)
     {
         const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
         const QDir dir(folder);
         for (int n = 1;; ++n) {
-            const QString path = dir.filePath(QStringLiteral("Tavolin-%1-%2.pdf").arg(stamp).arg(n));
-            if (!QFileInfo::exists(path))
-                return path;
+            path = dir.filePath(QStringLiteral("Tavolin-%1-%2.pdf").arg(stamp).arg(n));
+            const int fd = ::open(QFile::encodeName(path).constData(),
+                O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+            if (fd >= 0 || errno != EEXIST)
+                return fd;
         }
+    }
+
+    // Writes the whole PDF and flushes it to disk; false when any of it did
+    // not get there (a full disk), checked against the size the file ends with.
+    bool writePdf(int fd, const QByteArray& bytes)
+    {
+        const char* p = bytes.constData();
+        qsizetype left = bytes.size();
+        while (left > 0) {
+            const ssize_t n = ::write(fd, p, static_cast<std::size_t>(left));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            p += n;
+            left -= n;
+        }
+        struct stat info { };
+        return ::fsync(fd) == 0 && ::fstat(fd, &info) == 0 && info.st_size == bytes.size();
     }
 
     bool sameWord(const std::string& setting, const char* word)
@@ -124,14 +154,28 @@ bool QtPrinter::toPdf(const std::string& folderSetting, const QString& why)
             why + QStringLiteral("Could not print: the PDF folder %1 cannot be created.").arg(folder)));
         return false;
     }
-    const QString path = freshPdfPath(folder);
-    QPdfWriter pdf(path);
-    pdf.setResolution(PdfResolution);
-    pdf.setPageLayout(letterPage());
-    pdf.setTitle(QStringLiteral("Tavolin report"));
-    pdf.setCreator(QStringLiteral("Tavolin"));
-    if (!render(m_job, pdf)) {
-        m_note(toCp1252Lossy(why + QStringLiteral("Could not print: %1 cannot be written.").arg(path)));
+    // The job is composed in memory, then written out in one piece whose
+    // size is checked, so a full disk never leaves a half-written PDF that
+    // is reported as printed.
+    QBuffer composed;
+    composed.open(QIODevice::WriteOnly);
+    bool rendered = false;
+    {
+        QPdfWriter pdf(&composed);
+        pdf.setResolution(PdfResolution);
+        pdf.setPageLayout(letterPage());
+        pdf.setTitle(QStringLiteral("Tavolin report"));
+        pdf.setCreator(QStringLiteral("Tavolin"));
+        rendered = render(m_job, pdf);
+    }
+    QString path;
+    const int fd = rendered ? createFreshPdf(folder, path) : -1;
+    const bool written = fd >= 0 && writePdf(fd, composed.data());
+    if (fd >= 0 && (::close(fd) != 0 || !written))
+        ::unlink(QFile::encodeName(path).constData());
+    if (!written) {
+        const QString where = path.isEmpty() ? folder : path;
+        m_note(toCp1252Lossy(why + QStringLiteral("Could not print: %1 cannot be written.").arg(where)));
         return false;
     }
     m_note(toCp1252Lossy(why + QStringLiteral("Printed to PDF: %1").arg(path)));

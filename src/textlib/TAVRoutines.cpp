@@ -54,6 +54,11 @@ void TAVRoutines::PrintSection()
 void TAVRoutines::writeScreenLine(int column, const std::string& text)
 {
     if (!m_report) {
+        // A report's first line starts the file anew: a REPORT left by an
+        // earlier run (one that crashed) never shows in this one.
+        if (!m_reportStarted)
+            m_ports.files.remove(ScreenReportFile);
+        m_reportStarted = true;
         m_report = m_ports.files.openAppender(ScreenReportFile);
         if (!m_report) {
             if (m_reportError.empty())
@@ -158,6 +163,7 @@ void TAVRoutines::PrintPageHeading(
 bool TAVRoutines::FinishReport()
 {
     CloseAllFiles();
+    m_reportStarted = false;
     if (PrintToScreen != 1) {
         const bool delivered = m_ports.printer.endDocument();
         LineCount = 0;

@@ -106,6 +106,8 @@ private:
     ReportPorts m_ports;
     LibraryCache m_libraries;
     std::unique_ptr<LineAppender> m_report;
+    // Whether the current screen report has written REPORT yet.
+    bool m_reportStarted = false;
     std::string m_reportError;
     // Reused for every screen line, so that a long report allocates nothing per line.
     std::string m_screenLine;

@@ -1,9 +1,12 @@
 #include "app/MainMenu.h"
 #include "app/TitlePage.h"
 #include "history/HistoryReport.h"
+#include "platform/Cp1252.h"
 #include "support/Fakes.h"
 
 #include <gtest/gtest.h>
+#include <new>
+#include <stdexcept>
 
 namespace tav::test {
 namespace {
@@ -114,6 +117,64 @@ namespace {
         EXPECT_EQ(s.organisation, "Acme");
         EXPECT_EQ(s.pdfFolder, "out");
         EXPECT_EQ(s.printer, "default");
+    }
+
+    TEST(SettingsTest, ReadsEveryCommonEncodingOfWinIni)
+    {
+        // Given Win.ini as editors save it, we should read the same settings:
+        // a byte-order mark, UTF-16, lines ended by CR alone, UTF-8 text, or
+        // Windows-1252 text (values are kept in Windows-1252).
+        auto utf16 = [](const std::string& ascii, bool little) {
+            std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+            for (char c : ascii)
+                out += little ? std::string {c, '\0'} : std::string {'\0', c};
+            return out;
+        };
+        const std::string plain = "[Tavolin]\r\nOrganisation=Acme\r\nPdfFolder=out\r\n";
+        const std::pair<const char*, std::string> cases[] = {
+            {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + plain},
+            {"UTF-16 little-endian", utf16(plain, true)},
+            {"UTF-16 big-endian", utf16(plain, false)},
+            {"CR alone", "[Tavolin]\rOrganisation=Acme\rPdfFolder=out\r"},
+        };
+        for (const auto& [what, ini] : cases) {
+            SCOPED_TRACE(what);
+            Settings s = parseSettings(ini);
+            EXPECT_EQ(s.organisation, "Acme");
+            EXPECT_EQ(s.pdfFolder, "out");
+        }
+        EXPECT_EQ(parseSettings("[Tavolin]\nOrganisation=M\xC3\xBCller \xE2\x82\xAC\n").organisation,
+            "M\xFCller \x80");
+        EXPECT_EQ(parseSettings("[Tavolin]\nOrganisation=M\xFCller\n").organisation, "M\xFCller");
+    }
+
+    TEST(Cp1252Test, RefusesOverlongSequencesAndDelete)
+    {
+        // Given UTF-8 that smuggles a character in a longer form than its own,
+        // or the DEL control, we should refuse it rather than let it through.
+        for (const char* bad : {"\xC0\xA2", "\xC1\xBF", "\xE0\x80\xA2", "\xE0\x83\xBC", "\x7F", "a\x7F"}) {
+            SCOPED_TRACE(testing::PrintToString(std::string(bad)));
+            EXPECT_FALSE(utf8ToCp1252(bad));
+        }
+        EXPECT_EQ(utf8ToCp1252("\xC3\xBC\xE2\x82\xAC\""), "\xFC\x80\"");
+    }
+
+    TEST(ProgramTest, AnEscapingFailureIsShownAndTheProgramRuns)
+    {
+        // Given an event whose handler throws (memory ran out), we should show
+        // a message and go on taking events.
+        TestProgram t {"~001\nx\n"};
+        t.start();
+        EXPECT_NO_THROW(t.program.handle([] { throw std::bad_alloc(); }));
+        ASSERT_EQ(t.ui.messages.size(), 1u);
+        EXPECT_NE(t.ui.messages.back().find("memory"), std::string::npos);
+        EXPECT_NO_THROW(t.program.handle([] { throw std::runtime_error("disk on fire"); }));
+        EXPECT_NE(t.ui.messages.back().find("disk on fire"), std::string::npos);
+        EXPECT_FALSE(t.program.handling());
+        bool ran = false;
+        EXPECT_TRUE(t.program.handle([&] { ran = true; }));
+        EXPECT_TRUE(ran);
+        EXPECT_FALSE(t.ui.ended);
     }
 
 } // namespace

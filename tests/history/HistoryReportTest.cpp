@@ -5,6 +5,7 @@
 #include "platform/Lines.h"
 #include "support/Fakes.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace tav::test {
@@ -141,6 +142,36 @@ namespace {
         EXPECT_EQ(form.txtDecision.text(), "2");
         EXPECT_EQ(form.txtStamina.text(), "3");
         EXPECT_EQ(t.program.tav().LineCount, 0);
+    }
+
+    TEST(HistoryReportTest, ListingEndsBySayingHowManyLinesWereSkipped)
+    {
+        // Given damaged lines between the records, we should list every whole
+        // record and end the listing with one line that counts the others.
+        const std::pair<std::string, std::string> cases[] = {
+            {"garbage\r\n", "1 line of the History file could not be read and was skipped."},
+            {"garbage\r\n\"1\",\"2\"\r\n", "2 lines of the History file could not be read and were skipped."},
+        };
+        const std::size_t firstEnd = SixRecords.find('\n') + 1;
+        for (const auto& [damage, note] : cases) {
+            SCOPED_TRACE(note);
+            TestProgram t;
+            auto& form
+                = openHistoryReport(t, SixRecords.substr(0, firstEnd) + damage + SixRecords.substr(firstEnd));
+            t.type(form.txtCLEP, "A");
+            form.cmdPrintRpt.click();
+            const auto lines = viewerLines(t);
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ(lines.back(), "    " + note);
+            EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) { return line.ends_with("-15-2002"); }),
+                6);
+        }
+        TestProgram clean;
+        auto& form = openHistoryReport(clean, SixRecords);
+        clean.type(form.txtCLEP, "A");
+        form.cmdPrintRpt.click();
+        EXPECT_EQ(viewerLines(clean).back().find("skipped"), std::string::npos);
     }
 
     // Given Print to Screen cleared, the listing should go to the printer below the

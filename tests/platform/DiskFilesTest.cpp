@@ -46,6 +46,28 @@ namespace {
         EXPECT_EQ(mode(path("REPORT")), 0600u);
     }
 
+    TEST_F(DiskFilesTest, AppendEndsAnUnfinishedLastLineFirst)
+    {
+        // Given a file whose last line has no line end (edited by hand, cut
+        // short), we should end that line so the new record stands on its own.
+        const std::pair<const char*, const char*> cases[] = {
+            {"", "rec\r\n"},
+            {"abc", "abc\r\nrec\r\n"},
+            {"abc\r", "abc\r\nrec\r\n"},
+            {"abc\n", "abc\nrec\r\n"},
+            {"abc\r\n", "abc\r\nrec\r\n"},
+        };
+        for (auto [before, after] : cases) {
+            SCOPED_TRACE(testing::PrintToString(before));
+            fs::remove(path("History"));
+            if (*before) {
+                ASSERT_TRUE(files.appendDurably(path("History"), before));
+            }
+            ASSERT_TRUE(files.appendDurably(path("History"), "rec\r\n"));
+            EXPECT_EQ(files.read(path("History")), after);
+        }
+    }
+
     TEST_F(DiskFilesTest, ReplaceIsAtomicAndLeavesNoTemporaryFile)
     {
         ASSERT_TRUE(files.replace(path("History.tmp"), "old"));
@@ -65,6 +87,8 @@ namespace {
         EXPECT_FALSE(files.replace(path("History"), "x"));
         EXPECT_FALSE(files.read(path("missing")));
         EXPECT_FALSE(files.canRead(path("missing")));
+        // A folder named like a library is no library.
+        EXPECT_FALSE(files.canRead(path("History")));
         files.remove(path("missing")); // ignored
         if (access("/dev/full", W_OK) == 0) {
             // A full device: the write fails and says so.

@@ -190,6 +190,22 @@ namespace {
         EXPECT_EQ(t.program.activeForm()->name(), "PrintBasicReports");
     }
 
+    TEST_F(EMSResponseTest, WorkingRecordThatCannotBeWrittenStoresNothing)
+    {
+        // Given a History.tmp that cannot be written, "Nothing was stored" must
+        // hold: History gains no record, however often the operator retries.
+        t.files.files["History"] = "";
+        t.files.failing = {"History.tmp"};
+        fillSheet();
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            form().cmdPrintReports.click();
+            EXPECT_NE(t.ui.messages.back().find("Nothing was stored"), std::string::npos);
+            EXPECT_EQ(history(), "");
+            EXPECT_EQ(t.program.activeForm()->name(), "EMSResponse");
+            EXPECT_EQ(t.program.tav().NewAnswers, 1);
+        }
+    }
+
     TEST_F(EMSResponseTest, ActivationDeletesTheWorkingRecord)
     {
         t.files.files["History.tmp"] = "stale";

@@ -25,20 +25,51 @@ namespace {
             "987654321", {"C1S2I2U2", "", 0, "I", 2, 3, 2}, "12-01-2026", "DOE, JANE", "CLERK, SENIOR"};
         const std::string line = record.encode();
         EXPECT_NE(line.find(",\"\",0,"), std::string::npos);
-        RecordReader reader(line);
-        EXPECT_EQ(HistoryRecord::read(reader), record);
-        EXPECT_FALSE(HistoryRecord::read(reader));
+        EXPECT_EQ(HistoryRecord::decode(line), record);
     }
 
-    TEST(HistoryRecordTest, LineEndsAndCommasAlikeSeparateFields)
+    TEST(HistoryRecordTest, LineEndsAndCommasAlikeSeparateFieldsOfAWorkingRecord)
     {
-        // Given a record spread over three lines, as groups, it reads as one record.
-        RecordReader reader("\"123456789\",\"C3L2I3P2\"\r\n\"C\",3,\"I\",3\n 4 , 2,\"03-15-2002\",\"JOHN "
-                            "DOE\",\"CLERK\"\r\n");
-        auto record = HistoryRecord::read(reader);
-        ASSERT_TRUE(record);
-        EXPECT_EQ(record->profile, JohnDoe);
-        EXPECT_EQ(record->JobTitle, "CLERK");
+        // Given a working record spread over three lines, as groups, it reads as one record.
+        auto working = WorkingRecord::read("\"JOHN DOE\",\"123456789\"\r\n\"C3L2I3P2\",\"CLERK\"\n"
+                                           "\"C\",\"I\", 3 , 3,4,2\r\n");
+        EXPECT_EQ(working, (WorkingRecord {"JOHN DOE", "123456789", "CLERK", JohnDoe}));
+    }
+
+    struct DamageCase {
+        const char* what;
+        std::string line;
+    };
+
+    // Given one damaged line among whole records, we should skip that line alone:
+    // every record before and after it reads whole, lookups find them, and the
+    // damaged line is counted.
+    TEST(HistoryRecordTest, DamagedLineIsSkippedAndTheRestReadWhole)
+    {
+        const HistoryRecord first {"111111111", JohnDoe, "01-01-2002", "FIRST", "X"};
+        const HistoryRecord after {"222222222", JohnDoe, "01-02-2002", "AFTER", "Y"};
+        const std::string whole = first.encode();
+        const DamageCase cases[] = {
+            {"garbage", "\x01\xff garbage, more"},
+            {"an unclosed quote", "\"333333333\",\"C3L2"},
+            {"a record cut short", whole.substr(0, 30)},
+            {"too few fields", "\"333333333\",\"C3L2I3P2\",\"C\",3,\"I\",3,4,2,\"01-01-2002\",\"N\""},
+            {"one field too many", "\"333333333\",\"C3L2I3P2\",\"C\",3,\"I\",3,4,2,\"D\",\"N\",\"J\",\"K\""},
+            {"a record spread over two lines",
+                "\"333333333\",\"C3L2I3P2\",\"C\",3,\"I\",3\r\n4,2,\"D\",\"N\",\"J\""},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            const std::string history = whole + c.line + "\r\n" + after.encode();
+            std::vector<std::string> lines;
+            forEachHistoryRecord(history, [&](const HistoryRecord& r) { lines.push_back(r.encode()); });
+            EXPECT_EQ(lines, (std::vector<std::string> {whole, after.encode()}));
+            auto found = lastRecordOf(history, "222222222");
+            ASSERT_TRUE(found);
+            EXPECT_EQ(*found, after);
+            EXPECT_FALSE(lastRecordOf(history, "333333333"));
+            EXPECT_EQ(firstRecordOf(history, "222222222"), after);
+        }
     }
 
     TEST(HistoryRecordTest, RecordCutShortEndsTheReading)
@@ -98,6 +129,29 @@ namespace {
             ASSERT_TRUE(found);
             EXPECT_EQ(found->encode(), third.encode());
         }
+    }
+
+    // Given a record whose number lies outside its field's range, we should
+    // treat the line as damaged: skipped, never read as a wrapped-around value.
+    TEST(HistoryRecordTest, NumberOutOfRangeMakesTheLineInvalid)
+    {
+        const HistoryRecord good {"111111111", JohnDoe, "01-01-2002", "GOOD", "X"};
+        const char* cases[] = {
+            "\"222222222\",\"C3L2I3P2\",\"C\",1e300,\"I\",3,4,2,\"D\",\"N\",\"J\"",
+            "\"222222222\",\"C3L2I3P2\",\"C\",3,\"I\",-1e300,4,2,\"D\",\"N\",\"J\"",
+            "\"222222222\",\"C3L2I3P2\",\"C\",3,\"I\",3,9223372036854775808,2,\"D\",\"N\",\"J\"",
+            "\"222222222\",\"C3L2I3P2\",\"C\",3,\"I\",3,4,5,\"D\",\"N\",\"J\"",
+            "\"222222222\",\"C3L2I3P2\",\"C\",-1,\"I\",3,4,2,\"D\",\"N\",\"J\"",
+            "\"222222222\",\"C3L2I3P2\",\"C\",3,\"I\",3,nan,2,\"D\",\"N\",\"J\"",
+        };
+        for (const char* line : cases) {
+            SCOPED_TRACE(line);
+            const std::string history = std::string(line) + "\r\n" + good.encode();
+            EXPECT_FALSE(lastRecordOf(history, "222222222"));
+            EXPECT_EQ(lastRecordOf(history, "111111111"), good);
+        }
+        EXPECT_EQ(leadingNumber("1e300"), 0);
+        EXPECT_EQ(leadingNumber("-1e300"), 0);
     }
 
     TEST(RecordCodecTest, NumbersInShortestForm)

@@ -13,6 +13,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 using namespace tav;
 
 namespace {
@@ -89,6 +93,9 @@ private slots:
     void destination_data();
     void destination();
     void unwritableFolderIsReported();
+    void fullDiskKeepsNothingHalfWritten_data();
+    void fullDiskKeepsNothingHalfWritten();
+    void pdfsArePrivate();
 };
 
 void QtPrinterTest::pagesOfAJob_data()
@@ -194,6 +201,48 @@ void QtPrinterTest::unwritableFolderIsReported()
     QCOMPARE(pdf.notes.size(), 1);
     QVERIFY2(
         pdf.notes.first().startsWith(QStringLiteral("Could not print: ")), qPrintable(pdf.notes.first()));
+}
+
+void QtPrinterTest::fullDiskKeepsNothingHalfWritten_data()
+{
+    QTest::addColumn<int>("room");
+    QTest::newRow("no room at all") << 0;
+    QTest::newRow("room for part of the file") << 2000;
+}
+
+// Given a disk that fills while the PDF is written (a file size limit stands
+// in for it), the job should be reported as not printed and no file kept.
+void QtPrinterTest::fullDiskKeepsNothingHalfWritten()
+{
+    QFETCH(int, room);
+    QTemporaryDir dir;
+    PdfPrinter pdf(dir.path());
+    pdf.printer.print(17, "line", true);
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit saved { };
+    getrlimit(RLIMIT_FSIZE, &saved);
+    struct rlimit limit = saved;
+    limit.rlim_cur = static_cast<rlim_t>(room);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const bool delivered = pdf.printer.endDocument();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    QVERIFY(!delivered);
+    QCOMPARE(pdfsIn(dir.path()), QStringList());
+    QCOMPARE(pdf.notes.size(), 1);
+    QVERIFY2(
+        pdf.notes.first().startsWith(QStringLiteral("Could not print: ")), qPrintable(pdf.notes.first()));
+}
+
+void QtPrinterTest::pdfsArePrivate()
+{
+    QTemporaryDir dir;
+    PdfPrinter pdf(dir.path());
+    QVERIFY(runJob(pdf.printer, QStringLiteral("LE")));
+    const QStringList files = pdfsIn(dir.path());
+    QCOMPARE(files.size(), 1);
+    struct stat info { };
+    QCOMPARE(stat(QFile::encodeName(dir.filePath(files.first())).constData(), &info), 0);
+    QCOMPARE(info.st_mode & 0777, 0600u);
 }
 
 QTEST_MAIN(QtPrinterTest)

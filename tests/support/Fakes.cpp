@@ -47,7 +47,10 @@ Result MemoryFiles::appendDurably(const std::string& path, const std::string& by
 {
     if (fails(path))
         return Result::failure("No space left on device");
-    files[path] += bytes;
+    std::string& file = files[path];
+    if (!file.empty() && file.back() != '\n')
+        file += file.back() == '\r' ? "\n" : "\r\n";
+    file += bytes;
     return Result::success();
 }
 

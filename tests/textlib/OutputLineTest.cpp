@@ -147,6 +147,27 @@ namespace {
         EXPECT_EQ(t.program.findForm("ScreenPrintBasic"), nullptr);
     }
 
+    TEST_F(OutputLineTest, EveryScreenReportStartsAFreshReportFile)
+    {
+        // Given a REPORT left behind by a run that crashed, the next screen
+        // report should show its own lines only, however its sections close
+        // and reopen the file.
+        t.files.files["REPORT"] = "    OTHER PERSON\r\n";
+        tav().PrintToScreen = 1;
+        tav().line("one");
+        tav().CloseAllFiles();
+        tav().line("two");
+        EXPECT_TRUE(tav().FinishReport());
+        EXPECT_EQ(t.form<ScreenPrintBasic>().txtPrScr.text(), "    one\r\n    two\r\n");
+        t.form<ScreenPrintBasic>().cmdExit.click();
+
+        // A report left in the file after the viewer read it is no part of the next one.
+        t.files.files["REPORT"] = "    STALE\r\n";
+        tav().line("three");
+        EXPECT_TRUE(tav().FinishReport());
+        EXPECT_EQ(t.form<ScreenPrintBasic>().txtPrScr.text(), "    three\r\n");
+    }
+
     TEST_F(OutputLineTest, ViewerWithoutReportShowsAnEmptyBox)
     {
         auto& viewer = t.program.showOver<ScreenPrintBasic>(t.program.activeForm());
