@@ -102,17 +102,24 @@ void ExpandedEval::score()
         toMainMenu(*this);
         return;
     }
-    // Stored before the person is looked up, so that it stays even when the
-    // hand-over finds no primary evaluation.
     const ExpandedRecord record {txtSSN.text(), scored.result, p.clock().today(), txtName1.text()};
+    const ExpandedAssembly found
+        = assembleExpandedWorkingRecord(p.files().read(HistoryFile).value_or(""), record, txtSSN.text());
+    // The working record is written first and the evaluation appended last,
+    // so a failure of either leaves nothing stored, as the message says. The
+    // evaluation is stored even when the hand-over finds no primary one.
+    if (found.working && !writeWorkingRecord(*found.working))
+        return;
     if (Result appended = p.files().appendDurably(ExpandedHistoryFile, record.encode()); !appended) {
+        if (found.working)
+            p.files().remove(WorkingRecordFile);
         p.ui().message(messages::storeFailure(ExpandedHistoryFile, appended));
         return;
     }
     // The answers are kept now: a press that follows reprints this record
     // rather than store the same evaluation twice.
     p.tav().NewAnswers = 0;
-    handOver();
+    showHandOver(found);
 }
 
 void ExpandedEval::reprint()
@@ -138,17 +145,28 @@ void ExpandedEval::handOver()
     Program& p = program();
     const ExpandedAssembly found = assembleExpandedWorkingRecord(p.files().read(HistoryFile).value_or(""),
         p.files().read(ExpandedHistoryFile).value_or(""), txtSSN.text());
+    if (!found.working || writeWorkingRecord(*found.working))
+        showHandOver(found);
+}
+
+bool ExpandedEval::writeWorkingRecord(const ExpandedWorkingRecord& working)
+{
+    Result written = program().files().replace(WorkingRecordFile, working.encode());
+    if (!written)
+        program().ui().message(messages::storeFailure(WorkingRecordFile, written));
+    return static_cast<bool>(written);
+}
+
+// Goes on to the report form with the working record written, or tells
+// that the person has no primary evaluation.
+void ExpandedEval::showHandOver(const ExpandedAssembly& found)
+{
     if (found.person)
         txtName1.setText(found.person->PersonName);
-    if (!found.working) {
-        p.showOver<NotFound>(this);
-        return;
-    }
-    if (Result written = p.files().replace(WorkingRecordFile, found.working->encode()); !written) {
-        p.ui().message(messages::storeFailure(WorkingRecordFile, written));
-        return;
-    }
-    p.moveTo<PrintExpanded>(*this);
+    if (found.working)
+        program().moveTo<PrintExpanded>(*this);
+    else
+        program().showOver<NotFound>(this);
 }
 
 } // namespace tav

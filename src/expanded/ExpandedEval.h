@@ -1,5 +1,6 @@
 #pragma once
 
+#include "expanded/ExpandedRecord.h"
 #include "platform/Form.h"
 #include "questionnaire/AnswerGrid.h"
 #include "questionnaire/Messages.h"
@@ -33,6 +34,8 @@ private:
     void score();
     void reprint();
     void handOver();
+    bool writeWorkingRecord(const ExpandedWorkingRecord& working);
+    void showHandOver(const ExpandedAssembly& found);
     void refuse(const char* message);
 };
 

@@ -12,6 +12,17 @@ namespace {
         return id.substr(0, IdLength);
     }
 
+    // The person's latest primary record, matched on the first 9 characters.
+    std::optional<HistoryRecord> lastPersonOf(std::string_view history, std::string_view id)
+    {
+        std::optional<HistoryRecord> person;
+        forEachHistoryRecord(history, [&](const HistoryRecord& record) {
+            if (firstNine(record.PersonId) == id)
+                person = record;
+        });
+        return person;
+    }
+
 } // namespace
 
 std::string ExpandedRecord::encode() const
@@ -110,19 +121,24 @@ ExpandedAssembly assembleExpandedWorkingRecord(
     std::string_view history, std::string_view expandedHistory, std::string_view typedId)
 {
     const std::string_view id = firstNine(typedId);
-    ExpandedAssembly found;
-    forEachHistoryRecord(history, [&](const HistoryRecord& record) {
-        if (firstNine(record.PersonId) == id)
-            found.person = record;
-    });
-    if (!found.person)
-        return found;
     std::optional<ExpandedRecord> expanded;
     forEachExpandedRecord(expandedHistory, [&](const ExpandedRecord& record) {
         if (firstNine(record.PersonId) == id)
             expanded = record;
     });
-    if (!expanded)
+    if (expanded)
+        return assembleExpandedWorkingRecord(history, *expanded, typedId);
+    ExpandedAssembly found;
+    found.person = lastPersonOf(history, id);
+    return found;
+}
+
+ExpandedAssembly assembleExpandedWorkingRecord(
+    std::string_view history, const ExpandedRecord& expanded, std::string_view typedId)
+{
+    ExpandedAssembly found;
+    found.person = lastPersonOf(history, firstNine(typedId));
+    if (!found.person)
         return found;
 
     const HistoryRecord& person = *found.person;
@@ -135,7 +151,7 @@ ExpandedAssembly assembleExpandedWorkingRecord(
     working.profile.GreatestStrength = person.profile.GreatestStrength;
     working.profile.SecondaryLetter = person.profile.SecondaryLetter;
     working.profile.SecondaryStrength = person.profile.SecondaryStrength;
-    working.expanded = expanded->result;
+    working.expanded = expanded.result;
     found.working = working;
     return found;
 }

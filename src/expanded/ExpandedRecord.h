@@ -64,5 +64,9 @@ struct ExpandedAssembly {
 // file); typedId is the identifier as typed, of which 9 characters count.
 ExpandedAssembly assembleExpandedWorkingRecord(
     std::string_view history, std::string_view expandedHistory, std::string_view typedId);
+// The same for an expanded evaluation just scored, which is stored only once
+// its working record is written.
+ExpandedAssembly assembleExpandedWorkingRecord(
+    std::string_view history, const ExpandedRecord& expanded, std::string_view typedId);
 
 } // namespace tav
