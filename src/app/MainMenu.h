@@ -9,6 +9,8 @@ class MainMenu : public Form {
 public:
     explicit MainMenu(Program& program);
     void activate() override;
+    // A close request ends the program, which Esc must not do.
+    CommandButton* wayOut() override { return &Command2; }
 
     CommandButton cmdPrimaryEval {*this, "cmdPrimaryEval", "&Primary Evaluation"};
     CommandButton cmdJobEval {*this, "cmdJobEval", "&Job Match System"};

@@ -10,6 +10,8 @@ class TitlePage : public Form {
 public:
     explicit TitlePage(Program& program);
     void activate() override;
+    // A close request ends the program, which Esc must not do.
+    CommandButton* wayOut() override { return &cmdExit; }
 
     Label lblTitle {*this, "lblTitle", "Tavolin"};
     Label lblCopyright {*this, "lblCopyright", "Copyright notice"};

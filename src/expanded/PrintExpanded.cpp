@@ -22,6 +22,7 @@ PrintExpanded::PrintExpanded(Program& program)
         p.files().remove(WorkingRecordFile);
         p.moveTo<ExpandedEval>(*this);
     };
+    cmdMenu.setCancel(true);
     cmdMenu.onClick = [this] { toMainMenu(*this); };
 
     using namespace layout;

@@ -43,6 +43,7 @@ HistoryReport::HistoryReport(Program& program)
     chkPrintScreen.onClick
         = [this] { this->program().tav().PrintToScreen = chkPrintScreen.checked() ? 1 : 0; };
     cmdPrintRpt.onClick = [this] { printListing(); };
+    cmdMenu.setCancel(true);
     cmdMenu.onClick = [this] { toMainMenu(*this); };
 
     using namespace layout;

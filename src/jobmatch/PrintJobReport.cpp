@@ -33,6 +33,7 @@ PrintJobReport::PrintJobReport(Program& program)
         p.files().remove(WorkingRecordFile);
         p.moveTo<JobMatch>(*this);
     };
+    cmdMenu.setCancel(true);
     cmdMenu.onClick = [this] {
         lblPrintAnother.setVisible(false);
         toMainMenu(*this);

@@ -19,6 +19,7 @@ PrintOperational::PrintOperational(Program& program)
     output.setPrintButton(cmdPrintReports);
     cmdPrintReports.onClick = [this] { print(); };
     cmdBack.onClick = [this] { this->program().moveTo<OperationalEval>(*this); };
+    cmdMenu.setCancel(true);
     cmdMenu.onClick = [this] { toMenu(); };
 
     using namespace layout;

@@ -46,17 +46,27 @@ void Form::setFocus(Control& control)
         control.onFocusEnter();
 }
 
-void Form::pressCancel()
+CommandButton* Form::cancelButton() const
 {
     for (Control* c : m_controls) {
         if (c->kind() == ControlKind::CommandButton) {
             auto* button = static_cast<CommandButton*>(c);
-            if (button->isCancel()) {
-                button->click();
-                return;
-            }
+            if (button->isCancel())
+                return button;
         }
     }
+    return nullptr;
+}
+
+CommandButton* Form::wayOut()
+{
+    return cancelButton();
+}
+
+void Form::pressCancel()
+{
+    if (CommandButton* button = cancelButton())
+        button->click();
 }
 
 void Form::beep()
@@ -157,6 +167,8 @@ void Form::requestClose()
 {
     if (hasCloseBox())
         closeBoxClicked();
+    else if (CommandButton* button = wayOut())
+        click(*button);
 }
 
 void Form::focusNext()

@@ -56,6 +56,10 @@ public:
     // Only a form that has a window close box answers its click.
     virtual bool hasCloseBox() const { return false; }
     virtual void closeBoxClicked() { }
+    // The button that leaves a form without a close box when its window is
+    // asked to close (Alt+F4, the window menu): the cancel button, unless the
+    // form's way out is one that Esc must not press (ending the program).
+    virtual CommandButton* wayOut();
 
     // The Esc key presses the cancel button, if the form has one.
     void pressCancel();
@@ -74,7 +78,8 @@ public:
     // A mouse click: the control takes the focus, then, if the form is still
     // loaded, acts as its kind does. Hidden or disabled controls ignore it.
     void click(Control& control);
-    // A close request on the form's window (its close box, Alt+F4).
+    // A close request on the form's window (its close box, Alt+F4): the
+    // close box's click, or else the way out's.
     void requestClose();
     void beep();
 
@@ -94,6 +99,7 @@ protected:
     void setLayout(LayoutNode layout) { m_layout = std::move(layout); }
 
 private:
+    CommandButton* cancelButton() const;
     friend class Control;
     friend class OptionButton;
     void registerControl(Control& control) { m_controls.push_back(&control); }

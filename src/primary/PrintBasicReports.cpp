@@ -27,6 +27,7 @@ PrintBasicReports::PrintBasicReports(Program& program)
         p.files().remove(WorkingRecordFile);
         p.moveTo<EMSResponse>(*this);
     };
+    cmdMenu.setCancel(true);
     cmdMenu.onClick = [this] { toMainMenu(*this); };
 
     using namespace layout;

@@ -23,6 +23,7 @@ PrintStress::PrintStress(Program& program)
         p.files().remove(WorkingRecordFile);
         p.moveTo<StressReport>(*this);
     };
+    cmdMenu.setCancel(true);
     cmdMenu.onClick = [this] {
         this->program().files().remove(WorkingRecordFile);
         lblPrintAnother.setVisible(false);

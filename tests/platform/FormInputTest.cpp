@@ -120,14 +120,17 @@ namespace {
         EXPECT_EQ(form->focused(), &form->chkOption);
     }
 
-    // Given a close request, only a form with a close box answers it.
-    TEST_F(FormInputTest, CloseRequestReachesOnlyAFormWithACloseBox)
+    // Given a close request, a form with a close box should answer it; any
+    // other form should take its way out, the cancel button.
+    TEST_F(FormInputTest, CloseRequestClicksTheCloseBoxOrTheWayOut)
     {
         form->requestClose();
         EXPECT_EQ(form->closes, 0);
+        EXPECT_EQ(form->cancelClicks, 1);
         form->closeBox = true;
         form->requestClose();
         EXPECT_EQ(form->closes, 1);
+        EXPECT_EQ(form->cancelClicks, 1);
     }
 
     // Given an event that arrives while another is handled, it is dropped, and the
