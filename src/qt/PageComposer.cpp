@@ -16,6 +16,7 @@ PageComposer::PageComposer(QPainter& painter, QPagedPaintDevice& device)
     , m_device(device)
     , m_point(device.logicalDpiY() / 72.0)
     , m_left(MarginInches * device.logicalDpiX())
+    , m_right(device.width() - MarginInches * device.logicalDpiX())
     , m_top(MarginInches * device.logicalDpiY())
     , m_bottom(device.height() - MarginInches * device.logicalDpiY())
     , m_y(m_top)
@@ -86,15 +87,37 @@ void PageComposer::endLine()
         m_pendingPages = 1;
         turnPendingPages();
     }
+    // Narrowed about the left margin: columns and glyphs shrink alike.
+    const qreal narrowing = condensing();
+    m_painter.save();
+    m_painter.translate(m_left, m_y + ascent);
+    m_painter.scale(narrowing, 1.0);
     for (const Fragment& fragment : m_line) {
         if (fragment.text.trimmed().isEmpty())
             continue;
         m_painter.setFont(fragment.font);
-        m_painter.drawText(QPointF(fragment.x, m_y + ascent), fragment.text);
+        m_painter.drawText(QPointF(fragment.x - m_left, 0), fragment.text);
     }
+    m_painter.restore();
     m_line.clear();
     m_y += advance;
     m_lineEnd = m_left;
+}
+
+qreal PageComposer::condensing() const
+{
+    qreal end = m_left;
+    for (const Fragment& fragment : m_line) {
+        // Trailing blanks print nothing, so they may run past the margin.
+        qsizetype length = fragment.text.size();
+        while (length > 0 && fragment.text.at(length - 1).isSpace())
+            --length;
+        if (length > 0)
+            end = std::max(end,
+                fragment.x
+                    + QFontMetricsF(fragment.font, &m_device).horizontalAdvance(fragment.text.left(length)));
+    }
+    return end > m_right ? (m_right - m_left) / (end - m_left) : 1.0;
 }
 
 void PageComposer::newPage()

@@ -18,7 +18,8 @@ namespace tav {
 // larger type its own line spacing, so that 69 ten-point lines and a 36-point
 // line fit a US Letter page inside margins of 0.35 inch. A line that would run
 // past the bottom margin starts a new page. A page break followed by nothing
-// more leaves no blank sheet.
+// more leaves no blank sheet. A line wider than the margins allow is drawn
+// condensed, narrower glyphs on the same line, so no text is ever cut off.
 class PageComposer {
 public:
     static constexpr qreal MarginInches = 0.35;
@@ -41,11 +42,15 @@ private:
     void newPage();
     void turnPendingPages();
     qreal pitch(const QFont& font) const;
+    // How much the current line must be narrowed to end inside the right
+    // margin: 1 when it fits.
+    qreal condensing() const;
 
     QPainter& m_painter;
     QPagedPaintDevice& m_device;
     qreal m_point;
     qreal m_left;
+    qreal m_right;
     qreal m_top;
     qreal m_bottom;
     qreal m_cell = 0;

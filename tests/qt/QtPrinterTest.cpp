@@ -89,6 +89,7 @@ private slots:
     void pagesOfAJob_data();
     void pagesOfAJob();
     void textStandsAtItsColumn();
+    void overlongLinePrintsWholeInsideTheMargin();
     void jobsNeverOverwriteEachOther();
     void destination_data();
     void destination();
@@ -150,6 +151,48 @@ void QtPrinterTest::textStandsAtItsColumn()
     QVERIFY2(qAbs(xOf(QStringLiteral("ab")) - margin) < 0.5, qPrintable(boxes));
     QVERIFY2(qAbs(xOf(QStringLiteral("continued")) - (margin + 3 * 6)) < 0.5, qPrintable(boxes));
     QVERIFY(boxes.contains(QStringLiteral("<page width=\"612.000000\" height=\"792.000000\">")));
+}
+
+void QtPrinterTest::overlongLinePrintsWholeInsideTheMargin()
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    QTemporaryDir dir;
+    PdfPrinter pdf(dir.path());
+    // A history listing line with a 30-character name and job title: 116
+    // columns where the page holds about 93.
+    const std::string name = "MAXIMILIANA WOLFSCHLEGELSTEIN";
+    const std::string title = "SENIOR REGIONAL SALES DIRECTOR";
+    pdf.printer.print(1, "123456789  " + name + "  C3L2I3P2  C3 I3  " + title + "  03-15-2002", true);
+    pdf.printer.print(1, "short line", true);
+    QVERIFY(pdf.printer.endDocument());
+    QProcess run;
+    run.start(
+        pdftotext, {QStringLiteral("-bbox"), dir.filePath(pdfsIn(dir.path()).first()), QStringLiteral("-")});
+    QVERIFY(run.waitForFinished());
+    const QString boxes = QString::fromUtf8(run.readAllStandardOutput());
+    const QRegularExpression word(QStringLiteral("xMin=\"([0-9.]+)\"[^>]*xMax=\"([0-9.]+)\"[^>]*>([^<]+)<"));
+    QStringList words;
+    double rightmost = 0;
+    double shortLineEnd = 0;
+    for (const QRegularExpressionMatch& match : word.globalMatch(boxes)) {
+        words << match.captured(3);
+        rightmost = qMax(rightmost, match.captured(2).toDouble());
+        if (match.captured(3) == QStringLiteral("short"))
+            shortLineEnd = match.captured(2).toDouble() - match.captured(1).toDouble();
+    }
+    // Every word on the page, in whatever order the extraction finds blocks.
+    QStringList expected
+        = QString::fromStdString("123456789 " + name + " C3L2I3P2 C3 I3 " + title + " 03-15-2002 short line")
+              .split(QLatin1Char(' '));
+    expected.sort();
+    words.sort();
+    QCOMPARE(words, expected);
+    const double margin = 0.35 * 72;
+    QVERIFY2(rightmost <= 612 - margin + 0.5, qPrintable(boxes));
+    // Only the overlong line is condensed: five cells of six points.
+    QVERIFY2(qAbs(shortLineEnd - 5 * 6) < 0.5, qPrintable(boxes));
 }
 
 void QtPrinterTest::jobsNeverOverwriteEachOther()
