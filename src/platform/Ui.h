@@ -14,6 +14,9 @@ public:
     virtual void beep() = 0;
     // A modal message with an OK button; returns once it was acknowledged.
     virtual void message(const std::string& text) = 0;
+    // The same for a message that informs rather than warns of a refusal or
+    // a failure.
+    virtual void notice(const std::string& text) { message(text); }
     // A form was loaded and shown (it is now the active one, or a notice over its
     // owner); the front end attaches its views here.
     virtual void formShown(Form& form) = 0;

@@ -13,10 +13,12 @@
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -28,6 +30,8 @@ namespace {
     constexpr int MinimumWidth = 360;
     // About as many characters as a line of a paragraph label holds.
     constexpr int ParagraphCharacters = 60;
+    constexpr int FlashMilliseconds = 300;
+    constexpr int FlashWidth = 2;
 
     Qt::WindowFlags flagsFor(const Form& form)
     {
@@ -233,6 +237,27 @@ void FormWindow::captionChanged()
 {
     if (m_form)
         setWindowTitle(toQString(m_form->caption()));
+}
+
+void FormWindow::flashFocused()
+{
+    QWidget* widget = m_form ? widgetOf(m_form->focused()) : nullptr;
+    if (!widget || !widget->isVisible())
+        return;
+    if (!m_flash) {
+        m_flash = new QFrame(this);
+        m_flash->setObjectName(QStringLiteral("refusalFlash"));
+        m_flash->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_flash->setFocusPolicy(Qt::NoFocus);
+        m_flash->setStyleSheet(
+            QStringLiteral("QFrame { border: %1px solid #d00000; background: transparent; }")
+                .arg(FlashWidth));
+    }
+    const QRect box(widget->mapTo(this, QPoint(0, 0)), widget->size());
+    m_flash->setGeometry(box.adjusted(-FlashWidth, -FlashWidth, FlashWidth, FlashWidth));
+    m_flash->show();
+    m_flash->raise();
+    QTimer::singleShot(FlashMilliseconds, m_flash, &QWidget::hide);
 }
 
 void FormWindow::focusChanged()

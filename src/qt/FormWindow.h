@@ -10,6 +10,7 @@
 #include <vector>
 
 class QButtonGroup;
+class QFrame;
 class QStatusBar;
 
 namespace tav {
@@ -36,6 +37,9 @@ public:
 
     void centre();
     void showStatus(const QString& text);
+    // A short red frame around the focused control: a refused key seen on a
+    // muted computer as well as heard.
+    void flashFocused();
     QWidget* widgetOf(const Control* control) const;
 
     void captionChanged() override;
@@ -57,6 +61,7 @@ private:
     QtUi& m_ui;
     QWidget* m_owner;
     QStatusBar* m_status = nullptr;
+    QFrame* m_flash = nullptr;
     std::vector<std::unique_ptr<ControlBinding>> m_bindings;
     std::map<const Control*, QWidget*> m_widgets;
     std::map<std::string, QButtonGroup*> m_optionGroups;

@@ -10,13 +10,13 @@ namespace {
 
 } // namespace
 
-void OkMessage::show(QWidget* parent, const QString& title, const QString& text)
+void OkMessage::show(QWidget* parent, const QString& title, const QString& text, QMessageBox::Icon icon)
 {
     if (autoAccepting) {
         shownTexts.append(text);
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
+    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }

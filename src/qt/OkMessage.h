@@ -1,9 +1,8 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QString>
 #include <QStringList>
-
-class QWidget;
 
 namespace tav {
 
@@ -11,8 +10,8 @@ namespace tav {
 // acknowledgement, so that no dialog blocks them, and read what was shown.
 class OkMessage {
 public:
-    // Shows the message and returns once OK was pressed.
-    static void show(QWidget* parent, const QString& title, const QString& text);
+    // Shows the message with its icon and returns once OK was pressed.
+    static void show(QWidget* parent, const QString& title, const QString& text, QMessageBox::Icon icon);
 
     static void setAutoAccept(bool autoAccept);
     // The texts shown since the last call (recorded while auto-accepting).

@@ -29,13 +29,25 @@ void QtUi::beep()
 {
     ++m_beeps;
     QApplication::beep();
+    if (FormWindow* window = activeWindow())
+        window->flashFocused();
 }
 
 void QtUi::message(const std::string& text)
 {
+    show(text, QMessageBox::Warning);
+}
+
+void QtUi::notice(const std::string& text)
+{
+    show(text, QMessageBox::Information);
+}
+
+void QtUi::show(const std::string& text, QMessageBox::Icon icon)
+{
     FormWindow* parent = activeWindow();
     const QString title = parent && parent->form() ? toQString(parent->form()->caption()) : QString();
-    OkMessage::show(parent, title, toQString(text));
+    OkMessage::show(parent, title, toQString(text), icon);
     if (parent)
         parent->activateWindow();
 }

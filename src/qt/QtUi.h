@@ -2,6 +2,7 @@
 
 #include "platform/Ui.h"
 
+#include <QMessageBox>
 #include <QPointer>
 
 #include <functional>
@@ -23,6 +24,7 @@ public:
 
     void beep() override;
     void message(const std::string& text) override;
+    void notice(const std::string& text) override;
     void formShown(Form& form) override;
     void formActivated(Form& form) override;
     void formClosed(Form& form) override;
@@ -40,6 +42,7 @@ public:
     int beeps() const { return m_beeps; }
 
 private:
+    void show(const std::string& text, QMessageBox::Icon icon);
     FormWindow* activeWindow() const;
 
     Program* m_program = nullptr;

@@ -6,6 +6,7 @@
 #include "DesktopFixture.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,6 +48,11 @@ void AnswerEntryTest::answerMovesOnAndInvalidAnswerBeeps()
     QTest::keyClicks(nullptr, QStringLiteral("7"));
     QCOMPARE(desktop.ui.beeps(), beeps + 1);
     QCOMPARE(p1->text(), QString());
+    // Seen as well as heard: a red frame around the box, gone shortly after.
+    auto* flash = form->findChild<QFrame*>(QStringLiteral("refusalFlash"));
+    QVERIFY(flash && flash->isVisible());
+    QVERIFY(flash->geometry().contains(QRect(p1->mapTo(form, QPoint(0, 0)), p1->size())));
+    QTRY_VERIFY(!flash->isVisible());
     QCOMPARE(static_cast<TextBox*>(desktop.program.activeForm()->find("P1"))->text(), std::string());
     QCOMPARE(QApplication::focusWidget(), p1);
 
