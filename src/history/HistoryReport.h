@@ -29,7 +29,7 @@ public:
         *this, "lblDecisionCodes", "F -fact  FF -fact/feeling  FE -Feeling  I -Impulsive"};
     Label lblStamina {*this, "lblStamina", "Stamina Level (1-4, optional)"};
     TextBox txtStamina {*this, "txtStamina"};
-    CheckBox chkPrintScreen {*this, "chkPrintScreen", "Print to Screen", true};
+    CheckBox chkPrintScreen {*this, "chkPrintScreen", "Print to &Screen", true};
     CommandButton cmdPrintRpt {*this, "cmdPrintRpt", "&Print Report"};
     CommandButton cmdMenu {*this, "cmdMenu", "&Main Menu"};
 

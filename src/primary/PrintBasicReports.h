@@ -27,7 +27,7 @@ public:
     Label lblContents9 {*this, "lblContents9", "Motivational Factors"};
     Label lblContents10 {*this, "lblContents10", "Demotivational Factors"};
     OutputOptions output;
-    CheckBox STAT {*this, "STAT", "Print STAT sheet only"};
+    CheckBox STAT {*this, "STAT", "Print S&TAT sheet only"};
     CommandButton cmdPrintReports {*this, "cmdPrintReports", "&Print"};
     CommandButton cmdBack {*this, "cmdBack", "&Back to Response Form"};
     CommandButton cmdMenu {*this, "cmdMenu", "&Main Menu"};

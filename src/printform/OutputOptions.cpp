@@ -10,7 +10,7 @@ namespace {
     {
         if (choices == OutputChoices::ScreenOnly)
             return nullptr;
-        return std::make_unique<CheckBox>(form, "chkReverseOrder", "Print in Reverse Order", true);
+        return std::make_unique<CheckBox>(form, "chkReverseOrder", "Print in &Reverse Order", true);
     }
 
     std::unique_ptr<Label> reverseNote(Form& form, OutputChoices choices, const std::string& name)
@@ -26,7 +26,7 @@ namespace {
 OutputOptions::OutputOptions(Form& form, TAVRoutines& tav, OutputChoices choices, const std::string& noteName)
     : chkReverseOrder(reverseBox(form, choices))
     , lblReverseOrder(reverseNote(form, choices, noteName))
-    , chkPrScr(form, "chkPrScr", "Print to Screen")
+    , chkPrScr(form, "chkPrScr", "Print to &Screen")
     , m_form(form)
     , m_tav(tav)
 {

@@ -33,6 +33,17 @@ namespace {
     constexpr int FlashMilliseconds = 300;
     constexpr int FlashWidth = 2;
 
+    // A label's caption as a screen reader should say it: no access key
+    // marker, no colon, no padding.
+    QString captionText(const Control& label)
+    {
+        QString text = toQString(static_cast<const Label&>(label).caption()).simplified();
+        text.remove(QLatin1Char('&'));
+        while (text.endsWith(QLatin1Char(':')))
+            text.chop(1);
+        return text.trimmed();
+    }
+
     Qt::WindowFlags flagsFor(const Form& form)
     {
         Qt::WindowFlags flags
@@ -63,10 +74,15 @@ FormWindow::FormWindow(Form& form, QtUi& ui, QWidget* owner)
     outer->addLayout(content);
     addFormLayout(*content, form.layout(), [this](Control& control) { return bind(control); });
     styleLabels(form.layout());
+    nameTextBoxes(form.layout());
     // A control the layout forgot still gets a place.
     for (Control* control : form.controls())
         if (!m_widgets.count(control))
             content->addWidget(bind(*control));
+    // A box without a label of its own is named after its form.
+    for (Control* control : form.controls())
+        if (control->kind() == ControlKind::TextBox && widgetOf(control)->accessibleName().isEmpty())
+            widgetOf(control)->setAccessibleName(toQString(form.caption()).simplified());
 
     content->addStrut(MinimumWidth - 2 * ContentMargin);
     m_status = new QStatusBar(this);
@@ -181,6 +197,32 @@ void FormWindow::styleNode(const LayoutNode& node)
                 if (auto* label = qobject_cast<LabelBinding*>(binding.get()))
                     label->setItemNumber(node.number);
         break;
+    }
+}
+
+void FormWindow::nameTextBoxes(const LayoutNode& node)
+{
+    for (const LayoutNode& child : node.children)
+        nameTextBoxes(child);
+    // A box is named by the label beside it in its row: a questionnaire item's
+    // caption (on either side) or else the label in front of it.
+    const std::vector<LayoutNode>& cells = node.children;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const Control* box = cells[i].control;
+        if (cells[i].kind != LayoutNode::Kind::Item || !box || box->kind() != ControlKind::TextBox)
+            continue;
+        QString name;
+        for (const LayoutNode& cell : cells)
+            if (cell.style == LayoutNode::Style::ItemCaption && cell.control)
+                name = QStringLiteral("Item %1, %2")
+                           .arg(cell.number)
+                           .arg(captionText(*cell.control).section(QLatin1Char('.'), 1).trimmed());
+        for (std::size_t j = i; name.isEmpty() && j-- > 0;)
+            if (cells[j].kind == LayoutNode::Kind::Item && cells[j].control
+                && cells[j].control->kind() == ControlKind::Label)
+                name = captionText(*cells[j].control);
+        if (QWidget* widget = widgetOf(box); widget && !name.isEmpty())
+            widget->setAccessibleName(name);
     }
 }
 

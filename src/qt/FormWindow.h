@@ -55,6 +55,7 @@ private:
     QButtonGroup* optionGroup(const std::string& name);
     void styleLabels(const LayoutNode& root);
     void styleNode(const LayoutNode& node);
+    void nameTextBoxes(const LayoutNode& node);
     void setTabOrderFromForm();
 
     Form* m_form;

@@ -22,6 +22,7 @@ private slots:
     void identifierKeys_data();
     void identifierKeys();
     void itemCaptionsLineUp();
+    void boxesAreNamedForScreenReaders();
 };
 
 // Each character as a key into the focus widget, any character at all.
@@ -108,6 +109,25 @@ void AnswerEntryTest::itemCaptionsLineUp()
     QCOMPARE(caption("S1"), QString(QChar(0x2007)) + QStringLiteral("2.  Follower"));
     QCOMPARE(caption("G2"), QStringLiteral("10.  Rebel"));
     QCOMPARE(caption("I2"), QStringLiteral("19.  Contemplative"));
+}
+
+// Given the response form, a screen reader should hear each box by its
+// label: the identifier and name boxes by the labels in front of them, each
+// answer box as its item number and adjective.
+void AnswerEntryTest::boxesAreNamedForScreenReaders()
+{
+    DesktopFixture desktop;
+    FormWindow* form = desktop.openResponseForm();
+    QVERIFY(form);
+    auto nameOf = [form](const char* box) {
+        auto* edit = form->findChild<QLineEdit*>(QLatin1String(box));
+        return edit ? edit->accessibleName() : QStringLiteral("(no box)");
+    };
+    QCOMPARE(nameOf("txtSSN"), QStringLiteral("SSN or ID#"));
+    QCOMPARE(nameOf("P1"), QStringLiteral("Item 1, Calm"));
+    QCOMPARE(nameOf("I2"), QStringLiteral("Item 19, Contemplative"));
+    for (QLineEdit* edit : form->findChildren<QLineEdit*>())
+        QVERIFY2(!edit->accessibleName().isEmpty(), qPrintable(edit->objectName()));
 }
 
 QTEST_MAIN(AnswerEntryTest)
