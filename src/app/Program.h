@@ -30,6 +30,10 @@ struct Platform {
     // The program's own data folder (libraries, Win.ini), used as the Windows
     // directory when windir is unset or empty. Ends with "/".
     std::string dataDir;
+    // The folder the program keeps its files in, when it chose one itself
+    // (started from the desktop entry); empty when it is the folder it was
+    // started in.
+    std::string ownWorkFolder = {};
 };
 
 // One run of the program: its ports, the program-wide values and the loaded
@@ -48,6 +52,7 @@ public:
     Clock& clock() { return m_platform.clock; }
     Environment& environment() { return m_platform.environment; }
     const std::string& dataDir() const { return m_platform.dataDir; }
+    const std::string& ownWorkFolder() const { return m_platform.ownWorkFolder; }
     TAVRoutines& tav() { return m_tav; }
     // The settings of Win.ini, read at start-up.
     const Settings& settings() const { return m_settings; }

@@ -16,8 +16,10 @@ TitlePage::TitlePage(Program& program)
     cmdMenu.onClick = [this] { this->program().moveTo<MainMenu>(*this); };
     cmdExit.onClick = [this] { this->program().end(); };
     using namespace layout;
+    lblWorkFolder.setVisible(!program.ownWorkFolder().empty());
+    lblWorkFolder.setCaption("Evaluations are kept in " + program.ownWorkFolder());
     setLayout(column({heading(lblTitle), item(Label8), stretch(), item(lblCopyright), item(lblWebsite),
-        row({stretch(), item(cmdMenu), item(cmdExit), stretch()})}));
+        item(lblWorkFolder), row({stretch(), item(cmdMenu), item(cmdExit), stretch()})}));
 }
 
 void TitlePage::fail(const std::string& text)

@@ -17,6 +17,8 @@ public:
     Label lblCopyright {*this, "lblCopyright", "Copyright notice"};
     Label lblWebsite {*this, "lblWebsite", "website"};
     Label Label8 {*this, "Label8", "v 2K53"};
+    // Where the evaluations are kept, when the program chose the folder.
+    Label lblWorkFolder {*this, "lblWorkFolder", ""};
     CommandButton cmdMenu {*this, "cmdMenu", "&Main Menu"};
     CommandButton cmdExit {*this, "cmdExit", "E&xit"};
 

@@ -14,7 +14,7 @@
 
 namespace tav {
 
-int runDesktop(int argc, char** argv, const std::string& dataDir)
+int runDesktop(int argc, char** argv, const std::string& dataDir, const std::string& ownWorkFolder)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavolin"));
@@ -34,7 +34,7 @@ int runDesktop(int argc, char** argv, const std::string& dataDir)
         [&ui](const std::string& note) { ui.status(note); });
     SystemClock clock;
     ProcessEnvironment environment;
-    Program program({ui, printer, files, clock, environment, dataDir});
+    Program program({ui, printer, files, clock, environment, dataDir, ownWorkFolder});
     running = &program;
 
     ui.handle(program, [&program] { program.start(); });

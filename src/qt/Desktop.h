@@ -7,7 +7,9 @@
 namespace tav {
 
 // Opens the title page in a window and runs until the program ends.
-int runDesktop(int argc, char** argv, const std::string& dataDir);
+// ownWorkFolder: the folder it chose to work in (named on the title page), or
+// empty when it works where it was started.
+int runDesktop(int argc, char** argv, const std::string& dataDir, const std::string& ownWorkFolder = {});
 
 // The headless driver; with a PDF folder, every print job is also rendered to
 // a PDF there exactly as the desktop program would.

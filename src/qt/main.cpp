@@ -5,7 +5,9 @@
 
 #include "headless/Headless.h"
 #include "platform/Clock.h"
+#include "platform/WorkFolder.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -33,7 +35,8 @@ std::string findDataDir(const char* argv0)
 
 int usage()
 {
-    std::cerr << "usage: tavolin [--headless SCRIPT [--today MM-DD-YYYY] [--pdf DIR] [--no-report-font]]\n";
+    std::cerr << "usage: tavolin [--own-folder] [--headless SCRIPT [--today MM-DD-YYYY] [--pdf DIR] "
+                 "[--no-report-font]]\n";
     return 2;
 }
 
@@ -45,6 +48,7 @@ int main(int argc, char** argv)
     options.dataDir = findDataDir(argv[0]);
     std::string pdfDir;
     bool headless = false;
+    bool ownFolder = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -64,6 +68,8 @@ int main(int argc, char** argv)
             if (!dir)
                 return usage();
             pdfDir = dir;
+        } else if (arg == "--own-folder") {
+            ownFolder = true;
         } else if (arg == "--no-report-font") {
             options.fontsMissing = true;
         } else {
@@ -72,5 +78,10 @@ int main(int argc, char** argv)
     }
     if (headless)
         return tav::runHeadlessWithPdf(argc, argv, options, pdfDir);
-    return tav::runDesktop(argc, argv, options.dataDir);
+    std::string workFolder;
+    if (ownFolder && (workFolder = tav::enterOwnWorkFolder(std::getenv("HOME"))).empty()) {
+        std::cerr << "tavolin: the folder Tavolin in your home folder cannot be used\n";
+        return 1;
+    }
+    return tav::runDesktop(argc, argv, options.dataDir, workFolder);
 }

@@ -35,6 +35,20 @@ namespace {
         EXPECT_EQ(t.printer.lines, std::vector<std::string> {"font Andale Mono 10"});
     }
 
+    // Given a folder the program chose itself, the title page should name it;
+    // started in a folder of the user's choice, it should say nothing.
+    TEST(StartupTest, TitlePageNamesTheFolderTheProgramChose)
+    {
+        TestProgram chosen(Configured, "", "/home/ann/Tavolin");
+        chosen.start();
+        EXPECT_TRUE(chosen.form<TitlePage>().lblWorkFolder.visible());
+        EXPECT_EQ(
+            chosen.form<TitlePage>().lblWorkFolder.caption(), "Evaluations are kept in /home/ann/Tavolin");
+        TestProgram started(Configured);
+        started.start();
+        EXPECT_FALSE(started.form<TitlePage>().lblWorkFolder.visible());
+    }
+
     TEST(StartupTest, MissingCopyrightLeavesTheLabelsEmpty)
     {
         TestProgram t("~158\nwww.example\n");

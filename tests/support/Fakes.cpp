@@ -96,8 +96,9 @@ std::string packed(const std::string& plain)
     return result.stored;
 }
 
-TestProgram::TestProgram(const std::string& primaryPlain, const std::string& secondPlain)
-    : program({ui, printer, files, clock, environment, "data/"})
+TestProgram::TestProgram(
+    const std::string& primaryPlain, const std::string& secondPlain, const std::string& ownWorkFolder)
+    : program({ui, printer, files, clock, environment, "data/", ownWorkFolder})
 {
     environment.values["windir"] = "win";
     files.files["win/Win.ini"] = "[Tavolin]\r\nOrganisation=Acme Testing\r\nFinePrint=Fine print.\r\n";

@@ -106,7 +106,8 @@ public:
 // the given primary library (plain text, packed here).
 class TestProgram {
 public:
-    explicit TestProgram(const std::string& primaryPlain = "", const std::string& secondPlain = "");
+    explicit TestProgram(const std::string& primaryPlain = "", const std::string& secondPlain = "",
+        const std::string& ownWorkFolder = "");
 
     // Starts the program; it shows the title page.
     void start();
