@@ -33,7 +33,8 @@ std::string findDataDir(const char* argv0)
 
 int usage()
 {
-    std::cerr << "usage: tavolin [--headless SCRIPT [--today MM-DD-YYYY] [--pdf DIR] [--no-report-font]]\n";
+    std::cerr << "usage: tavolin [--headless SCRIPT [--today MM-DD-YYYY] [--pdf DIR | --print] "
+                 "[--no-report-font]]\n";
     return 2;
 }
 
@@ -45,6 +46,7 @@ int main(int argc, char** argv)
     options.dataDir = findDataDir(argv[0]);
     std::string pdfDir;
     bool headless = false;
+    bool print = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -64,12 +66,19 @@ int main(int argc, char** argv)
             if (!dir)
                 return usage();
             pdfDir = dir;
+        } else if (arg == "--print") {
+            print = true;
         } else if (arg == "--no-report-font") {
             options.fontsMissing = true;
         } else {
             return usage();
         }
     }
+    // A job goes to one place besides the transcript.
+    if (print && !pdfDir.empty())
+        return usage();
+    if (headless && print)
+        return tav::runHeadlessToPrinter(argc, argv, options);
     if (headless)
         return tav::runHeadlessWithPdf(argc, argv, options, pdfDir);
     return tav::runDesktop(argc, argv, options.dataDir);
