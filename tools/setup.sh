@@ -2,9 +2,11 @@
 # one is missing, then configures and builds in build/.
 set -eu
 
-TAV_PACKAGES="build-essential cmake qt6-base-dev libgtest-dev fonts-liberation2"
-# Only the tests need these: PDF text extraction and the formatting check.
-TAV_LOOK_PACKAGES="poppler-utils clang-format"
+# libcups2-dev lets the program tell the number CUPS gave a print job.
+TAV_PACKAGES="build-essential cmake qt6-base-dev libgtest-dev fonts-liberation2 libcups2-dev"
+# Only the tests need these: PDF text extraction, the formatting check, and a
+# CUPS scheduler with a PDF printer for printing through a real queue.
+TAV_LOOK_PACKAGES="poppler-utils clang-format cups printer-driver-cups-pdf"
 
 tav_install_packages() {
     missing=""

@@ -11,7 +11,7 @@
 
 namespace tav {
 
-int runHeadless(const HeadlessOptions& options, Printer* pdf)
+int runHeadless(const HeadlessOptions& options, Printer* tee, const Program** running)
 {
     TranscriptUi ui(std::cout);
     DiskFiles files;
@@ -36,17 +36,21 @@ int runHeadless(const HeadlessOptions& options, Printer* pdf)
     }
 
     ui.setFontsMissing(options.fontsMissing);
-    TranscriptPrinter printer(std::cout, pdf);
+    TranscriptPrinter printer(std::cout, tee);
     SystemClock clock;
     if (!options.today.empty())
         clock.fixDate(options.today);
     ProcessEnvironment environment;
 
     Program program({ui, printer, files, clock, environment, options.dataDir});
+    if (running)
+        *running = &program;
     program.start();
     program.collectGarbage();
     int status = runScript(program, clock, *script, std::cout, std::cerr);
     std::cout.flush();
+    if (running)
+        *running = nullptr;
     return status;
 }
 

@@ -6,6 +6,7 @@
 namespace tav {
 
 class Printer;
+class Program;
 
 struct HeadlessOptions {
     std::string script; // a path, or "-" for standard input
@@ -15,8 +16,10 @@ struct HeadlessOptions {
 };
 
 // Runs the forms from the title page on without a window; the transcript goes
-// to standard output. pdf, when given, receives every print job as well.
-// Returns the process exit status.
-int runHeadless(const HeadlessOptions& options, Printer* pdf);
+// to standard output. tee, when given, receives every print job as well;
+// running, when given, points at the program while it runs (so that tee can
+// follow its settings) and at nothing once it is gone. Returns the process
+// exit status.
+int runHeadless(const HeadlessOptions& options, Printer* tee, const Program** running = nullptr);
 
 } // namespace tav

@@ -69,4 +69,17 @@ int runHeadlessWithPdf(int argc, char** argv, const HeadlessOptions& options, co
     return status;
 }
 
+int runHeadlessToPrinter(int argc, char** argv, const HeadlessOptions& options)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const Program* running = nullptr;
+    QtPrinter printer([&running] { return running ? running->settings() : Settings {}; },
+        [](const std::string& note) { std::cerr << "tavolin: " << cp1252ToUtf8(note) << '\n'; });
+    const int status = runHeadless(options, &printer, &running);
+    (void)printer.endDocument();
+    return status;
+}
+
 } // namespace tav

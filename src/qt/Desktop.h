@@ -15,4 +15,9 @@ int runDesktop(int argc, char** argv, const std::string& dataDir, const std::str
 // a PDF there exactly as the desktop program would.
 int runHeadlessWithPdf(int argc, char** argv, const HeadlessOptions& options, const std::string& pdfDir);
 
+// The headless driver; every print job also goes where Win.ini's Printer=
+// sends the desktop program's jobs (a system printer, the default one, or a
+// PDF), and where it went is told on standard error.
+int runHeadlessToPrinter(int argc, char** argv, const HeadlessOptions& options);
+
 } // namespace tav

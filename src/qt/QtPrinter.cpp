@@ -1,5 +1,6 @@
 #include "qt/QtPrinter.h"
 
+#include "qt/CupsJobs.h"
 #include "qt/PageComposer.h"
 #include "qt/QtText.h"
 #include "qt/ReportFonts.h"
@@ -140,9 +141,14 @@ std::optional<QString> QtPrinter::toSystemPrinter(const std::string& name)
     printer.setFullPage(true);
     printer.setPageLayout(letterPage());
     printer.setDocName(QStringLiteral("Tavolin report"));
+    const int before = newestCupsJob(info.printerName());
     if (!render(m_job, printer))
         return QStringLiteral("Printer %1 did not take the job. ").arg(info.printerName());
-    m_note(toCp1252Lossy(QStringLiteral("Sent to printer %1").arg(info.printerName())));
+    QString sent = QStringLiteral("Sent to printer %1").arg(info.printerName());
+    // The job number lets the user find the job in the printer's queue.
+    if (const int job = newestCupsJob(info.printerName()); job > before)
+        sent += QStringLiteral(", job %1").arg(job);
+    m_note(toCp1252Lossy(sent));
     return std::nullopt;
 }
 

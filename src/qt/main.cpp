@@ -35,8 +35,9 @@ std::string findDataDir(const char* argv0)
 
 int usage()
 {
-    std::cerr << "usage: tavolin [--own-folder] [--headless SCRIPT [--today MM-DD-YYYY] [--pdf DIR] "
-                 "[--no-report-font]]\n";
+    std::cerr
+        << "usage: tavolin [--own-folder] [--headless SCRIPT [--today MM-DD-YYYY] [--pdf DIR | --print] "
+           "[--no-report-font]]\n";
     return 2;
 }
 
@@ -49,6 +50,7 @@ int main(int argc, char** argv)
     std::string pdfDir;
     bool headless = false;
     bool ownFolder = false;
+    bool print = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -70,12 +72,19 @@ int main(int argc, char** argv)
             pdfDir = dir;
         } else if (arg == "--own-folder") {
             ownFolder = true;
+        } else if (arg == "--print") {
+            print = true;
         } else if (arg == "--no-report-font") {
             options.fontsMissing = true;
         } else {
             return usage();
         }
     }
+    // A job goes to one place besides the transcript.
+    if (print && !pdfDir.empty())
+        return usage();
+    if (headless && print)
+        return tav::runHeadlessToPrinter(argc, argv, options);
     if (headless)
         return tav::runHeadlessWithPdf(argc, argv, options, pdfDir);
     std::string workFolder;
