@@ -13,6 +13,7 @@
 #include "primary/EMSResponse.h"
 #include "stress/StressReport.h"
 #include "support/Fakes.h"
+#include "support/ScratchFolder.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -214,19 +215,6 @@ namespace {
 
     class SaveUnderFaultsTest : public testing::TestWithParam<SaveCase> {
     protected:
-        void SetUp() override
-        {
-            m_home = fs::current_path();
-            char pattern[] = "/tmp/tav-faults-XXXXXX";
-            ASSERT_NE(mkdtemp(pattern), nullptr);
-            m_dir = pattern;
-        }
-        void TearDown() override
-        {
-            fs::current_path(m_home);
-            fs::remove_all(m_dir);
-        }
-
         // One save in a fresh folder: the files before the press and after it,
         // and how it ended (a note when wrongly).
         Outcome save(FaultyCalls& calls, Snapshot& stored, std::string& why)
@@ -290,8 +278,8 @@ namespace {
             return Outcome::Wrong;
         }
 
-        fs::path m_home;
-        fs::path m_dir;
+        ScratchFolder m_scratch {"tav-faults"};
+        const fs::path& m_dir = m_scratch.path();
         int m_runs = 0;
     };
 

@@ -1,4 +1,5 @@
 #include "platform/Files.h"
+#include "support/ScratchFolder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -12,14 +13,7 @@ namespace {
 
     class DiskFilesTest : public testing::Test {
     protected:
-        void SetUp() override
-        {
-            char pattern[] = "/tmp/tav-files-XXXXXX";
-            ASSERT_NE(mkdtemp(pattern), nullptr);
-            m_dir = pattern;
-        }
-        void TearDown() override { fs::remove_all(m_dir); }
-        std::string path(const char* name) const { return (m_dir / name).string(); }
+        std::string path(const char* name) const { return m_scratch.path(name); }
         static unsigned mode(const std::string& file)
         {
             struct stat s { };
@@ -27,7 +21,8 @@ namespace {
             return s.st_mode & 0777;
         }
 
-        fs::path m_dir;
+        test::ScratchFolder m_scratch {"tav-files"};
+        const fs::path& m_dir = m_scratch.path();
         DiskFiles files;
     };
 

@@ -4,6 +4,7 @@
 // two instances run in one folder.
 
 #include "platform/Files.h"
+#include "support/ScratchFolder.h"
 
 #include <fcntl.h>
 #include <filesystem>
@@ -20,16 +21,10 @@ namespace {
 
     class FileLockingTest : public testing::Test {
     protected:
-        void SetUp() override
-        {
-            char pattern[] = "/tmp/tav-locking-XXXXXX";
-            ASSERT_NE(mkdtemp(pattern), nullptr);
-            m_dir = pattern;
-        }
-        void TearDown() override { fs::remove_all(m_dir); }
-        std::string path(const char* name) const { return (m_dir / name).string(); }
+        std::string path(const char* name) const { return m_scratch.path(name); }
 
-        fs::path m_dir;
+        test::ScratchFolder m_scratch {"tav-locking"};
+        const fs::path& m_dir = m_scratch.path();
         DiskFiles files;
     };
 

@@ -1,4 +1,5 @@
 #include "platform/WorkFolder.h"
+#include "support/ScratchFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -12,21 +13,8 @@ namespace {
 
     class WorkFolderTest : public testing::Test {
     protected:
-        void SetUp() override
-        {
-            char pattern[] = "/tmp/tav-home-XXXXXX";
-            ASSERT_NE(mkdtemp(pattern), nullptr);
-            home = pattern;
-        }
-        void TearDown() override
-        {
-            fs::current_path(m_started);
-            fs::remove_all(home);
-        }
-        fs::path home;
-
-    private:
-        fs::path m_started = fs::current_path();
+        ScratchFolder m_scratch {"tav-home"};
+        const fs::path& home = m_scratch.path();
     };
 
     // Given a first start, the folder should be made private and entered; a

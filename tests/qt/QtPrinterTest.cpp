@@ -80,6 +80,20 @@ bool runJob(Printer& printer, const QString& steps)
     return delivered;
 }
 
+// The words of the folder's only PDF with their boxes (pdftotext -bbox), or
+// a null string when pdftotext is not installed.
+QString wordBoxes(const QString& folder)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        return {};
+    QProcess run;
+    run.start(pdftotext,
+        {QStringLiteral("-bbox"), QDir(folder).filePath(pdfsIn(folder).first()), QStringLiteral("-")});
+    run.waitForFinished();
+    return QString::fromUtf8(run.readAllStandardOutput());
+}
+
 } // namespace
 
 class QtPrinterTest : public QObject {
@@ -126,8 +140,7 @@ void QtPrinterTest::pagesOfAJob()
 
 void QtPrinterTest::textStandsAtItsColumn()
 {
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty())
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         QSKIP("pdftotext (poppler-utils) is not installed");
     QTemporaryDir dir;
     PdfPrinter pdf(dir.path());
@@ -135,11 +148,7 @@ void QtPrinterTest::textStandsAtItsColumn()
     pdf.printer.print(1, "ab ", false);
     pdf.printer.print(0, "continued", true);
     QVERIFY(pdf.printer.endDocument());
-    QProcess run;
-    run.start(
-        pdftotext, {QStringLiteral("-bbox"), dir.filePath(pdfsIn(dir.path()).first()), QStringLiteral("-")});
-    QVERIFY(run.waitForFinished());
-    const QString boxes = QString::fromUtf8(run.readAllStandardOutput());
+    const QString boxes = wordBoxes(dir.path());
     auto xOf = [&boxes](const QString& word) {
         const QRegularExpression box(QStringLiteral("xMin=\"([0-9.]+)\"[^>]*>%1<").arg(word));
         const QRegularExpressionMatch match = box.match(boxes);
@@ -155,8 +164,7 @@ void QtPrinterTest::textStandsAtItsColumn()
 
 void QtPrinterTest::overlongLinePrintsWholeInsideTheMargin()
 {
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty())
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         QSKIP("pdftotext (poppler-utils) is not installed");
     QTemporaryDir dir;
     PdfPrinter pdf(dir.path());
@@ -167,11 +175,7 @@ void QtPrinterTest::overlongLinePrintsWholeInsideTheMargin()
     pdf.printer.print(1, "123456789  " + name + "  C3L2I3P2  C3 I3  " + title + "  03-15-2002", true);
     pdf.printer.print(1, "short line", true);
     QVERIFY(pdf.printer.endDocument());
-    QProcess run;
-    run.start(
-        pdftotext, {QStringLiteral("-bbox"), dir.filePath(pdfsIn(dir.path()).first()), QStringLiteral("-")});
-    QVERIFY(run.waitForFinished());
-    const QString boxes = QString::fromUtf8(run.readAllStandardOutput());
+    const QString boxes = wordBoxes(dir.path());
     const QRegularExpression word(QStringLiteral("xMin=\"([0-9.]+)\"[^>]*xMax=\"([0-9.]+)\"[^>]*>([^<]+)<"));
     QStringList words;
     double rightmost = 0;
