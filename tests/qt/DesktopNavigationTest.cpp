@@ -122,7 +122,11 @@ void DesktopNavigationTest::printJobIsToldOnTheStatusLine()
     const QStringList pdfs
         = QDir(desktop.folder() + QStringLiteral("/Reports")).entryList({QStringLiteral("*.pdf")});
     QCOMPARE(pdfs.size(), 1);
-    QCOMPARE(status->currentMessage(), QStringLiteral("Printed to PDF: Reports/") + pdfs.first());
+    // Named after what it holds, and told by its absolute path.
+    QVERIFY2(pdfs.first().startsWith(QStringLiteral("Tavolin-Blank-")), qPrintable(pdfs.first()));
+    QCOMPARE(status->currentMessage(),
+        QStringLiteral("Printed to PDF: ")
+            + QDir::current().absoluteFilePath(QStringLiteral("Reports/") + pdfs.first()));
 }
 
 // Given a job evaluation keyed in the window, the print form has a close box

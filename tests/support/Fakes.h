@@ -51,6 +51,10 @@ public:
         lines.push_back((endLine ? "line " : "part ") + std::to_string(column) + " " + text);
     }
     void newPage() override { lines.push_back("page"); }
+    void nameJob(const std::string& subject, const std::string& report) override
+    {
+        jobNames.push_back(subject + "|" + report);
+    }
     bool endDocument() override
     {
         lines.push_back("end");
@@ -61,6 +65,8 @@ public:
     std::vector<std::string> printed() const;
 
     std::vector<std::string> lines;
+    // "SUBJECT|REPORT" for every job named, in order.
+    std::vector<std::string> jobNames;
     // Every job fails to reach the printer.
     bool failsJobs = false;
 };
