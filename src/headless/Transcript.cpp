@@ -87,6 +87,12 @@ void TranscriptUi::status(const std::string&)
     // The transcript already holds the printer's output.
 }
 
+std::optional<ChosenFile> TranscriptUi::chooseFile(const FileDialog& dialog)
+{
+    m_out << "dialog " << cp1252ToUtf8(dialog.title) << " (not available headless)\n";
+    return std::nullopt;
+}
+
 void TranscriptUi::focusMoved(Form& form)
 {
     if (Control* c = form.focused())

@@ -23,6 +23,8 @@ public:
     void programEnded() override;
     bool fontAvailable(const std::string& family) override;
     void status(const std::string& text) override;
+    // No file dialog can be answered here: it is told, and counts as cancelled.
+    std::optional<ChosenFile> chooseFile(const FileDialog& dialog) override;
 
     // Pretend that no report font is installed.
     void setFontsMissing(bool missing) { m_fontsMissing = missing; }

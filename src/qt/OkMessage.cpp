@@ -1,6 +1,9 @@
 #include "qt/OkMessage.h"
 
+#include <QDesktopServices>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
 
 namespace tav {
 namespace {
@@ -19,6 +22,21 @@ void OkMessage::show(QWidget* parent, const QString& title, const QString& text)
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();
+}
+
+void OkMessage::showWithFile(QWidget* parent, const QString& title, const QString& text, const QString& path,
+    const QString& openCaption)
+{
+    if (autoAccepting) {
+        shownTexts.append(text);
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* open = box.addButton(openCaption, QMessageBox::ActionRole);
+    box.exec();
+    if (box.clickedButton() == open)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 void OkMessage::setAutoAccept(bool autoAccept)

@@ -3,6 +3,7 @@
 #include "platform/Ui.h"
 
 #include <QPointer>
+#include <QProgressDialog>
 
 #include <functional>
 #include <map>
@@ -29,6 +30,12 @@ public:
     void programEnded() override;
     bool fontAvailable(const std::string& family) override;
     void status(const std::string& text) override;
+    std::optional<ChosenFile> chooseFile(const FileDialog& dialog) override;
+    bool progress(
+        const std::string& title, const std::string& text, std::size_t done, std::size_t total) override;
+    void progressEnded() override;
+    void messageWithFile(
+        const std::string& text, const std::string& path, const std::string& openCaption) override;
 
     // Runs one event against the forms (see Program::handle); once it is done,
     // the Qt focus follows the form's focus.
@@ -43,6 +50,7 @@ private:
     FormWindow* activeWindow() const;
 
     Program* m_program = nullptr;
+    QPointer<QProgressDialog> m_progress;
     std::map<const Form*, QPointer<FormWindow>> m_windows;
     int m_beeps = 0;
 };

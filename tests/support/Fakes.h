@@ -30,6 +30,28 @@ public:
     }
     bool fontAvailable(const std::string&) override { return fontsInstalled; }
     void status(const std::string& text) override { events.push_back("status " + text); }
+    // Answers file dialogs from fileAnswers, first to last; none left: cancelled.
+    std::optional<ChosenFile> chooseFile(const FileDialog& dialog) override
+    {
+        events.push_back("dialog " + dialog.title);
+        if (fileAnswers.empty())
+            return std::nullopt;
+        std::optional<ChosenFile> answer = fileAnswers.front();
+        fileAnswers.erase(fileAnswers.begin());
+        return answer;
+    }
+    bool progress(const std::string&, const std::string& text, std::size_t done, std::size_t) override
+    {
+        progressTexts.push_back(text);
+        return !(stopAt && done >= *stopAt);
+    }
+    void progressEnded() override { events.push_back("progress ended"); }
+    void messageWithFile(
+        const std::string& text, const std::string& path, const std::string& openCaption) override
+    {
+        message(text);
+        events.push_back("offer " + openCaption + " " + path);
+    }
 
     int beeps() const;
 
@@ -37,6 +59,10 @@ public:
     std::vector<std::string> messages;
     bool ended = false;
     bool fontsInstalled = true;
+    std::vector<std::optional<ChosenFile>> fileAnswers;
+    std::vector<std::string> progressTexts;
+    // The user stops a task once it has done this many steps.
+    std::optional<std::size_t> stopAt;
 };
 
 // Keeps every printer call as a transcript line.
