@@ -126,6 +126,12 @@ void TranscriptPrinter::newPage()
         m_tee->newPage();
 }
 
+void TranscriptPrinter::nameJob(const std::string& subject, const std::string& report)
+{
+    if (m_tee)
+        m_tee->nameJob(subject, report);
+}
+
 bool TranscriptPrinter::endDocument()
 {
     m_out << "printer end\n";

@@ -45,6 +45,8 @@ public:
     void setFont(const std::string& name, int size) override;
     void print(int column, const std::string& text, bool endLine) override;
     void newPage() override;
+    // Passed on to the PDF writer; the transcript holds the job's lines already.
+    void nameJob(const std::string& subject, const std::string& report) override;
     bool endDocument() override;
 
 private:
