@@ -1,6 +1,7 @@
 #include "app/MainMenu.h"
 
 #include "app/Navigation.h"
+#include "batch/MenuActions.h"
 
 #include <algorithm>
 
@@ -18,11 +19,14 @@ MainMenu::MainMenu(Program& program)
         else
             button->onClick = [this, open = entry->open] { open(*this); };
     }
+    cmdImportSheets.onClick = [this] { importSheets(this->program()); };
+    cmdExportHistory.onClick = [this] { exportHistory(this->program()); };
     Command2.onClick = [this] { this->program().end(); };
 
     using namespace layout;
     setLayout(column({row({column({item(cmdPrimaryEval), item(cmdExpandedEval), item(cmdJobEval)}),
                           column({item(cmdStressEval), item(cmdOperationalEval), item(cmdHistoryReport)})}),
+        row({stretch(), item(cmdImportSheets), item(cmdExportHistory), stretch()}),
         row({stretch(), item(Command2), stretch()}), item(lblCopyright)}));
 }
 

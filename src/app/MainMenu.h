@@ -18,6 +18,9 @@ public:
     CommandButton cmdStressEval {*this, "cmdStressEval", " &Stress Evaluation"};
     CommandButton cmdHistoryReport {*this, "cmdHistoryReport", "&History Report"};
     CommandButton cmdOperationalEval {*this, "cmdOperationalEval", "&Operational Evaluation"};
+    // Answer sheets collected elsewhere, and the histories for spreadsheets.
+    CommandButton cmdImportSheets {*this, "cmdImportSheets", "I&mport Sheets..."};
+    CommandButton cmdExportHistory {*this, "cmdExportHistory", "Expor&t History..."};
     CommandButton Command2 {*this, "Command2", "E&xit"};
     Label lblCopyright {*this, "lblCopyright", "Copyright Notice"};
 };

@@ -87,6 +87,12 @@ void TranscriptUi::status(const std::string&)
     // The transcript already holds the printer's output.
 }
 
+std::optional<ChosenFile> TranscriptUi::chooseFile(const FileDialog& dialog)
+{
+    m_out << "dialog " << cp1252ToUtf8(dialog.title) << " (not available headless)\n";
+    return std::nullopt;
+}
+
 void TranscriptUi::focusMoved(Form& form)
 {
     if (Control* c = form.focused())
@@ -118,6 +124,12 @@ void TranscriptPrinter::newPage()
     m_out << "printer page\n";
     if (m_tee)
         m_tee->newPage();
+}
+
+void TranscriptPrinter::nameJob(const std::string& subject, const std::string& report)
+{
+    if (m_tee)
+        m_tee->nameJob(subject, report);
 }
 
 bool TranscriptPrinter::endDocument()

@@ -23,6 +23,8 @@ public:
     void programEnded() override;
     bool fontAvailable(const std::string& family) override;
     void status(const std::string& text) override;
+    // No file dialog can be answered here: it is told, and counts as cancelled.
+    std::optional<ChosenFile> chooseFile(const FileDialog& dialog) override;
 
     // Pretend that no report font is installed.
     void setFontsMissing(bool missing) { m_fontsMissing = missing; }
@@ -43,6 +45,8 @@ public:
     void setFont(const std::string& name, int size) override;
     void print(int column, const std::string& text, bool endLine) override;
     void newPage() override;
+    // Passed on to the PDF writer; the transcript holds the job's lines already.
+    void nameJob(const std::string& subject, const std::string& report) override;
     bool endDocument() override;
 
 private:

@@ -81,7 +81,7 @@ void HistoryReport::printListing()
     cmdPrintRpt.setCaption("Printing...");
     const bool toScreen = chkPrintScreen.checked();
     // The listing reads no library sections: the library stays as it is.
-    ReportRun run(tav, toScreen ? ReportOutput::Screen : ReportOutput::Printer, tav.TextLibrary);
+    ReportRun run(tav, toScreen ? ReportOutput::Screen : ReportOutput::Printer, tav.TextLibrary, "History");
     if (!toScreen)
         tav.BeginReportPage();
 

@@ -69,7 +69,8 @@ void PrintJobReport::print()
         cmdPrintReports.setCaption("&Print");
         return;
     }
-    ReportRun run(tav, output.output(), tav.PrimaryLibraryFile);
+    ReportRun run(tav, output.output(), tav.PrimaryLibraryFile, "Job");
+    run.setSubject(job->JobTitle);
     tav.setFontSize(10);
     printJobReport(tav, *job, output.reverse(), p.clock().today());
     if (!showPrinted(run, cmdPrintReports))

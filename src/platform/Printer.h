@@ -15,6 +15,15 @@ public:
     // endLine the next text starts on a new line.
     virtual void print(int column, const std::string& text, bool endLine) = 0;
     virtual void newPage() = 0;
+    // Says what the job in progress holds, for a printer that names its jobs
+    // (a PDF file): the person's name or the job title (Windows-1252, may be
+    // empty) and a short word for the kind of report. Never the identifier.
+    // Holds until the job ends; a job that is not named gets a plain name.
+    virtual void nameJob(const std::string& subject, const std::string& report)
+    {
+        (void)subject;
+        (void)report;
+    }
     // Ends the job; false when it did not reach its printer (or file), so
     // nothing may be reported as printed.
     [[nodiscard]] virtual bool endDocument() = 0;

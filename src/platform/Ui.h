@@ -1,10 +1,28 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace tav {
 
 class Form;
+
+// A file dialog to open a file or to choose where to save one.
+struct FileDialog {
+    enum class Kind { Open, Save };
+    Kind kind = Kind::Open;
+    std::string title;
+    std::string suggestedName; // Save: the name offered at first
+    // The kinds of file offered, as "CSV files (*.csv)"; the first is chosen at first.
+    std::vector<std::string> filters;
+};
+
+struct ChosenFile {
+    std::string path; // as the file system names it
+    std::size_t filter = 0; // which of the dialog's filters was chosen
+};
 
 // What the forms need from a user interface. The desktop front end, the headless
 // driver and the tests each implement it.
@@ -29,6 +47,38 @@ public:
     virtual bool fontAvailable(const std::string& family) = 0;
     // A one-line note for the status line (where a print job went).
     virtual void status(const std::string& text) = 0;
+
+    // Desktop services for the actions beyond the forms (importing and
+    // exporting); a front end without them keeps these defaults.
+
+    // Asks for a file; nullopt when the user cancelled, or where no file
+    // dialog can be shown.
+    virtual std::optional<ChosenFile> chooseFile(const FileDialog& dialog)
+    {
+        (void)dialog;
+        return std::nullopt;
+    }
+    // Shows how far a long task has come (text says it in words); false once
+    // the user asked to stop it. The display goes with progressEnded().
+    virtual bool progress(
+        const std::string& title, const std::string& text, std::size_t done, std::size_t total)
+    {
+        (void)title;
+        (void)text;
+        (void)done;
+        (void)total;
+        return true;
+    }
+    virtual void progressEnded() { }
+    // A message that also offers to open a file (in the desktop's program for
+    // it) with a button of the caption given.
+    virtual void messageWithFile(
+        const std::string& text, const std::string& path, const std::string& openCaption)
+    {
+        (void)path;
+        (void)openCaption;
+        message(text);
+    }
 };
 
 } // namespace tav

@@ -4,6 +4,8 @@
 #include "app/Program.h"
 #include "platform/Files.h"
 #include "platform/Ui.h"
+#include "primary/PrimaryItems.h"
+#include "primary/PrimarySheet.h"
 #include "primary/PrintBasicReports.h"
 #include "printform/ReportRun.h"
 #include "questionnaire/KeyFilters.h"
@@ -11,52 +13,9 @@
 
 namespace tav {
 
-const AnswerGrid::Items40 EMSResponse::ItemTable = {{
-    {"1.   Calm", "P1"},
-    {"2.    Follower", "S1"},
-    {"3.    People-person", "E1"},
-    {"4.    Decisive", "L1"},
-    {"5.    Free", "G1"},
-    {"6.   Double-checker", "C1"},
-    {"7.   Quick", "U1"},
-    {"8.    Mild", "P2"},
-    {"9.    Earnest", "I1"},
-    {"10.  Rebel", "G2"},
-    {"11.  Traditional", "C2"},
-    {"12.  Paced", "P3"},
-    {"13.  Self-assured", "L2"},
-    {"14.  Outgoing", "E2"},
-    {"15.  Modest", "S2"},
-    {"16.  Passive", "P4"},
-    {"17.  By-the-book", "C3"},
-    {"18.  Authoritative", "L3"},
-    {"19. Contemplative", "I2"},
-    {"20.  Adaptable", "G3"},
-    {"21.  Gregarious", "E3"},
-    {"22.  Meditative", "I3"},
-    {"23.  Flexible", "G4"},
-    {"24.  Fast-paced", "U2"},
-    {"25.  Methodical", "C4"},
-    {"26.  Talktative", "E4"},
-    {"27.  Relaxed", "P5"},
-    {"28.  Agreeable", "S3"},
-    {"29.  Conservative", "C5"},
-    {"30.  Restless", "U3"},
-    {"31.  Quiet", "I4"},
-    {"32.  Action-oriented", "U4"},
-    {"33.  Take-charge", "L4"},
-    {"34.  Yielding", "S4"},
-    {"35.  Hasty", "U5"},
-    {"36.  Introspective", "I5"},
-    {"37.  Independent", "G5"},
-    {"38.  Eloquent", "E5"},
-    {"39.  Assertive", "L5"},
-    {"40.  Composed", "S5"},
-}};
-
 EMSResponse::EMSResponse(Program& program)
     : Form(program, "EMSResponse", "TAV  Primary Response Evaluation")
-    , answers(*this, ItemTable, [&program] { program.ui().beep(); })
+    , answers(*this, PrimaryItems, [&program] { program.ui().beep(); })
 {
     txtSSN.keyFilter = identifierKey;
     txtName1.keyFilter = nameKey;
@@ -144,26 +103,38 @@ void EMSResponse::printReport()
 
 void EMSResponse::score()
 {
-    Ui& ui = program().ui();
-    if (answers.anyEmpty()) {
-        ui.beep();
-        ui.message(messages::AllDataRequired);
-        setFocus(txtSSN);
+    Program& p = program();
+    PrimarySheet sheet {txtSSN.text(), txtName1.text(), txtJobTitle.text(), {}};
+    for (int item = 0; item < AnswerGrid::Items; ++item)
+        sheet.answers[static_cast<std::size_t>(item)] = answers.box(item).text();
+    ScoredSheet scored = scorePrimarySheet(sheet, p.clock().today());
+    if (!scored.refusal) {
+        store(scored.record);
         return;
     }
-    if (txtSSN.text().size() < 9) {
-        ui.beep();
-        ui.message(messages::ShortIdentifierOnPrint);
-        setFocus(txtSSN);
-        return;
-    }
-    ScoringResult result = scoreAnswers(answers.answers());
-    if (result.verdict == ScoreVerdict::Tampering) {
+    Ui& ui = p.ui();
+    switch (scored.refusal->rule) {
+    case SheetRefusal::Rule::Tampering:
         ui.message(messages::Tampering);
         toMainMenu(*this);
         return;
+    case SheetRefusal::Rule::EmptyAnswer:
+    case SheetRefusal::Rule::InvalidAnswer:
+        ui.beep();
+        ui.message(messages::AllDataRequired);
+        break;
+    case SheetRefusal::Rule::IdentifierLength:
+        ui.beep();
+        ui.message(messages::ShortIdentifierOnPrint);
+        break;
+    default:
+        // The boxes refuse such characters as they are typed; text put there
+        // some other way is refused here.
+        ui.beep();
+        ui.message("Cannot score this sheet: " + scored.refusal->reason + ".");
+        break;
     }
-    store(Profile::from(result.score));
+    setFocus(txtSSN);
 }
 
 void EMSResponse::reprint()
@@ -178,21 +149,20 @@ void EMSResponse::reprint()
     }
     txtName1.setText(found->PersonName);
     txtJobTitle.setText(found->JobTitle);
-    store(found->profile);
+    store({txtSSN.text(), found->profile, program().clock().today(), txtName1.text(), txtJobTitle.text()});
 }
 
-void EMSResponse::store(const Profile& profile)
+void EMSResponse::store(const HistoryRecord& record)
 {
     Program& p = program();
     // The working record goes first and History last, so that "Nothing was
     // stored" is true whenever it is said: a History that could not take the
     // record takes the working record away again.
-    WorkingRecord working {txtName1.text(), txtSSN.text().substr(0, 9), txtJobTitle.text(), profile};
+    const WorkingRecord working = WorkingRecord::of(record);
     if (Result written = p.files().replace(WorkingRecordFile, working.encode()); !written) {
         p.ui().message(messages::storeFailure(WorkingRecordFile, written));
         return;
     }
-    HistoryRecord record {txtSSN.text(), profile, p.clock().today(), txtName1.text(), txtJobTitle.text()};
     if (Result appended = p.files().appendDurably(HistoryFile, record.encode()); !appended) {
         p.files().remove(WorkingRecordFile);
         p.ui().message(messages::storeFailure(HistoryFile, appended));

@@ -13,8 +13,6 @@ public:
     explicit EMSResponse(Program& program);
     void activate() override;
 
-    static const AnswerGrid::Items40 ItemTable;
-
     Label lblInstruction1 {*this, "lblInstruction1",
         "     On a scale of 1 to 5, indicate HOW WELL THE TERM DESCRIBES YOU AS A PERSON."};
     Label lblInstruction2 {*this, "lblInstruction2", captions::RatingGuide};
@@ -38,7 +36,7 @@ private:
     void printReport();
     void score();
     void reprint();
-    void store(const Profile& profile);
+    void store(const HistoryRecord& record);
 };
 
 } // namespace tav

@@ -83,6 +83,11 @@ std::optional<HistoryRecord> HistoryRecord::decode(std::string_view line)
         std::move(*date), std::move(*name), std::move(*job)};
 }
 
+WorkingRecord WorkingRecord::of(const HistoryRecord& record)
+{
+    return {record.PersonName, record.PersonId.substr(0, 9), record.JobTitle, record.profile};
+}
+
 std::string WorkingRecord::encode() const
 {
     return RecordLine()

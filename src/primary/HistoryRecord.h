@@ -56,6 +56,8 @@ struct WorkingRecord {
     std::string JobTitle;
     Profile profile;
 
+    // The hand-over of a stored evaluation: its identifier cut to 9 characters.
+    static WorkingRecord of(const HistoryRecord& record);
     std::string encode() const;
     // Reads what is there; missing fields stay empty (or 0).
     static WorkingRecord read(std::string_view content);

@@ -74,20 +74,13 @@ void PrintBasicReports::print()
         return;
     }
     ReportProfile profile(WorkingRecord::read(*content));
-    ReportRun run(tav, output.output(), tav.PrimaryLibraryFile);
+    ReportRun run(tav, output.output(), tav.PrimaryLibraryFile, "Standard");
     run.setPerson(profile.record.PersonId, profile.record.PersonName);
     tav.setFontSize(10);
-    const std::string today = p.clock().today();
-    if (output.reverse()) {
-        for (int page = 4; page >= 1; --page)
-            printTraitPage(tav, profile, page);
-        printSummaryPage(tav, profile, today);
-    } else {
-        printSummaryPage(tav, profile, today);
-        if (!STAT.checked())
-            for (int page = 1; page <= 4; ++page)
-                printTraitPage(tav, profile, page);
-    }
+    const StandardPages pages = output.reverse() ? StandardPages::Reverse
+        : STAT.checked()                         ? StandardPages::SummaryOnly
+                                                 : StandardPages::Forward;
+    printStandardReport(tav, profile, p.clock().today(), pages);
     showPrinted(run, cmdPrintReports, "&PRINTED!");
 }
 

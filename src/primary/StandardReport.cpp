@@ -248,4 +248,19 @@ void printTraitPage(TAVRoutines& tav, const ReportProfile& p, int page)
     tav.pageBreak();
 }
 
+void printStandardReport(
+    TAVRoutines& tav, const ReportProfile& profile, const std::string& today, StandardPages pages)
+{
+    if (pages == StandardPages::Reverse) {
+        for (int page = 4; page >= 1; --page)
+            printTraitPage(tav, profile, page);
+        printSummaryPage(tav, profile, today);
+        return;
+    }
+    printSummaryPage(tav, profile, today);
+    if (pages == StandardPages::Forward)
+        for (int page = 1; page <= 4; ++page)
+            printTraitPage(tav, profile, page);
+}
+
 } // namespace tav

@@ -42,4 +42,11 @@ std::vector<std::string> performanceKeys(const ReportProfile& profile);
 void printSummaryPage(TAVRoutines& tav, const ReportProfile& profile, const std::string& today);
 void printTraitPage(TAVRoutines& tav, const ReportProfile& profile, int page);
 
+// Which pages of the standard report, in which order: trait pages 4 to 1 and
+// then the summary (for a printer that stacks its sheets face up), the
+// summary and then pages 1 to 4, or the summary alone (the STAT sheet).
+enum class StandardPages { Reverse, Forward, SummaryOnly };
+void printStandardReport(
+    TAVRoutines& tav, const ReportProfile& profile, const std::string& today, StandardPages pages);
+
 } // namespace tav

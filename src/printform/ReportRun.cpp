@@ -6,8 +6,9 @@
 
 namespace tav {
 
-ReportRun::ReportRun(TAVRoutines& tav, ReportOutput output, const std::string& library)
+ReportRun::ReportRun(TAVRoutines& tav, ReportOutput output, const std::string& library, std::string report)
     : m_tav(tav)
+    , m_report(std::move(report))
 {
     m_tav.PrintToScreen = output == ReportOutput::Screen ? 1 : 0;
     m_tav.LineCount = 0;
@@ -25,11 +26,14 @@ void ReportRun::setPerson(const std::string& id, const std::string& name)
 {
     m_tav.PersonId = id;
     m_tav.PersonName = name;
+    m_subject = name;
 }
 
 bool ReportRun::finish()
 {
     m_finished = true;
+    if (m_tav.PrintToScreen != 1)
+        m_tav.nameJob(m_subject, m_report);
     return m_tav.FinishReport();
 }
 
@@ -44,7 +48,7 @@ bool printBlankForm(CommandButton& button, const std::string& ownCaption, TAVRou
     const std::string& library, const std::function<void()>& page)
 {
     button.setCaption("   Printing...");
-    ReportRun run(tav, ReportOutput::Printer, library);
+    ReportRun run(tav, ReportOutput::Printer, library, "Blank");
     page();
     const bool printed = run.finish();
     button.setCaption(printed ? captions::PrintAnotherBlankForm : ownCaption);

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace tav {
 
@@ -14,16 +15,20 @@ enum class ReportOutput { Printer, Screen };
 // state every report starts from (where the output goes, a fresh line count,
 // the library the sections come from, no file left open); finish() ends the
 // print job or shows the screen report. A run that is not finished is
-// finished when it goes, so no print job is ever left open.
+// finished when it goes, so no print job is ever left open. A print job is
+// named after its subject and `report`, a short word for the kind of report
+// ("Standard", "Job", "Blank").
 class ReportRun {
 public:
-    ReportRun(TAVRoutines& tav, ReportOutput output, const std::string& library);
+    ReportRun(TAVRoutines& tav, ReportOutput output, const std::string& library, std::string report);
     ~ReportRun();
     ReportRun(const ReportRun&) = delete;
     ReportRun& operator=(const ReportRun&) = delete;
 
-    // The person the page headings name.
+    // The person the page headings name; the job is named after the name.
     void setPerson(const std::string& id, const std::string& name);
+    // What the job is named after when it is no person's report (a job title).
+    void setSubject(std::string subject) { m_subject = std::move(subject); }
 
     // False when the print job did not reach its printer: then nothing may be
     // reported as printed.
@@ -31,6 +36,8 @@ public:
 
 private:
     TAVRoutines& m_tav;
+    std::string m_report;
+    std::string m_subject;
     bool m_finished = false;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/Cp1252.h"
 #include "platform/Files.h"
+#include "qt/PdfFolder.h"
 #include "qt/QtPrinter.h"
 #include "qt/QtUi.h"
 
@@ -55,17 +56,12 @@ int runHeadlessWithPdf(int argc, char** argv, const HeadlessOptions& options, co
 {
     if (pdfDir.empty())
         return runHeadless(options, nullptr);
-    // The driver shows no window; PDFs need only fonts.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    preferOffscreen();
     QGuiApplication app(argc, argv);
-    Settings pdfOnly;
-    pdfOnly.printer = "pdf";
-    pdfOnly.pdfFolder = pdfDir;
-    QtPrinter pdf([pdfOnly] { return pdfOnly; },
+    PdfFolder pdf(pdfDir, options.today,
         [](const std::string& note) { std::cerr << "tavolin: " << cp1252ToUtf8(note) << '\n'; });
-    const int status = runHeadless(options, &pdf);
-    (void)pdf.endDocument();
+    const int status = runHeadless(options, &pdf.printer);
+    (void)pdf.printer.endDocument();
     return status;
 }
 

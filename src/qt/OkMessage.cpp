@@ -1,6 +1,9 @@
 #include "qt/OkMessage.h"
 
+#include <QDesktopServices>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
 
 namespace tav {
 namespace {
@@ -10,7 +13,8 @@ namespace {
 
 } // namespace
 
-void OkMessage::show(QWidget* parent, const QString& title, const QString& text, QMessageBox::Icon icon)
+void OkMessage::show(QWidget* parent, const QString& title, const QString& text, QMessageBox::Icon icon,
+    const QString& path, const QString& openCaption)
 {
     if (autoAccepting) {
         shownTexts.append(text);
@@ -18,7 +22,10 @@ void OkMessage::show(QWidget* parent, const QString& title, const QString& text,
     }
     QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
+    QPushButton* open = path.isEmpty() ? nullptr : box.addButton(openCaption, QMessageBox::ActionRole);
     box.exec();
+    if (open && box.clickedButton() == open)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 void OkMessage::setAutoAccept(bool autoAccept)

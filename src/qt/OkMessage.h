@@ -10,8 +10,11 @@ namespace tav {
 // acknowledgement, so that no dialog blocks them, and read what was shown.
 class OkMessage {
 public:
-    // Shows the message with its icon and returns once OK was pressed.
-    static void show(QWidget* parent, const QString& title, const QString& text, QMessageBox::Icon icon);
+    // Shows the message with its icon and returns once OK was pressed. With
+    // a path, a second button (openCaption) opens that file in the desktop's
+    // program for it and closes the message.
+    static void show(QWidget* parent, const QString& title, const QString& text, QMessageBox::Icon icon,
+        const QString& path = {}, const QString& openCaption = {});
 
     static void setAutoAccept(bool autoAccept);
     // The texts shown since the last call (recorded while auto-accepting).

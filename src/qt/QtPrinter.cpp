@@ -1,12 +1,12 @@
 #include "qt/QtPrinter.h"
 
+#include "platform/JobFileName.h"
 #include "qt/CupsJobs.h"
 #include "qt/PageComposer.h"
 #include "qt/QtText.h"
 #include "qt/ReportFonts.h"
 
 #include <QBuffer>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -31,15 +31,15 @@ namespace {
         return QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF());
     }
 
-    // Creates Tavolin-YYYYMMDD-HHMMSS-N.pdf with the first N that is not
+    // Creates STEM.pdf, or STEM-N.pdf with the first N from 2 that is not
     // taken (O_EXCL: never an earlier job's file, never through a link), mode
     // 0600 since a report holds personal data. -1 when none can be created.
-    int createFreshPdf(const QString& folder, QString& path)
+    int createFreshPdf(const QString& folder, const QString& stem, QString& path)
     {
-        const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
         const QDir dir(folder);
         for (int n = 1;; ++n) {
-            path = dir.filePath(QStringLiteral("Tavolin-%1-%2.pdf").arg(stamp).arg(n));
+            path = dir.filePath(
+                n == 1 ? stem + QStringLiteral(".pdf") : QStringLiteral("%1-%2.pdf").arg(stem).arg(n));
             const int fd = ::open(QFile::encodeName(path).constData(),
                 O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
             if (fd >= 0 || errno != EEXIST)
@@ -73,9 +73,10 @@ namespace {
 
 } // namespace
 
-QtPrinter::QtPrinter(SettingsSource settings, Note note)
+QtPrinter::QtPrinter(SettingsSource settings, Note note, Clock* clock)
     : m_settings(std::move(settings))
     , m_note(std::move(note))
+    , m_clock(clock ? clock : &m_systemClock)
 {
     installFontStandIns();
 }
@@ -109,24 +110,29 @@ void QtPrinter::newPage()
     m_job.push_back({PrintStep::Kind::NewPage, {}, 0, 0, {}, false});
 }
 
+void QtPrinter::nameJob(const std::string& subject, const std::string& report)
+{
+    m_subject = subject;
+    m_report = report;
+}
+
 bool QtPrinter::endDocument()
 {
     if (!m_inJob)
         return true;
     m_inJob = false;
     const Settings settings = m_settings();
-    QString why;
-    if (!sameWord(settings.printer, "pdf")) {
-        std::optional<QString> refused = toSystemPrinter(settings.printer);
-        if (!refused) {
-            m_job.clear();
-            return true;
-        }
-        why = *refused;
-    }
-    const bool written = toPdf(settings.pdfFolder, why);
+    bool delivered = true;
+    std::optional<QString> refused = QString();
+    if (!sameWord(settings.printer, "pdf"))
+        refused = toSystemPrinter(settings.printer);
+    if (refused)
+        delivered = toPdf(settings.pdfFolder, *refused);
     m_job.clear();
-    return written;
+    // The next job is named anew.
+    m_subject.clear();
+    m_report.clear();
+    return delivered;
 }
 
 std::optional<QString> QtPrinter::toSystemPrinter(const std::string& name)
@@ -174,8 +180,10 @@ bool QtPrinter::toPdf(const std::string& folderSetting, const QString& why)
         pdf.setCreator(QStringLiteral("Tavolin"));
         rendered = render(m_job, pdf);
     }
+    const QString stem
+        = QString::fromStdString(jobFileStem(m_subject, m_report, m_clock->today(), m_clock->timeOfDay()));
     QString path;
-    const int fd = rendered ? createFreshPdf(folder, path) : -1;
+    const int fd = rendered ? createFreshPdf(folder, stem, path) : -1;
     const bool written = fd >= 0 && writePdf(fd, composed.data());
     if (fd >= 0 && (::close(fd) != 0 || !written))
         ::unlink(QFile::encodeName(path).constData());
@@ -184,7 +192,7 @@ bool QtPrinter::toPdf(const std::string& folderSetting, const QString& why)
         m_note(toCp1252Lossy(why + QStringLiteral("Could not print: %1 cannot be written.").arg(where)));
         return false;
     }
-    m_note(toCp1252Lossy(why + QStringLiteral("Printed to PDF: %1").arg(path)));
+    m_note(toCp1252Lossy(why + QStringLiteral("Printed to PDF: %1").arg(QFileInfo(path).absoluteFilePath())));
     return true;
 }
 

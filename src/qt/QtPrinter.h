@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Settings.h"
+#include "platform/Clock.h"
 #include "platform/Printer.h"
 #include "qt/PrintJob.h"
 
@@ -17,19 +18,23 @@ namespace tav {
 // The desktop's printer. A job is kept until endDocument(), then goes where
 // the settings say at that moment: a named system printer, the default one
 // ("default", else a PDF) or a PDF ("pdf"). Each PDF job is a new file in the
-// PDF folder (created when missing) that never replaces an earlier one. A
-// printer that is missing or refuses the job gets a PDF instead. Where every
-// job went, or that it failed, is told through the note function.
+// PDF folder (created when missing) that never replaces an earlier one, named
+// after what it holds (nameJob) and the clock's date and time. A printer that
+// is missing or refuses the job gets a PDF instead. Where every job went (a
+// PDF by its absolute path), or that it failed, is told through the note
+// function.
 class QtPrinter : public Printer {
 public:
     using SettingsSource = std::function<Settings()>;
     using Note = std::function<void(const std::string&)>;
 
-    QtPrinter(SettingsSource settings, Note note);
+    // clock: where the date and time in PDF names come from; the system's when null.
+    QtPrinter(SettingsSource settings, Note note, Clock* clock = nullptr);
 
     void setFont(const std::string& name, int size) override;
     void print(int column, const std::string& text, bool endLine) override;
     void newPage() override;
+    void nameJob(const std::string& subject, const std::string& report) override;
     bool endDocument() override;
 
 private:
@@ -42,6 +47,10 @@ private:
 
     SettingsSource m_settings;
     Note m_note;
+    SystemClock m_systemClock;
+    Clock* m_clock;
+    std::string m_subject;
+    std::string m_report;
     std::string m_font = "Andale Mono";
     int m_size = 10;
     bool m_inJob = false;

@@ -1,12 +1,14 @@
 #include "qt/QtUi.h"
 
 #include "app/Program.h"
+#include "qt/FileChooser.h"
 #include "qt/FormWindow.h"
 #include "qt/OkMessage.h"
 #include "qt/QtText.h"
 #include "qt/ReportFonts.h"
 
 #include <QApplication>
+#include <QFile>
 
 namespace tav {
 
@@ -43,11 +45,12 @@ void QtUi::notice(const std::string& text)
     show(text, QMessageBox::Information);
 }
 
-void QtUi::show(const std::string& text, QMessageBox::Icon icon)
+void QtUi::show(
+    const std::string& text, QMessageBox::Icon icon, const QString& path, const QString& openCaption)
 {
     FormWindow* parent = activeWindow();
     const QString title = parent && parent->form() ? toQString(parent->form()->caption()) : QString();
-    OkMessage::show(parent, title, toQString(text), icon);
+    OkMessage::show(parent, title, toQString(text), icon, path, openCaption);
     if (parent)
         parent->activateWindow();
 }
@@ -100,6 +103,44 @@ void QtUi::status(const std::string& text)
 {
     if (FormWindow* window = activeWindow())
         window->showStatus(toQString(text));
+}
+
+std::optional<ChosenFile> QtUi::chooseFile(const FileDialog& dialog)
+{
+    FormWindow* parent = activeWindow();
+    std::optional<ChosenFile> chosen = FileChooser::choose(parent, dialog);
+    if (parent)
+        parent->activateWindow();
+    return chosen;
+}
+
+bool QtUi::progress(const std::string& title, const std::string& text, std::size_t done, std::size_t total)
+{
+    if (!m_progress) {
+        m_progress = new QProgressDialog(activeWindow());
+        m_progress->setWindowTitle(toQString(title));
+        m_progress->setCancelButtonText(QStringLiteral("&Cancel"));
+        // Modal, so that setValue() lets the Cancel button be pressed between rows.
+        m_progress->setWindowModality(Qt::WindowModal);
+        m_progress->setMinimumDuration(0);
+        m_progress->setAutoClose(false);
+        m_progress->setAutoReset(false);
+        m_progress->setMinimumWidth(420);
+    }
+    m_progress->setMaximum(static_cast<int>(total));
+    m_progress->setLabelText(toQString(text));
+    m_progress->setValue(static_cast<int>(done));
+    return !m_progress->wasCanceled();
+}
+
+void QtUi::progressEnded()
+{
+    delete m_progress.data();
+}
+
+void QtUi::messageWithFile(const std::string& text, const std::string& path, const std::string& openCaption)
+{
+    show(text, QMessageBox::Information, QFile::decodeName(path.c_str()), toQString(openCaption));
 }
 
 void QtUi::handle(Program& program, const std::function<void()>& event)

@@ -4,6 +4,7 @@
 
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressDialog>
 
 #include <functional>
 #include <map>
@@ -31,6 +32,12 @@ public:
     void programEnded() override;
     bool fontAvailable(const std::string& family) override;
     void status(const std::string& text) override;
+    std::optional<ChosenFile> chooseFile(const FileDialog& dialog) override;
+    bool progress(
+        const std::string& title, const std::string& text, std::size_t done, std::size_t total) override;
+    void progressEnded() override;
+    void messageWithFile(
+        const std::string& text, const std::string& path, const std::string& openCaption) override;
 
     // Runs one event against the forms (see Program::handle); once it is done,
     // the Qt focus follows the form's focus.
@@ -42,10 +49,12 @@ public:
     int beeps() const { return m_beeps; }
 
 private:
-    void show(const std::string& text, QMessageBox::Icon icon);
+    void show(const std::string& text, QMessageBox::Icon icon, const QString& path = {},
+        const QString& openCaption = {});
     FormWindow* activeWindow() const;
 
     Program* m_program = nullptr;
+    QPointer<QProgressDialog> m_progress;
     std::map<const Form*, QPointer<FormWindow>> m_windows;
     int m_beeps = 0;
 };

@@ -1,6 +1,8 @@
 // tavolin: the desktop program, or with --headless SCRIPT the same forms
-// driven by a script without a window.
+// driven by a script without a window; `tavolin import` and `tavolin export`
+// move answer sheets and histories in and out as CSV.
 
+#include "qt/BatchPdf.h"
 #include "qt/Desktop.h"
 
 #include "headless/Headless.h"
@@ -9,6 +11,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <unistd.h>
@@ -36,40 +39,91 @@ std::string findDataDir(const char* argv0)
 int usage()
 {
     std::cerr
-        << "usage: tavolin [--own-folder] [--headless SCRIPT [--today MM-DD-YYYY] [--pdf DIR | --print] "
-           "[--no-report-font]]\n";
+        << "usage: tavolin [--own-folder]\n"
+           "       tavolin --headless SCRIPT [--today MM-DD-YYYY] [--pdf DIR | --print] [--no-report-font]\n"
+           "       tavolin import SHEETS.csv [--pdf DIR] [--today MM-DD-YYYY] [--dry-run]\n"
+           "       tavolin export [--expanded] [OUT.csv]\n";
     return 2;
+}
+
+// What a command takes besides the options it shares: argv[i] (and its value,
+// moving i past it); false for an argument it does not know.
+using OwnOption = std::function<bool(const std::string& arg, int& i)>;
+
+// Reads argv from `first` on. --today DATE and --pdf DIR, which the headless
+// driver and the import share, go to today and pdfDir; every other argument
+// to own. False when an argument is not known or lacks its value.
+bool readOptions(
+    int argc, char** argv, int first, std::string& today, std::string& pdfDir, const OwnOption& own)
+{
+    for (int i = first; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg != "--today" && arg != "--pdf") {
+            if (!own(arg, i))
+                return false;
+            continue;
+        }
+        if (i + 1 >= argc || (arg == "--today" && !tav::isDate(argv[i + 1])))
+            return false;
+        (arg == "--pdf" ? pdfDir : today) = argv[++i];
+    }
+    return true;
+}
+
+int importCommand(int argc, char** argv, const std::string& dataDir)
+{
+    tav::ImportOptions options;
+    options.dataDir = dataDir;
+    std::string pdfDir;
+    const bool known
+        = readOptions(argc, argv, 2, options.today, pdfDir, [&options](const std::string& arg, int&) {
+              if (arg == "--dry-run")
+                  options.dryRun = true;
+              else if (options.sheets.empty() && !arg.starts_with("--"))
+                  options.sheets = arg;
+              else
+                  return false;
+              return true;
+          });
+    if (!known || options.sheets.empty())
+        return usage();
+    return tav::runImportWithPdf(argc, argv, options, pdfDir);
+}
+
+int exportCommand(int argc, char** argv)
+{
+    bool expanded = false;
+    std::string target;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--expanded")
+            expanded = true;
+        else if (target.empty() && !arg.starts_with("--"))
+            target = arg;
+        else
+            return usage();
+    }
+    return tav::runExport(expanded, target, std::cout, std::cerr);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::string(argv[1]) == "import")
+        return importCommand(argc, argv, findDataDir(argv[0]));
+    if (argc > 1 && std::string(argv[1]) == "export")
+        return exportCommand(argc, argv);
     tav::HeadlessOptions options;
     options.dataDir = findDataDir(argv[0]);
     std::string pdfDir;
     bool headless = false;
     bool ownFolder = false;
     bool print = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        if (arg == "--headless") {
-            const char* script = next();
-            if (!script)
-                return usage();
+    const bool known = readOptions(argc, argv, 1, options.today, pdfDir, [&](const std::string& arg, int& i) {
+        if (arg == "--headless" && i + 1 < argc) {
             headless = true;
-            options.script = script;
-        } else if (arg == "--today") {
-            const char* date = next();
-            if (!date || !tav::isDate(date))
-                return usage();
-            options.today = date;
-        } else if (arg == "--pdf") {
-            const char* dir = next();
-            if (!dir)
-                return usage();
-            pdfDir = dir;
+            options.script = argv[++i];
         } else if (arg == "--own-folder") {
             ownFolder = true;
         } else if (arg == "--print") {
@@ -77,11 +131,12 @@ int main(int argc, char** argv)
         } else if (arg == "--no-report-font") {
             options.fontsMissing = true;
         } else {
-            return usage();
+            return false;
         }
-    }
+        return true;
+    });
     // A job goes to one place besides the transcript.
-    if (print && !pdfDir.empty())
+    if (!known || (print && !pdfDir.empty()))
         return usage();
     if (headless && print)
         return tav::runHeadlessToPrinter(argc, argv, options);

@@ -1,6 +1,14 @@
 #include "questionnaire/AnswerGrid.h"
 
 namespace tav {
+
+int& answerIn(AnswerSheet& sheet, std::string_view box)
+{
+    const auto letter = static_cast<std::size_t>(box.empty() ? U : letterOf(box[0]).value_or(U));
+    const int rank = box.size() > 1 ? box[1] - '1' : 0;
+    return sheet[letter][static_cast<std::size_t>(rank >= 0 && rank < 5 ? rank : 0)];
+}
+
 AnswerGrid::AnswerGrid(Form& form, const Items40& items, std::function<void()> beep)
 {
     std::vector<TextBox*> boxes;
@@ -31,12 +39,8 @@ bool AnswerGrid::anyEmpty() const
 AnswerSheet AnswerGrid::answers() const
 {
     AnswerSheet sheet {};
-    for (int item = 0; item < Items; ++item) {
-        const std::string& name = m_check->box(item).name();
-        const auto letter = static_cast<std::size_t>(letterOf(name[0]).value_or(U));
-        const auto rank = static_cast<std::size_t>(name[1] - '1');
-        sheet[letter][rank] = m_check->answer(item);
-    }
+    for (int item = 0; item < Items; ++item)
+        answerIn(sheet, m_check->box(item).name()) = m_check->answer(item);
     return sheet;
 }
 

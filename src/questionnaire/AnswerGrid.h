@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tav {
 
@@ -16,6 +17,10 @@ struct AnswerItem {
     const char* caption;
     const char* box; // named by scale letter and rank: "P1"
 };
+
+// Where a sheet keeps the answer of the box named by scale letter and rank
+// ("P1"); a name that is no such box counts as a U box.
+int& answerIn(AnswerSheet& sheet, std::string_view box);
 
 // The 40 answer boxes of a response form with their labels, in item order,
 // checked as every answer box is (AnswerBoxes): from the last item the focus

@@ -177,6 +177,11 @@ bool TAVRoutines::FinishReport()
     return true;
 }
 
+void TAVRoutines::nameJob(const std::string& subject, const std::string& report)
+{
+    m_ports.printer.nameJob(subject, report);
+}
+
 void TAVRoutines::line(const std::string& text)
 {
     CurrentText = text;

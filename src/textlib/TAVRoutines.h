@@ -73,6 +73,8 @@ public:
     // Ends the print job, or shows the screen report viewer. False when the
     // print job did not reach its printer.
     [[nodiscard]] bool FinishReport();
+    // Names the print job in progress (see Printer::nameJob).
+    void nameJob(const std::string& subject, const std::string& report);
 
     // Conveniences for the report pages.
     void line(const std::string& text);

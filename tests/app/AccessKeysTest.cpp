@@ -62,6 +62,7 @@ namespace {
     TEST(AccessKeysTest, EachKeyPressesOneControl)
     {
         expectDistinctAccessKeys<TitlePage>("MX");
+        expectDistinctAccessKeys<MainMenu>("PJESHOMTX");
         expectDistinctAccessKeys<HistoryReport>("SPM");
         expectDistinctAccessKeys<PrintBasicReports>("RSTPBM");
         expectDistinctAccessKeys<PrintExpanded>("RSPM");

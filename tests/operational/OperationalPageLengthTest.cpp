@@ -59,7 +59,7 @@ namespace {
             for (long rating = 1; rating <= 5; ++rating) {
                 const OperationalRecord record {rating, "123456789", "A PERSON", kind};
                 printer.pages.clear();
-                ReportRun run(tav(), ReportOutput::Printer, tav().SecondLibraryFile);
+                ReportRun run(tav(), ReportOutput::Printer, tav().SecondLibraryFile, "Operational");
                 run.setPerson(record.PersonId, record.PersonName);
                 printOperationalReport(tav(), record);
                 ASSERT_TRUE(run.finish());

@@ -2,7 +2,7 @@
 #include "jobmatch/JobItems.h"
 #include "operational/OperationalRating.h"
 #include "operational/OperationalReport.h"
-#include "primary/EMSResponse.h"
+#include "primary/PrimaryItems.h"
 #include "stress/StressItems.h"
 #include "support/PageLength.h"
 #include "textlib/LoadedLibrary.h"
@@ -28,7 +28,7 @@ namespace {
     };
 
     const BlankForm Forms[] = {
-        {"primary", "Tavolin1.lib", "~099", &EMSResponse::ItemTable, {{26, "Talkative"}}},
+        {"primary", "Tavolin1.lib", "~099", &PrimaryItems, {{26, "Talkative"}}},
         {"expanded", "Tavolin2.lib", "~027", &ExpandedItems, {}},
         {"job", "Tavolin1.lib", "~098", &JobItemTable, {}},
         {"stress", "Tavolin1.lib", "~100", &StressItemTable, {}},

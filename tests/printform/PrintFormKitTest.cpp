@@ -24,7 +24,7 @@ namespace {
         tav().LineCount = 42;
         t.printer.lines.clear();
         {
-            ReportRun run(tav(), ReportOutput::Printer, tav().SecondLibraryFile);
+            ReportRun run(tav(), ReportOutput::Printer, tav().SecondLibraryFile, "Standard");
             run.setPerson("123456789", "JOHN DOE");
             EXPECT_EQ(tav().PrintToScreen, 0);
             EXPECT_EQ(tav().LineCount, 0);
@@ -40,7 +40,7 @@ namespace {
     {
         t.printer.lines.clear();
         {
-            ReportRun run(tav(), ReportOutput::Printer, tav().PrimaryLibraryFile);
+            ReportRun run(tav(), ReportOutput::Printer, tav().PrimaryLibraryFile, "Standard");
             tav().line("partial");
         }
         EXPECT_EQ(t.printer.lines, (std::vector<std::string> {"line 17 partial", "end"}));
@@ -57,7 +57,7 @@ namespace {
             SCOPED_TRACE(refused ? "refused" : "taken");
             t.printer.failsJobs = refused;
             t.printer.lines.clear();
-            ReportRun run(tav(), ReportOutput::Printer, tav().PrimaryLibraryFile);
+            ReportRun run(tav(), ReportOutput::Printer, tav().PrimaryLibraryFile, "Standard");
             tav().line("x");
             EXPECT_EQ(showPrinted(run, print, "&PRINTED!"), !refused);
             EXPECT_EQ(print.caption(), refused ? "&Print" : "&PRINTED!");
@@ -69,6 +69,33 @@ namespace {
             EXPECT_NE(std::find(t.printer.lines.begin(), t.printer.lines.end(), "line 17 SECOND"),
                 t.printer.lines.end());
         }
+    }
+
+    // Given runs to the printer and to the screen, only the print jobs should be
+    // named: after the person, after a subject set instead (a job title), and
+    // a blank form after nobody.
+    TEST_F(PrintFormKitTest, PrintJobsAreNamedAfterTheirSubject)
+    {
+        Form form(t.program, "Kit", "Kit");
+        CommandButton blank(form, "cmdBlank", "Click to print evaluation form");
+        {
+            ReportRun run(tav(), ReportOutput::Printer, tav().PrimaryLibraryFile, "Standard");
+            run.setPerson("123456789", "JOHN DOE");
+            tav().line("x");
+        }
+        {
+            ReportRun run(tav(), ReportOutput::Printer, tav().PrimaryLibraryFile, "Job");
+            run.setSubject("CLERK");
+            tav().line("x");
+        }
+        {
+            ReportRun run(tav(), ReportOutput::Screen, tav().PrimaryLibraryFile, "Standard");
+            run.setPerson("123456789", "ON SCREEN");
+            tav().line("x");
+        }
+        (void)printBlankQuestionnaire(blank, tav(), tav().PrimaryLibraryFile, "~001");
+        EXPECT_EQ(
+            t.printer.jobNames, (std::vector<std::string> {"JOHN DOE|Standard", "CLERK|Job", "|Blank"}));
     }
 
     // A form with the two boxes, and one with the screen box alone.

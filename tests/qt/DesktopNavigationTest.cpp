@@ -53,7 +53,7 @@ void DesktopNavigationTest::titlePageLeadsToMainMenuAndExitEndsTheProgram()
     QCOMPARE(menu->windowTitle(), QStringLiteral("TAV  Main Menu"));
     QTRY_VERIFY(!title || !title->isVisible());
     const QList<QPushButton*> buttons = menu->findChildren<QPushButton*>();
-    QCOMPARE(buttons.size(), 7);
+    QCOMPARE(buttons.size(), 9);
     QStringList captions;
     for (QPushButton* button : buttons)
         captions << button->text();
@@ -62,7 +62,8 @@ void DesktopNavigationTest::titlePageLeadsToMainMenuAndExitEndsTheProgram()
         (QStringList {QStringLiteral("&Expanded Evaluation"), QStringLiteral("&History Report"),
             QStringLiteral("&Job Match System"), QStringLiteral("&Operational Evaluation"),
             QStringLiteral("&Primary Evaluation"), QStringLiteral("&Stress Evaluation"),
-            QStringLiteral("E&xit")}));
+            QStringLiteral("E&xit"), QStringLiteral("Expor&t History..."),
+            QStringLiteral("I&mport Sheets...")}));
 
     auto* exit = menu->findChild<QPushButton*>(QStringLiteral("Command2"));
     QVERIFY(exit);
@@ -122,7 +123,11 @@ void DesktopNavigationTest::printJobIsToldOnTheStatusLine()
     const QStringList pdfs
         = QDir(desktop.folder() + QStringLiteral("/Reports")).entryList({QStringLiteral("*.pdf")});
     QCOMPARE(pdfs.size(), 1);
-    QCOMPARE(status->currentMessage(), QStringLiteral("Printed to PDF: Reports/") + pdfs.first());
+    // Named after what it holds, and told by its absolute path.
+    QVERIFY2(pdfs.first().startsWith(QStringLiteral("Tavolin-Blank-")), qPrintable(pdfs.first()));
+    QCOMPARE(status->currentMessage(),
+        QStringLiteral("Printed to PDF: ")
+            + QDir::current().absoluteFilePath(QStringLiteral("Reports/") + pdfs.first()));
 }
 
 // Given a job evaluation keyed in the window, the print form has a close box

@@ -21,6 +21,12 @@ using namespace tav;
 
 namespace {
 
+// A clock stopped at 14:05:09 on 15 March 2002.
+struct StoppedClock : Clock {
+    std::string today() override { return "03-15-2002"; }
+    std::string timeOfDay() override { return "14:05:09"; }
+};
+
 // A printer writing PDFs into a folder (or to the printer named), with the
 // notes it gives.
 struct PdfPrinter {
@@ -32,9 +38,10 @@ struct PdfPrinter {
                 settings.pdfFolder = folder.toStdString();
                 return settings;
             },
-            [this](const std::string& note) { notes.push_back(QString::fromStdString(note)); })
+            [this](const std::string& note) { notes.push_back(QString::fromStdString(note)); }, &clock)
     {
     }
+    StoppedClock clock;
     QtPrinter printer;
     QStringList notes;
 };
@@ -201,16 +208,28 @@ void QtPrinterTest::overlongLinePrintsWholeInsideTheMargin()
 
 void QtPrinterTest::jobsNeverOverwriteEachOther()
 {
+    // Given three jobs for one person within a second, in a folder named
+    // relative to the current one, each should get a file of its own, named
+    // after the person and report, and a note with its absolute path.
     QTemporaryDir dir;
-    PdfPrinter pdf(dir.path() + QStringLiteral("/Reports"));
-    QVERIFY(runJob(pdf.printer, QStringLiteral("LE")));
-    QVERIFY(runJob(pdf.printer, QStringLiteral("LLE")));
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    PdfPrinter pdf(QStringLiteral("Reports"));
+    for (const char* steps : {"LE", "LLE", "LLLE"}) {
+        pdf.printer.nameJob("JOHN DOE", "Standard");
+        QVERIFY(runJob(pdf.printer, QString::fromLatin1(steps)));
+    }
+    QVERIFY(runJob(pdf.printer, QStringLiteral("LE"))); // not named
+    QDir::setCurrent(previous);
     const QStringList files = pdfsIn(dir.path() + QStringLiteral("/Reports"));
-    QCOMPARE(files.size(), 2);
-    QCOMPARE(pdf.notes.size(), 2);
-    for (int job = 0; job < 2; ++job)
-        QCOMPARE(pdf.notes[job], QStringLiteral("Printed to PDF: %1/Reports/%2").arg(dir.path(), files[job]));
-    QVERIFY(files[0].startsWith(QStringLiteral("Tavolin-")));
+    const QStringList expected {QStringLiteral("Tavolin-2002-03-15-140509.pdf"),
+        QStringLiteral("Tavolin-JOHN_DOE-Standard-2002-03-15-140509-2.pdf"),
+        QStringLiteral("Tavolin-JOHN_DOE-Standard-2002-03-15-140509-3.pdf"),
+        QStringLiteral("Tavolin-JOHN_DOE-Standard-2002-03-15-140509.pdf")};
+    QCOMPARE(files, expected);
+    QCOMPARE(pdf.notes.size(), 4);
+    QCOMPARE(pdf.notes.last(), QStringLiteral("Printed to PDF: %1/Reports/%2").arg(dir.path(), expected[0]));
+    QCOMPARE(pdf.notes.first(), QStringLiteral("Printed to PDF: %1/Reports/%2").arg(dir.path(), expected[3]));
 }
 
 void QtPrinterTest::destination_data()

@@ -30,6 +30,28 @@ public:
     }
     bool fontAvailable(const std::string&) override { return fontsInstalled; }
     void status(const std::string& text) override { events.push_back("status " + text); }
+    // Answers file dialogs from fileAnswers, first to last; none left: cancelled.
+    std::optional<ChosenFile> chooseFile(const FileDialog& dialog) override
+    {
+        events.push_back("dialog " + dialog.title);
+        if (fileAnswers.empty())
+            return std::nullopt;
+        std::optional<ChosenFile> answer = fileAnswers.front();
+        fileAnswers.erase(fileAnswers.begin());
+        return answer;
+    }
+    bool progress(const std::string&, const std::string& text, std::size_t done, std::size_t) override
+    {
+        progressTexts.push_back(text);
+        return !(stopAt && done >= *stopAt);
+    }
+    void progressEnded() override { events.push_back("progress ended"); }
+    void messageWithFile(
+        const std::string& text, const std::string& path, const std::string& openCaption) override
+    {
+        message(text);
+        events.push_back("offer " + openCaption + " " + path);
+    }
 
     int beeps() const;
 
@@ -37,6 +59,10 @@ public:
     std::vector<std::string> messages;
     bool ended = false;
     bool fontsInstalled = true;
+    std::vector<std::optional<ChosenFile>> fileAnswers;
+    std::vector<std::string> progressTexts;
+    // The user stops a task once it has done this many steps.
+    std::optional<std::size_t> stopAt;
 };
 
 // Keeps every printer call as a transcript line.
@@ -51,6 +77,10 @@ public:
         lines.push_back((endLine ? "line " : "part ") + std::to_string(column) + " " + text);
     }
     void newPage() override { lines.push_back("page"); }
+    void nameJob(const std::string& subject, const std::string& report) override
+    {
+        jobNames.push_back(subject + "|" + report);
+    }
     bool endDocument() override
     {
         lines.push_back("end");
@@ -61,6 +91,8 @@ public:
     std::vector<std::string> printed() const;
 
     std::vector<std::string> lines;
+    // "SUBJECT|REPORT" for every job named, in order.
+    std::vector<std::string> jobNames;
     // Every job fails to reach the printer.
     bool failsJobs = false;
 };

@@ -1,0 +1,199 @@
+#include "batch/BatchCommands.h"
+
+#include "app/Program.h"
+#include "batch/HistoryExport.h"
+#include "batch/ImportProgress.h"
+#include "batch/SheetImport.h"
+#include "expanded/ExpandedRecord.h"
+#include "platform/Cp1252.h"
+#include "primary/StandardReport.h"
+#include "printform/ReportRun.h"
+
+#include <chrono>
+#include <optional>
+
+namespace tav {
+namespace {
+
+    // The user interface of a program started only for its reports: what it
+    // would show in a message goes to the error stream.
+    class BatchUi : public Ui {
+    public:
+        explicit BatchUi(std::ostream& err)
+            : m_err(err)
+        {
+        }
+        void beep() override { }
+        void message(const std::string& text) override { m_err << "tavolin: " << cp1252ToUtf8(text) << '\n'; }
+        void formShown(Form&) override { }
+        void formClosed(Form&) override { }
+        void programEnded() override { }
+        bool fontAvailable(const std::string&) override { return true; }
+        void status(const std::string&) override { }
+
+    private:
+        std::ostream& m_err;
+    };
+
+    // The standard report of an imported sheet, summary first: a PDF is read
+    // from its first page on, not stacked face up as printed sheets are.
+    bool printImportedReport(Program& program, const HistoryRecord& record)
+    {
+        TAVRoutines& tav = program.tav();
+        ReportRun run(tav, ReportOutput::Printer, tav.PrimaryLibraryFile, "Standard");
+        run.setPerson(record.PersonId, record.PersonName);
+        tav.setFontSize(10);
+        printStandardReport(
+            tav, ReportProfile(WorkingRecord::of(record)), record.EvaluationDate, StandardPages::Forward);
+        return run.finish();
+    }
+
+    // The progress bar on a terminal: redrawn in place, at most ten times a second.
+    class ProgressBar {
+    public:
+        ProgressBar(std::ostream& err, bool shown)
+            : m_err(err)
+            , m_shown(shown)
+        {
+        }
+        void draw(const SheetImport& import, bool now)
+        {
+            using namespace std::chrono;
+            const auto time = steady_clock::now();
+            if (!m_shown || (!now && time - m_drawn < milliseconds(100)))
+                return;
+            m_drawn = time;
+            const double elapsed = duration<double>(time - m_started).count();
+            m_err << '\r' << progressBar(import.position(), import.total(), import.counts().refused, elapsed)
+                  << "\033[K" << std::flush;
+            m_onScreen = true;
+        }
+        // Takes the bar off its line, so that a message can stand there.
+        void clear()
+        {
+            if (m_onScreen)
+                m_err << "\r\033[K";
+            m_onScreen = false;
+        }
+
+    private:
+        std::ostream& m_err;
+        bool m_shown;
+        bool m_onScreen = false;
+        std::chrono::steady_clock::time_point m_started = std::chrono::steady_clock::now();
+        std::chrono::steady_clock::time_point m_drawn {};
+    };
+
+} // namespace
+
+int runImport(
+    const ImportOptions& options, Printer* reports, std::ostream& out, std::ostream& err, bool terminal)
+{
+    DiskFiles files;
+    // A dry run stores nothing, so it may run beside the program.
+    std::unique_ptr<FolderLock> folder;
+    if (!options.dryRun) {
+        folder = files.lockFolder(FolderLockFile);
+        if (!folder) {
+            err << "tavolin: " << AlreadyOpenMessage << '\n';
+            return ImportFailed;
+        }
+    }
+    const std::optional<std::string> bytes = files.read(options.sheets);
+    if (!bytes) {
+        err << "tavolin: cannot read " << options.sheets << '\n';
+        return ImportFailed;
+    }
+    SheetFileRead read = readSheetFile(*bytes);
+    if (!read.file) {
+        err << "tavolin: " << options.sheets << ": " << read.error << '\n';
+        return ImportFailed;
+    }
+
+    SystemClock clock;
+    if (!options.today.empty())
+        clock.fixDate(options.today);
+    // The reports need the libraries and settings the program loads as it starts.
+    BatchUi ui(err);
+    ProcessEnvironment environment;
+    std::optional<Program> program;
+    SheetImport::Report report;
+    if (reports && !options.dryRun) {
+        program.emplace(Platform {ui, *reports, files, clock, environment, options.dataDir});
+        program->start();
+        if (program->ended())
+            return ImportFailed;
+        report = [&program](const HistoryRecord& record) { return printImportedReport(*program, record); };
+    }
+
+    SheetImport import(files, std::move(*read.file), clock.today(), options.dryRun, report);
+    ProgressBar bar(err, terminal);
+    int status = ImportAllTaken;
+    while (!import.done()) {
+        const RowOutcome outcome = import.next();
+        const std::string row = options.sheets + " row " + std::to_string(outcome.row) + ": ";
+        switch (outcome.kind) {
+        case RowOutcome::Kind::Refused:
+            bar.clear();
+            err << row << outcome.reason << '\n';
+            break;
+        case RowOutcome::Kind::StoreFailed:
+            bar.clear();
+            err << row << "not stored: " << outcome.reason << '\n';
+            status = ImportFailed;
+            break;
+        case RowOutcome::Kind::ReportFailed:
+            bar.clear();
+            err << row << "stored, but its report was not written"
+                << (options.lastJobNote ? ": " + cp1252ToUtf8(options.lastJobNote()) : std::string()) << '\n';
+            status = ImportFailed;
+            break;
+        case RowOutcome::Kind::Imported:
+        case RowOutcome::Kind::Skipped:
+            break;
+        }
+        bar.draw(import, import.done());
+    }
+    bar.clear();
+
+    const std::string refusedPath = refusedRowsPath(options.sheets);
+    if (!options.dryRun) {
+        if (Result kept = import.keepRefused(refusedPath); !kept) {
+            err << "tavolin: the refused rows could not be kept: " << kept.error() << '\n';
+            status = ImportFailed;
+        }
+    }
+    out << importSummary(import.counts(), options.dryRun, import.total() - import.position()) << '\n';
+    if (import.counts().refused > 0 && !options.dryRun)
+        out << "The refused rows and their reasons are in " << refusedPath << ".\n";
+    if (status == ImportAllTaken && import.counts().refused > 0)
+        status = ImportSomeRefused;
+    return status;
+}
+
+int runExport(bool expanded, const std::string& target, std::ostream& out, std::ostream& err)
+{
+    DiskFiles files;
+    const std::string file = expanded ? ExpandedHistoryFile : HistoryFile;
+    const std::optional<std::string> content = files.read(file);
+    if (!content) {
+        err << "tavolin: cannot read " << file << " in this folder\n";
+        return 2;
+    }
+    const HistoryCsv csv = expanded ? expandedHistoryCsv(*content) : historyCsv(*content);
+    if (target.empty()) {
+        out << csv.csv << std::flush;
+        if (!out) {
+            err << "tavolin: the export could not be written\n";
+            return 2;
+        }
+    } else if (Result written = files.replace(target, csv.csv); !written) {
+        err << "tavolin: " << written.error() << '\n';
+        return 2;
+    }
+    if (csv.damaged > 0)
+        err << "tavolin: " << damagedLinesNote(csv.damaged, file) << '\n';
+    return 0;
+}
+
+} // namespace tav

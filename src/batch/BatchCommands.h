@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+namespace tav {
+
+class Printer;
+
+struct ImportOptions {
+    std::string sheets; // the CSV file
+    std::string today; // mm-dd-yyyy, or empty for the system date
+    bool dryRun = false;
+    std::string dataDir; // the program's data folder, ending in "/"
+    // With a report printer: where its last job went (or why it failed).
+    std::function<std::string()> lastJobNote;
+};
+
+// Exit statuses of the import.
+inline constexpr int ImportAllTaken = 0; // every row imported or skipped
+inline constexpr int ImportSomeRefused = 1;
+// The file cannot be read, or the import could not start or go on (the
+// folder is in use, History cannot be written).
+inline constexpr int ImportFailed = 2;
+
+// `tavolin import`: imports the sheets into History in the current folder,
+// holding its folder lock. With a report printer, each imported sheet's
+// standard report goes to it as one job named after the person. Refused rows
+// are told on err and kept in SHEETS.refused.csv; the summary goes to out.
+// With `terminal`, a progress bar is drawn on err meanwhile.
+int runImport(
+    const ImportOptions& options, Printer* reports, std::ostream& out, std::ostream& err, bool terminal);
+
+// `tavolin export`: History (History2 when expanded) as CSV to the file
+// named, or to out when none is. Damaged lines are counted on err.
+int runExport(bool expanded, const std::string& target, std::ostream& out, std::ostream& err);
+
+} // namespace tav

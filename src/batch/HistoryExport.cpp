@@ -1,0 +1,49 @@
+#include "batch/HistoryExport.h"
+
+#include "batch/Csv.h"
+#include "expanded/ExpandedRecord.h"
+#include "platform/Cp1252.h"
+#include "primary/HistoryRecord.h"
+
+namespace tav {
+
+HistoryCsv historyCsv(std::string_view history)
+{
+    HistoryCsv out;
+    out.csv = csvLine({"PersonId", "ClepCode", "GreatestLetter", "GreatestStrength", "SecondaryLetter",
+        "SecondaryStrength", "DecisionMethod", "StaminaLevel", "EvaluationDate", "PersonName", "JobTitle"});
+    out.damaged = forEachHistoryRecord(history, [&out](const HistoryRecord& r) {
+        const Profile& p = r.profile;
+        out.csv += csvLine({cp1252ToUtf8(r.PersonId), cp1252ToUtf8(p.ClepCode),
+            cp1252ToUtf8(p.GreatestLetter), std::to_string(p.GreatestStrength),
+            cp1252ToUtf8(p.SecondaryLetter), std::to_string(p.SecondaryStrength),
+            std::to_string(p.DecisionMethod), std::to_string(p.StaminaLevel), cp1252ToUtf8(r.EvaluationDate),
+            cp1252ToUtf8(r.PersonName), cp1252ToUtf8(r.JobTitle)});
+        ++out.records;
+    });
+    return out;
+}
+
+HistoryCsv expandedHistoryCsv(std::string_view expandedHistory)
+{
+    HistoryCsv out;
+    out.csv = csvLine({"PersonId", "ExpandedCode", "ExpandedGreatest", "ExpandedSecondary", "EvaluationDate",
+        "PersonName"});
+    out.damaged = forEachExpandedRecord(expandedHistory, [&out](const ExpandedRecord& r) {
+        out.csv += csvLine({cp1252ToUtf8(r.PersonId), cp1252ToUtf8(r.result.ExpandedCode),
+            cp1252ToUtf8(r.result.ExpandedGreatest), cp1252ToUtf8(r.result.ExpandedSecondary),
+            cp1252ToUtf8(r.EvaluationDate), cp1252ToUtf8(r.PersonName)});
+        ++out.records;
+    });
+    return out;
+}
+
+std::string damagedLinesNote(std::size_t damaged, const std::string& file)
+{
+    if (damaged == 0)
+        return {};
+    return std::to_string(damaged) + (damaged == 1 ? " damaged line of " : " damaged lines of ") + file
+        + (damaged == 1 ? " was" : " were") + " left out.";
+}
+
+} // namespace tav

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tav {
+
+// A history file as CSV: a header row of the record's field names, then one
+// row per record, in UTF-8, numbers as numbers.
+struct HistoryCsv {
+    std::string csv;
+    std::size_t records = 0;
+    std::size_t damaged = 0; // lines that hold no record and were left out
+};
+
+// From the contents of History.
+HistoryCsv historyCsv(std::string_view history);
+// From the contents of History2.
+HistoryCsv expandedHistoryCsv(std::string_view expandedHistory);
+
+// "2 damaged lines of History were left out." (empty when none were).
+std::string damagedLinesNote(std::size_t damaged, const std::string& file);
+
+} // namespace tav

@@ -1,0 +1,107 @@
+#include "batch/MenuActions.h"
+
+#include "app/Program.h"
+#include "batch/HistoryExport.h"
+#include "batch/ImportProgress.h"
+#include "batch/SheetImport.h"
+#include "expanded/ExpandedRecord.h"
+#include "platform/Cp1252.h"
+
+#include <chrono>
+
+namespace tav {
+namespace {
+
+    constexpr const char* ImportTitle = "Import Answer Sheets";
+
+    // A path (in the file system's UTF-8) as a message shows it.
+    std::string shown(const std::string& path)
+    {
+        return utf8ToCp1252Lossy(path).value_or(path);
+    }
+
+    // Runs the import to its end or until the user stops it; a row that could
+    // not be stored ends it too, and is said in `failure`.
+    void runWithProgress(Ui& ui, SheetImport& import, std::string& failure)
+    {
+        const auto started = std::chrono::steady_clock::now();
+        while (!import.done()) {
+            const double elapsed
+                = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            const std::string text
+                = progressText(import.position(), import.total(), import.counts().refused, elapsed);
+            if (!ui.progress(ImportTitle, text, import.position(), import.total()))
+                break;
+            const RowOutcome outcome = import.next();
+            if (outcome.kind == RowOutcome::Kind::StoreFailed)
+                failure = "The file " + std::string(HistoryFile) + " could not be written (" + outcome.reason
+                    + "), so row " + std::to_string(outcome.row)
+                    + " and the rows after it were not stored.  ";
+        }
+        ui.progressEnded();
+    }
+
+} // namespace
+
+void importSheets(Program& program)
+{
+    Ui& ui = program.ui();
+    const auto chosen
+        = ui.chooseFile({FileDialog::Kind::Open, ImportTitle, {}, {"CSV files (*.csv)", "All files (*)"}});
+    if (!chosen)
+        return;
+    const std::optional<std::string> bytes = program.files().read(chosen->path);
+    if (!bytes) {
+        ui.message("The file " + shown(chosen->path) + " cannot be read.");
+        return;
+    }
+    SheetFileRead read = readSheetFile(*bytes);
+    if (!read.file) {
+        ui.message("The file " + shown(chosen->path) + " cannot be imported: " + read.error + ".");
+        return;
+    }
+    SheetImport import(program.files(), std::move(*read.file), program.clock().today(), false);
+    std::string failure;
+    runWithProgress(ui, import, failure);
+
+    std::string summary = failure + importSummary(import.counts(), false, import.total() - import.position());
+    const std::string refusedPath = refusedRowsPath(chosen->path);
+    if (Result kept = import.keepRefused(refusedPath); !kept) {
+        ui.message(summary + "  The refused rows could not be kept (" + kept.error() + ").");
+    } else if (import.counts().refused > 0) {
+        summary += "  The refused rows and their reasons are in " + shown(refusedPath) + ".";
+        ui.messageWithFile(summary, refusedPath, "&Open Refused Rows");
+    } else {
+        ui.message(summary);
+    }
+}
+
+void exportHistory(Program& program)
+{
+    Ui& ui = program.ui();
+    const auto chosen = ui.chooseFile({FileDialog::Kind::Save, "Export History", "History.csv",
+        {"Primary evaluations, History (*.csv)", "Expanded evaluations, History2 (*.csv)"}});
+    if (!chosen)
+        return;
+    const bool expanded = chosen->filter == 1;
+    const std::string file = expanded ? ExpandedHistoryFile : HistoryFile;
+    const std::optional<std::string> content = program.files().read(file);
+    if (!content) {
+        ui.message("There is no " + file + " in this folder to export.");
+        return;
+    }
+    const HistoryCsv csv = expanded ? expandedHistoryCsv(*content) : historyCsv(*content);
+    if (Result written = program.files().replace(chosen->path, csv.csv); !written) {
+        ui.message("The file " + shown(chosen->path) + " could not be written (" + written.error()
+            + ").  Nothing was exported.");
+        return;
+    }
+    std::string text = "Exported " + std::to_string(csv.records)
+        + (csv.records == 1 ? " evaluation" : " evaluations") + " from " + file + " to " + shown(chosen->path)
+        + ".";
+    if (csv.damaged > 0)
+        text += "  " + damagedLinesNote(csv.damaged, file);
+    ui.message(text);
+}
+
+} // namespace tav

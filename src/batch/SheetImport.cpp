@@ -1,0 +1,120 @@
+#include "batch/SheetImport.h"
+
+#include "platform/Cp1252.h"
+#include "platform/Files.h"
+
+#include <algorithm>
+
+namespace tav {
+
+SheetImport::SheetImport(Files& files, SheetFile sheets, std::string today, bool dryRun, Report report)
+    : m_files(files)
+    , m_sheets(std::move(sheets))
+    , m_today(std::move(today))
+    , m_dryRun(dryRun)
+    , m_report(std::move(report))
+{
+    // Records are compared as they are stored: a line that does not decode
+    // holds nothing to compare with.
+    if (auto history = m_files.read(HistoryFile))
+        forEachHistoryRecord(
+            *history, [this](const HistoryRecord& record) { m_stored.insert(record.encode()); });
+}
+
+RowOutcome SheetImport::refuse(std::size_t index, std::string reason)
+{
+    ++m_counts.refused;
+    m_refused.emplace_back(index, reason);
+    return {RowOutcome::Kind::Refused, m_sheets.rows[index].row, std::move(reason)};
+}
+
+RowOutcome SheetImport::next()
+{
+    const std::size_t index = m_next++;
+    const CsvRecord& row = m_sheets.rows[index];
+    SheetRow read = sheetOf(m_sheets, row);
+    if (!read.sheet)
+        return refuse(index, std::move(read.problem));
+    ScoredSheet scored = scorePrimarySheet(*read.sheet, m_today);
+    if (scored.refusal)
+        return refuse(index, cp1252ToUtf8(scored.refusal->reason));
+    std::string line = scored.record.encode();
+    if (m_stored.count(line) > 0) {
+        ++m_counts.skipped;
+        return {RowOutcome::Kind::Skipped, row.row, {}};
+    }
+    if (!m_dryRun) {
+        if (Result appended = m_files.appendDurably(HistoryFile, line); !appended) {
+            m_stopped = true;
+            return {RowOutcome::Kind::StoreFailed, row.row, appended.error()};
+        }
+    }
+    m_stored.insert(std::move(line));
+    ++m_counts.imported;
+    if (!m_dryRun && m_report && !m_report(scored.record)) {
+        m_stopped = true;
+        return {RowOutcome::Kind::ReportFailed, row.row, {}};
+    }
+    return {RowOutcome::Kind::Imported, row.row, {}};
+}
+
+namespace {
+
+    // The fields of a row without the columns a refused list adds.
+    std::vector<std::string> ownFields(
+        const std::vector<std::string>& header, std::vector<std::string> fields)
+    {
+        for (std::size_t i = std::min(header.size(), fields.size()); i-- > 0;) {
+            const std::string key = columnKey(header[i]);
+            if (key == "row" || key == "reason")
+                fields.erase(fields.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        return fields;
+    }
+
+} // namespace
+
+std::string SheetImport::refusedCsv() const
+{
+    std::vector<std::string> header = ownFields(m_sheets.header, m_sheets.header);
+    header.push_back("row");
+    header.push_back("reason");
+    std::string csv = csvLine(header);
+    for (const auto& [index, reason] : m_refused) {
+        const CsvRecord& row = m_sheets.rows[index];
+        std::vector<std::string> fields = ownFields(m_sheets.header, row.fields);
+        fields.push_back(std::to_string(row.row));
+        fields.push_back(reason);
+        csv += csvLine(fields);
+    }
+    return csv;
+}
+
+Result SheetImport::keepRefused(const std::string& path) const
+{
+    if (m_refused.empty()) {
+        m_files.remove(path);
+        return Result::success();
+    }
+    return m_files.replace(path, refusedCsv());
+}
+
+std::string refusedRowsPath(const std::string& sheetsPath)
+{
+    const std::size_t slash = sheetsPath.rfind('/');
+    const std::size_t dot = sheetsPath.rfind('.');
+    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+    return (hasExtension ? sheetsPath.substr(0, dot) : sheetsPath) + ".refused.csv";
+}
+
+std::string importSummary(const ImportCounts& counts, bool dryRun, std::size_t notRead)
+{
+    std::string text = std::to_string(counts.imported) + (dryRun ? " would be imported, " : " imported, ")
+        + std::to_string(counts.skipped) + " skipped as already imported, " + std::to_string(counts.refused)
+        + " refused.";
+    if (notRead > 0)
+        text += "  Stopped before the last " + std::to_string(notRead) + (notRead == 1 ? " row." : " rows.");
+    return text;
+}
+
+} // namespace tav

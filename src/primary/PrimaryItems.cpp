@@ -1,0 +1,48 @@
+#include "primary/PrimaryItems.h"
+
+namespace tav {
+
+const AnswerGrid::Items40 PrimaryItems = {{
+    {"1.   Calm", "P1"},
+    {"2.    Follower", "S1"},
+    {"3.    People-person", "E1"},
+    {"4.    Decisive", "L1"},
+    {"5.    Free", "G1"},
+    {"6.   Double-checker", "C1"},
+    {"7.   Quick", "U1"},
+    {"8.    Mild", "P2"},
+    {"9.    Earnest", "I1"},
+    {"10.  Rebel", "G2"},
+    {"11.  Traditional", "C2"},
+    {"12.  Paced", "P3"},
+    {"13.  Self-assured", "L2"},
+    {"14.  Outgoing", "E2"},
+    {"15.  Modest", "S2"},
+    {"16.  Passive", "P4"},
+    {"17.  By-the-book", "C3"},
+    {"18.  Authoritative", "L3"},
+    {"19. Contemplative", "I2"},
+    {"20.  Adaptable", "G3"},
+    {"21.  Gregarious", "E3"},
+    {"22.  Meditative", "I3"},
+    {"23.  Flexible", "G4"},
+    {"24.  Fast-paced", "U2"},
+    {"25.  Methodical", "C4"},
+    {"26.  Talktative", "E4"},
+    {"27.  Relaxed", "P5"},
+    {"28.  Agreeable", "S3"},
+    {"29.  Conservative", "C5"},
+    {"30.  Restless", "U3"},
+    {"31.  Quiet", "I4"},
+    {"32.  Action-oriented", "U4"},
+    {"33.  Take-charge", "L4"},
+    {"34.  Yielding", "S4"},
+    {"35.  Hasty", "U5"},
+    {"36.  Introspective", "I5"},
+    {"37.  Independent", "G5"},
+    {"38.  Eloquent", "E5"},
+    {"39.  Assertive", "L5"},
+    {"40.  Composed", "S5"},
+}};
+
+} // namespace tav

@@ -1,0 +1,110 @@
+#include "batch/MenuActions.h"
+
+#include "app/MainMenu.h"
+#include "support/Fakes.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace tav::test {
+namespace {
+
+    std::string sheets(int rows, int refusedEvery = 0)
+    {
+        std::string csv = "id,name,job";
+        for (int item = 1; item <= 40; ++item)
+            csv += "," + std::to_string(item);
+        csv += "\r\n";
+        for (int n = 0; n < rows; ++n) {
+            const bool refused = refusedEvery > 0 && n % refusedEvery == 0;
+            csv += std::to_string(100000000 + n) + ",NAME " + std::to_string(n) + ",JOB";
+            for (char answer : std::string("3313252341433224444215115233433122242132"))
+                csv += std::string(",") + (refused ? '7' : answer);
+            csv += "\r\n";
+        }
+        return csv;
+    }
+
+    std::size_t lines(const std::string& text)
+    {
+        return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    }
+
+    class MenuActionsTest : public testing::Test {
+    protected:
+        void SetUp() override { t.toMainMenu(); }
+        MainMenu& menu() { return t.form<MainMenu>(); }
+        TestProgram t;
+    };
+
+    // Given a file of sheets chosen from the menu, the import should show its
+    // progress row by row, store the valid sheets, and end with a summary that
+    // offers the refused rows.
+    TEST_F(MenuActionsTest, ImportShowsProgressAndOffersTheRefusedRows)
+    {
+        t.files.files["in/sheets.csv"] = sheets(6, 3);
+        t.ui.fileAnswers = {ChosenFile {"in/sheets.csv", 0}};
+        menu().cmdImportSheets.click();
+        EXPECT_EQ(lines(t.files.files["History"]), 4u);
+        ASSERT_EQ(t.ui.progressTexts.size(), 6u);
+        EXPECT_EQ(t.ui.progressTexts[0], "0/6 rows, 0 refused");
+        EXPECT_EQ(t.ui.progressTexts[5].substr(0, 19), "5/6 rows, 2 refused");
+        ASSERT_EQ(t.ui.messages.size(), 1u);
+        EXPECT_EQ(t.ui.messages[0],
+            "4 imported, 0 skipped as already imported, 2 refused.  The refused rows and their reasons are "
+            "in "
+            "in/sheets.refused.csv.");
+        EXPECT_EQ(t.ui.events.back(), "offer &Open Refused Rows in/sheets.refused.csv");
+        EXPECT_EQ(lines(t.files.files["in/sheets.refused.csv"]), 3u);
+        EXPECT_EQ(t.program.activeForm(), &menu());
+    }
+
+    // Given a user who stops the import, the rows before should be stored and
+    // the rest left, as the summary says.
+    TEST_F(MenuActionsTest, StoppedImportKeepsTheRowsDone)
+    {
+        t.files.files["sheets.csv"] = sheets(10);
+        t.ui.fileAnswers = {ChosenFile {"sheets.csv", 0}};
+        t.ui.stopAt = 4;
+        menu().cmdImportSheets.click();
+        EXPECT_EQ(lines(t.files.files["History"]), 4u);
+        ASSERT_EQ(t.ui.messages.size(), 1u);
+        EXPECT_EQ(t.ui.messages[0],
+            "4 imported, 0 skipped as already imported, 0 refused.  Stopped before the last 6 rows.");
+    }
+
+    TEST_F(MenuActionsTest, CancelledOrUnreadableFileImportsNothing)
+    {
+        menu().cmdImportSheets.click(); // the dialog cancelled
+        t.files.files["bad.csv"] = "id,name\r\n";
+        t.ui.fileAnswers = {ChosenFile {"missing.csv", 0}, ChosenFile {"bad.csv", 0}};
+        menu().cmdImportSheets.click();
+        menu().cmdImportSheets.click();
+        EXPECT_EQ(t.files.files.count("History"), 0u);
+        ASSERT_EQ(t.ui.messages.size(), 2u);
+        EXPECT_EQ(t.ui.messages[0], "The file missing.csv cannot be read.");
+        EXPECT_EQ(
+            t.ui.messages[1].substr(0, 61), "The file bad.csv cannot be imported: the header lacks the col");
+    }
+
+    // Given the expanded history chosen in the save dialog, that file should be
+    // exported; a missing one is said, and nothing written.
+    TEST_F(MenuActionsTest, ExportWritesTheChosenHistory)
+    {
+        t.files.files["History2"]
+            = "\"123456789\",\"C*L*E*P*\",\"C\",\"\",\"03-15-2002\",\"JOHN DOE\"\r\nbroken\r\n";
+        t.ui.fileAnswers = {ChosenFile {"out.csv", 1}, ChosenFile {"primary.csv", 0}};
+        menu().cmdExportHistory.click();
+        menu().cmdExportHistory.click();
+        EXPECT_EQ(t.files.files["out.csv"].substr(0, 9), "PersonId,");
+        EXPECT_EQ(lines(t.files.files["out.csv"]), 2u);
+        EXPECT_EQ(t.files.files.count("primary.csv"), 0u);
+        EXPECT_EQ(t.ui.messages,
+            (std::vector<std::string> {
+                "Exported 1 evaluation from History2 to out.csv.  1 damaged line of History2 "
+                "was left out.",
+                "There is no History in this folder to export."}));
+    }
+
+} // namespace
+} // namespace tav::test

@@ -1,0 +1,245 @@
+#include "batch/SheetImport.h"
+
+#include "app/MainMenu.h"
+#include "primary/EMSResponse.h"
+#include "support/Fakes.h"
+
+#include <gtest/gtest.h>
+
+namespace tav::test {
+namespace {
+
+    // Scores C3L2I3P2 (the primary form's worked example).
+    const std::string Answers = "3313252341433224444215115233433122242132";
+
+    std::string header()
+    {
+        std::string line = "id,name,job";
+        for (int item = 1; item <= 40; ++item)
+            line += "," + std::to_string(item);
+        return line + "\r\n";
+    }
+
+    // A CSV row: the three texts as they stand (quote them yourself), then one
+    // answer a field.
+    std::string row(const std::string& id, const std::string& name, const std::string& job,
+        const std::string& answers = Answers)
+    {
+        std::string line = id + "," + name + "," + job;
+        for (char answer : answers)
+            line += std::string(",") + answer;
+        return line + "\r\n";
+    }
+
+    std::string answersWith(std::size_t item, const std::string& answer)
+    {
+        std::string fields;
+        for (std::size_t i = 0; i < Answers.size(); ++i)
+            fields += "," + (i + 1 == item ? answer : std::string(1, Answers[i]));
+        return fields;
+    }
+
+    const std::string JohnDoe
+        = "\"123456789\",\"C3L2I3P2\",\"C\",3,\"I\",3,4,2,\"03-15-2002\",\"JOHN DOE\",\"CLERK\"\r\n";
+
+    struct Imported {
+        std::string history;
+        ImportCounts counts;
+        std::vector<RowOutcome> outcomes;
+        std::string refused;
+    };
+
+    Imported import(MemoryFiles& files, const std::string& csv, bool dryRun = false)
+    {
+        SheetFileRead read = readSheetFile(csv);
+        EXPECT_TRUE(read.file) << read.error;
+        if (!read.file)
+            return {};
+        SheetImport sheets(files, std::move(*read.file), "03-15-2002", dryRun);
+        Imported out;
+        while (!sheets.done())
+            out.outcomes.push_back(sheets.next());
+        out.counts = sheets.counts();
+        out.history = files.read("History").value_or("");
+        out.refused = sheets.refusedCsv();
+        return out;
+    }
+
+    // Given a sheet keyed on the primary form and the same sheet as a CSV row,
+    // both should store the very same History line.
+    TEST(SheetImportTest, ValidRowStoresTheFormsRecord)
+    {
+        TestProgram t {"~099\nBLANK FORM\n"};
+        t.toMainMenu();
+        t.form<MainMenu>().cmdPrimaryEval.click();
+        auto& form = t.form<EMSResponse>();
+        t.type(form.txtSSN, "123456789");
+        t.type(form.txtName1, "John Doe");
+        t.type(form.txtJobTitle, "Clerk");
+        for (int item = 0; item < 40; ++item)
+            t.type(form.answers.box(item), Answers.substr(static_cast<std::size_t>(item), 1));
+        form.cmdPrintReports.click();
+        ASSERT_EQ(t.files.files["History"], JohnDoe);
+
+        MemoryFiles files;
+        const Imported imported = import(files, header() + row(" 123456789 ", "John Doe", "Clerk"));
+        EXPECT_EQ(imported.history, t.files.files["History"]);
+        EXPECT_EQ(imported.counts.imported, 1u);
+    }
+
+    struct RowCase {
+        const char* name;
+        std::string csv; // after the header
+        std::string stored; // History afterwards
+        std::string reason; // of the refusal, if any
+    };
+
+    class SheetRowTest : public testing::TestWithParam<RowCase> { };
+
+    // Given one row, it should be stored as the form would store it, or be
+    // refused with a reason and leave History alone.
+    TEST_P(SheetRowTest, StoredOrRefusedWithItsReason)
+    {
+        const RowCase& c = GetParam();
+        MemoryFiles files;
+        const Imported imported = import(files, header() + c.csv);
+        ASSERT_EQ(imported.outcomes.size(), 1u);
+        EXPECT_EQ(imported.history, c.stored);
+        EXPECT_EQ(imported.outcomes[0].row, 2);
+        EXPECT_EQ(imported.outcomes[0].reason, c.reason);
+        EXPECT_EQ(imported.counts.refused, c.reason.empty() ? 0u : 1u);
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Cases, SheetRowTest,
+        testing::Values(RowCase {"ShortIdentifier", row("12345678", "A", "B"), "",
+                            "the identifier has 8 characters, not 9"},
+            RowCase {"AnswerOfSix", "123456789,A,B" + answersWith(7, "6") + "\r\n", "",
+                "the answer to item 7 is 6, not 1 to 5"},
+            RowCase {
+                "EmptyAnswer", "123456789,A,B" + answersWith(40, " ") + "\r\n", "", "no answer to item 40"},
+            RowCase {"QuoteInName", row("123456789", "\"Jo \"\"Doe\"\"\"", "B"), "",
+                "the name holds a double quote or a control character"},
+            RowCase {"LongJobTitle", row("123456789", "A", std::string(31, 'J')), "",
+                "the job title has 31 characters, more than 30"},
+            RowCase {"Tampered", row("123456789", "A", "B", std::string(40, '1')), "",
+                "strong possibility of response tampering"},
+            RowCase {"CommaAndLineBreakInQuotes", row("123456789", "\"Doe, John\"", "\"Clerk\r\nTyping\""),
+                "", "the job title holds a double quote or a control character"},
+            RowCase {"CommaInQuotesStored", row("abc456789", "\"Doe, John\"", "Clerk"),
+                "\"ABC456789\",\"C3L2I3P2\",\"C\",3,\"I\",3,4,2,\"03-15-2002\",\"DOE, JOHN\",\"CLERK\"\r\n",
+                ""},
+            RowCase {"FieldMissing", "123456789,A,B,1,2\r\n", "", "the row has 5 fields, the header 43"},
+            RowCase {"UnclosedQuote", row("123456789", "\"A", "B"), "", "a quoted field is never closed"},
+            RowCase {"NoWindows1252", row("123456789", "\xE4\xB8\xAD", "B"), "",
+                "the name holds a character that cannot be stored"}),
+        [](const testing::TestParamInfo<RowCase>& info) { return info.param.name; });
+
+    // Given files saved by spreadsheets, the same sheet should read alike: with
+    // a byte-order mark, in Windows-1252, with columns in another order.
+    TEST(SheetImportTest, EncodingsAndColumnOrderReadAlike)
+    {
+        const std::string expected
+            = "\"123456789\",\"C3L2I3P2\",\"C\",3,\"I\",3,4,2,\"03-15-2002\",\"M\xDCLLER\",\"CLERK\"\r\n";
+        std::string reordered = "Job, NAME ,Id,stamp";
+        for (int item = 40; item >= 1; --item)
+            reordered += "," + std::to_string(item);
+        reordered += "\nClerk,M\xC3\x9CLLER,123456789,today";
+        for (std::size_t i = Answers.size(); i-- > 0;)
+            reordered += std::string(",") + Answers[i];
+        for (const std::string& csv : {"\xEF\xBB\xBF" + header() + row("123456789", "M\xC3\x9CLLER", "Clerk"),
+                 header() + row("123456789", "M\xDCLLER", "Clerk"), reordered}) {
+            MemoryFiles files;
+            EXPECT_EQ(import(files, csv).history, expected);
+        }
+    }
+
+    TEST(SheetImportTest, HeaderWithoutItsColumnsIsNoSheetFile)
+    {
+        EXPECT_EQ(readSheetFile("id,name,job,1,2\r\n").error,
+            "the header lacks the columns 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, "
+            "21, 22, 23, "
+            "24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40 (it needs id, name, job and "
+            "1 to 40)");
+        EXPECT_EQ(readSheetFile(header().substr(0, header().size() - 2) + ",ID\r\n").error,
+            "the header names the column id twice");
+        EXPECT_EQ(readSheetFile("").error, "the file has no header row");
+    }
+
+    // Given the same file imported twice on a day, each record should be stored
+    // once; a sheet already in History (other fields and all) is skipped too.
+    TEST(SheetImportTest, SecondImportStoresNothingTwice)
+    {
+        MemoryFiles files;
+        files.files["History"] = JohnDoe;
+        const std::string csv = header() + row("123456789", "John Doe", "Clerk")
+            + row("222222222", "Ann", "Cook") + row("222222222", "Ann", "Cook") + "\r\n,,,\r\n"
+            + row("1", "short", "id");
+        const Imported first = import(files, csv);
+        EXPECT_EQ(first.counts.imported, 1u);
+        EXPECT_EQ(first.counts.skipped, 2u);
+        EXPECT_EQ(first.counts.refused, 1u);
+        EXPECT_EQ(first.outcomes.back().row, 7); // blank rows are counted as rows, not as sheets
+        const Imported second = import(files, csv);
+        EXPECT_EQ(second.history, first.history);
+        EXPECT_EQ(second.counts.imported, 0u);
+        EXPECT_EQ(second.counts.skipped, 3u);
+        // On another day the same sheets are new evaluations.
+        SheetFileRead read = readSheetFile(csv);
+        SheetImport later(files, std::move(*read.file), "03-16-2002", false);
+        while (!later.done())
+            (void)later.next();
+        EXPECT_EQ(later.counts().imported, 2u);
+        EXPECT_EQ(later.counts().skipped, 1u);
+    }
+
+    TEST(SheetImportTest, DryRunStoresNothing)
+    {
+        MemoryFiles files;
+        const Imported imported = import(files, header() + row("123456789", "A", "B"), true);
+        EXPECT_EQ(imported.counts.imported, 1u);
+        EXPECT_EQ(files.files.count("History"), 0u);
+    }
+
+    // Given a disk that refuses History, the row should not count as imported
+    // and the import should stop there.
+    TEST(SheetImportTest, FailedWriteStopsTheImport)
+    {
+        MemoryFiles files;
+        files.failing = {"History"};
+        SheetFileRead read
+            = readSheetFile(header() + row("123456789", "A", "B") + row("223456789", "A", "B"));
+        SheetImport sheets(files, std::move(*read.file), "03-15-2002", false);
+        EXPECT_EQ(sheets.next().kind, RowOutcome::Kind::StoreFailed);
+        EXPECT_TRUE(sheets.done());
+        EXPECT_EQ(sheets.counts().imported, 0u);
+        EXPECT_EQ(importSummary(sheets.counts(), false, sheets.total() - sheets.position()),
+            "0 imported, 0 skipped as already imported, 0 refused.  Stopped before the last 1 row.");
+    }
+
+    // Given refused rows, their list should hold them as read with the row and
+    // reason, and a list made from that list should not grow columns.
+    TEST(SheetImportTest, RefusedRowsCanBeCorrectedAndImportedAgain)
+    {
+        MemoryFiles files;
+        const Imported imported = import(
+            files, header() + row("12345678", "\"Doe, Jane\"", "Clerk") + row("123456789", "A", "B"));
+        const std::string refusedHeader = header().substr(0, header().size() - 2) + ",row,reason\r\n";
+        EXPECT_EQ(imported.refused,
+            refusedHeader + "12345678,\"Doe, Jane\",Clerk," + answersWith(0, "").substr(1)
+                + ",2,\"the identifier has 8 characters, not 9\"\r\n");
+        const Imported again = import(files, imported.refused);
+        EXPECT_EQ(again.refused.substr(0, refusedHeader.size()), refusedHeader);
+        EXPECT_NE(again.refused.find(",2,\"the identifier has 8 characters, not 9\"\r\n"), std::string::npos);
+
+        files.files["sheets.refused.csv"] = "old";
+        SheetFileRead clean = readSheetFile(header() + row("323456789", "A", "B"));
+        SheetImport sheets(files, std::move(*clean.file), "03-15-2002", false);
+        (void)sheets.next();
+        EXPECT_TRUE(sheets.keepRefused("sheets.refused.csv"));
+        EXPECT_EQ(files.files.count("sheets.refused.csv"), 0u);
+        EXPECT_EQ(refusedRowsPath("in/sheets.csv"), "in/sheets.refused.csv");
+        EXPECT_EQ(refusedRowsPath("a.b/sheets"), "a.b/sheets.refused.csv");
+    }
+
+} // namespace
+} // namespace tav::test

@@ -1,0 +1,93 @@
+#!/bin/sh
+# The import and export commands end to end, in a fresh folder:
+# - a file imported twice stores each sheet once; a refused row makes exit
+#   status 1 and lands, with its reason, in SHEETS.refused.csv;
+# - --dry-run stores nothing; a file that cannot be read is status 2;
+# - an import killed halfway leaves only whole lines, and run again it
+#   stores the rest, nothing twice;
+# - an export read by Python's csv module gives History's fields back.
+#   import-export.sh TAVOLIN MAKE-SHEETS
+set -u
+tavolin=$1
+make_sheets=$2
+work=$(mktemp -d)
+pid=""
+trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+cd "$work"
+failed=0
+fail() {
+    echo "FAILED: $*"
+    failed=1
+}
+lines() {
+    if [ -f "$1" ]; then wc -l <"$1" | tr -d ' '; else echo 0; fi
+}
+
+"$make_sheets" 5 >sheets.csv
+# Row 7 holds an answer of 6.
+printf '900000000,Bad Answer,Clerk%s\r\n' "$(printf ',6%.0s' $(seq 40))" >>sheets.csv
+
+"$tavolin" import sheets.csv --dry-run --today 03-15-2002 >dry.txt 2>&1
+[ $? -eq 1 ] || fail "a dry run with a refused row should end with status 1"
+[ -f History ] && fail "a dry run stored something"
+[ -f sheets.refused.csv ] && fail "a dry run wrote the refused rows"
+grep -q '^5 would be imported, 0 skipped as already imported, 1 refused.$' dry.txt || { fail "dry run summary"; cat dry.txt; }
+
+"$tavolin" import sheets.csv --today 03-15-2002 >first.txt 2>&1
+[ $? -eq 1 ] || fail "an import with a refused row should end with status 1"
+grep -q '^sheets.csv row 7: the answer to item 1 is 6, not 1 to 5$' first.txt || { fail "refused row not told"; cat first.txt; }
+[ "$(lines History)" = 5 ] || fail "the first import should store 5 records, not $(lines History)"
+[ "$(lines sheets.refused.csv)" = 2 ] || fail "the refused rows file should hold its header and 1 row"
+"$tavolin" import sheets.csv --today 03-15-2002 >second.txt 2>&1
+grep -q '^0 imported, 5 skipped as already imported, 1 refused.$' second.txt || { fail "second import"; cat second.txt; }
+[ "$(lines History)" = 5 ] || fail "the second import stored again"
+
+"$tavolin" import missing.csv >missing.txt 2>&1
+[ $? -eq 2 ] || fail "a file that cannot be read should end with status 2"
+
+# Killed halfway: only whole records, each ended by CR LF.
+rm -f History
+"$make_sheets" 600 >many.csv
+"$tavolin" import many.csv --today 03-15-2002 >/dev/null 2>&1 &
+pid=$!
+i=0
+while [ "$(lines History)" -lt 50 ] && kill -0 "$pid" 2>/dev/null && [ "$i" -lt 600 ]; do
+    i=$((i + 1))
+    sleep 0.05
+done
+kill -9 "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null
+pid=""
+kept=$(lines History)
+[ "$kept" -gt 0 ] || fail "nothing was imported before the kill"
+[ "$(tail -c 2 History | od -An -c | tr -d ' ')" = '\r\n' ] || fail "History does not end with a whole line"
+bad=$(grep -cv '^"1[0-9]\{8\}","[A-Z*0-9]\{8\}","[CLEP]\{0,1\}",[0-4],"[GSIU]\{0,1\}",[0-4],[1-4],[1-4],"03-15-2002","PERSON [0-9]*","CLERK, GRADE [0-6]"'"$(printf '\r')"'$' History)
+[ "$bad" = 0 ] || fail "$bad lines of History are not whole records"
+"$tavolin" import many.csv --today 03-15-2002 >rest.txt 2>&1 || { fail "the second run should import the rest"; cat rest.txt; }
+[ "$(lines History)" = 600 ] || fail "after the rest, History should hold 600 records, not $(lines History)"
+[ "$(sort History | uniq -d | wc -l)" = 0 ] || fail "a record was stored twice"
+
+# The export read back by a CSV reader other than ours.
+"$tavolin" export out.csv 2>export.txt || fail "export failed"
+"$tavolin" export >stdout.csv 2>>export.txt || fail "export to standard output failed"
+cmp -s out.csv stdout.csv || fail "the export to a file and to standard output differ"
+printf 'broken line\r\n' >>History
+"$tavolin" export /dev/null 2>damaged.txt
+grep -q '^tavolin: 1 damaged line of History was left out.$' damaged.txt || { fail "damaged line not counted"; cat damaged.txt; }
+if command -v python3 >/dev/null; then
+    python3 - <<'PY' || fail "the export does not read back field for field"
+import csv
+with open("History", newline="", encoding="cp1252") as f:
+    stored = [row for row in csv.reader(f) if len(row) == 11]
+with open("out.csv", newline="", encoding="utf-8") as f:
+    rows = list(csv.reader(f))
+assert rows[0] == ["PersonId", "ClepCode", "GreatestLetter", "GreatestStrength", "SecondaryLetter",
+                   "SecondaryStrength", "DecisionMethod", "StaminaLevel", "EvaluationDate", "PersonName",
+                   "JobTitle"], rows[0]
+assert rows[1:] == stored, (rows[1], stored[0])
+assert len(stored) == 600
+PY
+else
+    echo "python3 is missing: the export was not read back by its csv module"
+fi
+exit $failed
