@@ -33,6 +33,7 @@ int runDesktop(int argc, char** argv, const std::string& dataDir, const std::str
     Program* running = nullptr;
     QtPrinter printer([&running] { return running ? running->settings() : Settings {}; },
         [&ui](const std::string& note) { ui.status(note); });
+    printer.onPdfWritten([&ui](const QString& path) { ui.offerPdf(path); });
     SystemClock clock;
     ProcessEnvironment environment;
     Program program({ui, printer, files, clock, environment, dataDir, ownWorkFolder});

@@ -13,12 +13,15 @@
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -273,6 +276,24 @@ void FormWindow::centre()
 void FormWindow::showStatus(const QString& text)
 {
     m_status->showMessage(text);
+    if (m_openPdf)
+        m_openPdf->hide();
+}
+
+void FormWindow::offerPdf(const QString& path)
+{
+    if (!m_openPdf) {
+        m_openPdf = new QPushButton(QStringLiteral("Open PDF"), m_status);
+        m_openPdf->setObjectName(QStringLiteral("openPdf"));
+        m_openPdf->setFocusPolicy(Qt::NoFocus);
+        m_openPdf->setAccessibleName(QStringLiteral("Open the printed PDF"));
+        connect(m_openPdf, &QPushButton::clicked, this,
+            [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(m_pdf)); });
+        m_status->addPermanentWidget(m_openPdf);
+    }
+    m_pdf = path;
+    m_openPdf->setToolTip(path);
+    m_openPdf->show();
 }
 
 void FormWindow::captionChanged()

@@ -11,6 +11,7 @@
 
 class QButtonGroup;
 class QFrame;
+class QPushButton;
 class QStatusBar;
 
 namespace tav {
@@ -36,7 +37,11 @@ public:
     void detach();
 
     void centre();
+    // A note on the status line; it takes away the button of an earlier PDF.
     void showStatus(const QString& text);
+    // A button on the status line that opens the PDF at path in the
+    // desktop's viewer.
+    void offerPdf(const QString& path);
     // A short red frame around the focused control: a refused key seen on a
     // muted computer as well as heard.
     void flashFocused();
@@ -63,6 +68,8 @@ private:
     QWidget* m_owner;
     QStatusBar* m_status = nullptr;
     QFrame* m_flash = nullptr;
+    QPushButton* m_openPdf = nullptr;
+    QString m_pdf;
     std::vector<std::unique_ptr<ControlBinding>> m_bindings;
     std::map<const Control*, QWidget*> m_widgets;
     std::map<std::string, QButtonGroup*> m_optionGroups;

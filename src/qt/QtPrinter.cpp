@@ -192,7 +192,10 @@ bool QtPrinter::toPdf(const std::string& folderSetting, const QString& why)
         m_note(toCp1252Lossy(why + QStringLiteral("Could not print: %1 cannot be written.").arg(where)));
         return false;
     }
-    m_note(toCp1252Lossy(why + QStringLiteral("Printed to PDF: %1").arg(QFileInfo(path).absoluteFilePath())));
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    m_note(toCp1252Lossy(why + QStringLiteral("Printed to PDF: %1").arg(absolute)));
+    if (m_pdfWritten)
+        m_pdfWritten(absolute);
     return true;
 }
 

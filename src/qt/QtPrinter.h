@@ -35,6 +35,8 @@ public:
     void print(int column, const std::string& text, bool endLine) override;
     void newPage() override;
     void nameJob(const std::string& subject, const std::string& report) override;
+    // Told the absolute path of each PDF written, after its note.
+    void onPdfWritten(std::function<void(const QString& path)> written) { m_pdfWritten = std::move(written); }
     bool endDocument() override;
 
 private:
@@ -47,6 +49,7 @@ private:
 
     SettingsSource m_settings;
     Note m_note;
+    std::function<void(const QString&)> m_pdfWritten;
     SystemClock m_systemClock;
     Clock* m_clock;
     std::string m_subject;

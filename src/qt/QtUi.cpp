@@ -105,6 +105,12 @@ void QtUi::status(const std::string& text)
         window->showStatus(toQString(text));
 }
 
+void QtUi::offerPdf(const QString& path)
+{
+    if (FormWindow* window = activeWindow())
+        window->offerPdf(path);
+}
+
 std::optional<ChosenFile> QtUi::chooseFile(const FileDialog& dialog)
 {
     FormWindow* parent = activeWindow();

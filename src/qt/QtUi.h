@@ -32,6 +32,8 @@ public:
     void programEnded() override;
     bool fontAvailable(const std::string& family) override;
     void status(const std::string& text) override;
+    // Offers the PDF just written on the active window's status line.
+    void offerPdf(const QString& path);
     std::optional<ChosenFile> chooseFile(const FileDialog& dialog) override;
     bool progress(
         const std::string& title, const std::string& text, std::size_t done, std::size_t total) override;

@@ -37,6 +37,7 @@ public:
         , program({ui, printer, files, clock, environment, std::string(TAV_BUILD_DATA) + "/"})
     {
         QDir::setCurrent(m_folder.path());
+        printer.onPdfWritten([this](const QString& path) { ui.offerPdf(path); });
         OkMessage::setAutoAccept(true);
         OkMessage::takeShown();
     }

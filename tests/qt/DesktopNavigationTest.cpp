@@ -125,9 +125,12 @@ void DesktopNavigationTest::printJobIsToldOnTheStatusLine()
     QCOMPARE(pdfs.size(), 1);
     // Named after what it holds, and told by its absolute path.
     QVERIFY2(pdfs.first().startsWith(QStringLiteral("Tavolin-Blank-")), qPrintable(pdfs.first()));
-    QCOMPARE(status->currentMessage(),
-        QStringLiteral("Printed to PDF: ")
-            + QDir::current().absoluteFilePath(QStringLiteral("Reports/") + pdfs.first()));
+    const QString path = QDir::current().absoluteFilePath(QStringLiteral("Reports/") + pdfs.first());
+    QCOMPARE(status->currentMessage(), QStringLiteral("Printed to PDF: ") + path);
+    // A button beside the note opens it.
+    auto* open = status->findChild<QPushButton*>(QStringLiteral("openPdf"));
+    QVERIFY(open && open->isVisible());
+    QCOMPARE(open->toolTip(), path);
 }
 
 // Given a job evaluation keyed in the window, the print form has a close box
