@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QIcon>
 
 #include <iostream>
 
@@ -19,6 +20,8 @@ int runDesktop(int argc, char** argv, const std::string& dataDir, const std::str
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavolin"));
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral("tavolin"), QIcon(QStringLiteral(":/tavolin.svg"))));
     // The program ends through its Exit buttons, not when a window goes.
     QApplication::setQuitOnLastWindowClosed(false);
 
