@@ -10,7 +10,9 @@
 #include "printform/ReportRun.h"
 
 #include <chrono>
+#include <fstream>
 #include <optional>
+#include <sys/stat.h>
 
 namespace tav {
 namespace {
@@ -171,6 +173,17 @@ int runImport(
     return status;
 }
 
+namespace {
+
+    // Something that exists and is neither a regular file nor a directory.
+    bool isSpecialFile(const std::string& path)
+    {
+        struct stat info { };
+        return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+    }
+
+} // namespace
+
 int runExport(bool expanded, const std::string& target, std::ostream& out, std::ostream& err)
 {
     DiskFiles files;
@@ -185,6 +198,14 @@ int runExport(bool expanded, const std::string& target, std::ostream& out, std::
         out << csv.csv << std::flush;
         if (!out) {
             err << "tavolin: the export could not be written\n";
+            return 2;
+        }
+    } else if (isSpecialFile(target)) {
+        // A device or a pipe (/dev/null, a FIFO) is written into; renaming a
+        // file over it would put a plain file in its place.
+        std::ofstream into(target, std::ios::binary | std::ios::app);
+        if (!(into << csv.csv << std::flush)) {
+            err << "tavolin: the export could not be written to " << target << '\n';
             return 2;
         }
     } else if (Result written = files.replace(target, csv.csv); !written) {

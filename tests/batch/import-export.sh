@@ -73,6 +73,7 @@ bad=$(grep -cv '^"1[0-9]\{8\}","[A-Z*0-9]\{8\}","[CLEP]\{0,1\}",[0-4],"[GSIU]\{0
 cmp -s out.csv stdout.csv || fail "the export to a file and to standard output differ"
 printf 'broken line\r\n' >>History
 "$tavolin" export /dev/null 2>damaged.txt
+[ -c /dev/null ] || fail "the export to /dev/null replaced the device with a file"
 grep -q '^tavolin: 1 damaged line of History was left out.$' damaged.txt || { fail "damaged line not counted"; cat damaged.txt; }
 if command -v python3 >/dev/null; then
     python3 - <<'PY' || fail "the export does not read back field for field"
