@@ -43,6 +43,8 @@ public:
     void setFont(const std::string& name, int size) override;
     void print(int column, const std::string& text, bool endLine) override;
     void newPage() override;
+    // "printer chart CODE", or "printer chart CODE OTHERCODE" for a chart of two.
+    void drawChart(const ProfileChart& chart, int column, int lines) override;
     bool endDocument() override;
 
 private:

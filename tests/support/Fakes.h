@@ -51,6 +51,8 @@ public:
         lines.push_back((endLine ? "line " : "part ") + std::to_string(column) + " " + text);
     }
     void newPage() override { lines.push_back("page"); }
+    // "chart CODE", or "chart CODE OTHERCODE" for a chart of two.
+    void drawChart(const ProfileChart& chart, int column, int height) override;
     bool endDocument() override
     {
         lines.push_back("end");
