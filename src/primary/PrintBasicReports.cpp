@@ -38,7 +38,7 @@ PrintBasicReports::PrintBasicReports(Program& program)
                          item(lblContents5), item(lblContents6), item(lblContents7), item(lblContents8),
                          item(lblContents9), item(lblContents10)}),
                 column({item(*output.chkReverseOrder), item(*output.lblReverseOrder), item(output.chkPrScr),
-                    item(STAT), stretch()})}),
+                    item(STAT), item(chart.chkProfileChart), layout::chart(chart.picProfileChart)})}),
             row({item(cmdPrintReports), item(cmdBack), item(cmdMenu)})}));
 }
 
@@ -57,6 +57,7 @@ void PrintBasicReports::activate()
     tav.PersonName = working.PersonName;
     txtSSNRept.setText(working.PersonId);
     txtNameFoundRept.setText(working.PersonName);
+    chart.show({working.profile.charted()});
     setFocus(cmdPrintReports);
 }
 
@@ -78,16 +79,20 @@ void PrintBasicReports::print()
     run.setPerson(profile.record.PersonId, profile.record.PersonName);
     tav.setFontSize(10);
     const std::string today = p.clock().today();
-    if (output.reverse()) {
-        for (int page = 4; page >= 1; --page)
-            printTraitPage(tav, profile, page);
-        printSummaryPage(tav, profile, today);
-    } else {
-        printSummaryPage(tav, profile, today);
-        if (!STAT.checked())
-            for (int page = 1; page <= 4; ++page)
+    const bool reverse = output.reverse();
+    const auto heading = [&tav] { tav.PrintPageHeading("   TAVOLIN     page ", "Chart", "    "); };
+    chart.printReport(tav, reverse, {profile.record.profile.charted()}, heading, [&] {
+        if (reverse) {
+            for (int page = 4; page >= 1; --page)
                 printTraitPage(tav, profile, page);
-    }
+            printSummaryPage(tav, profile, today);
+        } else {
+            printSummaryPage(tav, profile, today);
+            if (!STAT.checked())
+                for (int page = 1; page <= 4; ++page)
+                    printTraitPage(tav, profile, page);
+        }
+    });
     showPrinted(run, cmdPrintReports, "&PRINTED!");
 }
 

@@ -30,6 +30,7 @@ public:
     void setFont(const std::string& name, int size) override;
     void print(int column, const std::string& text, bool endLine) override;
     void newPage() override;
+    void drawChart(const ProfileChart& chart, int column, int lines) override;
     bool endDocument() override;
 
 private:
