@@ -34,8 +34,9 @@ PrintExpanded::PrintExpanded(Program& program)
         item(lblManagerial6), item(lblManagerial7), stretch()});
     setLayout(column({row({item(lblSSN), bold(txtSSNRept), item(lblName), item(txtNameFoundRept), stretch()}),
         row({group({}, {row({traitColumn, managerialColumn})}),
-            column({group({}, {item(optPrintAll), item(optTraitOnly), item(optManagerial)}), stretch(),
-                item(*output.chkReverseOrder), item(*output.lblReverseOrder), item(output.chkPrScr)})}),
+            column({group({}, {item(optPrintAll), item(optTraitOnly), item(optManagerial)}),
+                layout::chart(chart.picProfileChart), item(*output.chkReverseOrder),
+                item(*output.lblReverseOrder), item(output.chkPrScr), item(chart.chkProfileChart)})}),
         row({item(cmdPrintReports), item(cmdBack), item(cmdMenu)})}));
 }
 
@@ -45,6 +46,7 @@ void PrintExpanded::activate()
     readWorkingRecord();
     txtSSNRept.setText(m_record.PersonId);
     txtNameFoundRept.setText(m_record.PersonName);
+    chart.show({m_record.profile.charted()});
     setFocus(cmdPrintReports);
 }
 
@@ -77,7 +79,10 @@ void PrintExpanded::print()
     readWorkingRecord();
     const ExpandedProfile profile(m_record);
     run.setPerson(m_record.PersonId, m_record.PersonName);
-    printExpandedReport(tav, profile, reports(), output.reverse());
+    const auto heading
+        = [&tav] { tav.PrintPageHeading("   TAV EXPANDED EVALUATION REPORT     page ", "Chart", "   "); };
+    chart.printReport(tav, output.reverse(), {m_record.profile.charted()}, heading,
+        [&] { printExpandedReport(tav, profile, reports(), output.reverse()); });
     auto printed = [this] {
         cmdPrintReports.setCaption("&Printed!");
         setFocus(cmdBack);

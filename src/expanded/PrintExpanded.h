@@ -2,6 +2,7 @@
 
 #include "expanded/ExpandedReport.h"
 #include "platform/Form.h"
+#include "printform/ChartOption.h"
 #include "printform/OutputOptions.h"
 
 namespace tav {
@@ -39,6 +40,7 @@ public:
     OptionButton optTraitOnly {*this, "optTraitOnly", "PRINT TRAIT REPORTS ONLY", "reports"};
     OptionButton optManagerial {*this, "optManagerial", "PRINT MANAGERIAL REPORTS ONLY", "reports"};
     OutputOptions output;
+    ChartOption chart {*this};
     CommandButton cmdPrintReports {*this, "cmdPrintReports", "&Print"};
     CommandButton cmdBack {*this, "cmdBack", "Back to Response Form"};
     CommandButton cmdMenu {*this, "cmdMenu", "&Main Menu"};

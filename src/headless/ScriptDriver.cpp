@@ -154,6 +154,9 @@ namespace {
             m_out << " caption=" << escaped(option.caption()) << " checked=" << flag(option.selected());
             break;
         }
+        case ControlKind::Chart:
+            m_out << " chart=" << escaped(chartDescription(static_cast<ChartBox&>(target).chart()));
+            break;
         }
         m_out << " visible=" << flag(target.visible()) << " enabled=" << flag(target.enabled()) << '\n';
     }

@@ -4,6 +4,7 @@
 #include "platform/Cp1252.h"
 #include "platform/Form.h"
 #include "platform/Lines.h"
+#include "platform/ProfileChart.h"
 
 #include <algorithm>
 
@@ -130,6 +131,16 @@ void TranscriptPrinter::nameJob(const std::string& subject, const std::string& r
 {
     if (m_tee)
         m_tee->nameJob(subject, report);
+}
+
+void TranscriptPrinter::drawChart(const ProfileChart& chart, int column, int lines)
+{
+    m_out << "printer chart";
+    for (const ChartProfile& profile : chart.profiles)
+        m_out << ' ' << cp1252ToUtf8(profile.code);
+    m_out << '\n';
+    if (m_tee)
+        m_tee->drawChart(chart, column, lines);
 }
 
 bool TranscriptPrinter::endDocument()

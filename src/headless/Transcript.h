@@ -47,6 +47,9 @@ public:
     void newPage() override;
     // Passed on to the PDF writer; the transcript holds the job's lines already.
     void nameJob(const std::string& subject, const std::string& report) override;
+
+    // "printer chart CODE", or "printer chart CODE OTHERCODE" for a chart of two.
+    void drawChart(const ProfileChart& chart, int column, int lines) override;
     bool endDocument() override;
 
 private:

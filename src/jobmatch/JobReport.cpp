@@ -14,19 +14,19 @@ namespace {
     const std::map<std::string, const char*> SecondaryMotivators {
         {"G", "~153"}, {"S", "~154"}, {"I", "~155"}, {"U", "~156"}};
 
-    void printJobPageHeading(TAVRoutines& tav, int page, const std::string& today)
-    {
-        tav.BeginReportPage();
-        // A job report is about a job, so its heading names no person.
-        tav.centredLine("   TAV JOB MATCH REPORT     page " + std::to_string(page));
-        tav.centredLine("Produced by  " + tav.OrganisationName);
-        tav.centredLine(today);
-        tav.blankLines();
-        // The blank line under the heading counts twice.
-        tav.LineCount += 1;
-    }
-
 } // namespace
+
+void printJobPageHeading(TAVRoutines& tav, const std::string& page, const std::string& today)
+{
+    tav.BeginReportPage();
+    // A job report is about a job, so its heading names no person.
+    tav.centredLine("   TAV JOB MATCH REPORT     page " + page);
+    tav.centredLine("Produced by  " + tav.OrganisationName);
+    tav.centredLine(today);
+    tav.blankLines();
+    // The blank line under the heading counts twice.
+    tav.LineCount += 1;
+}
 
 std::vector<std::string> jobBenefitKeys(const JobProfile& job)
 {
@@ -83,7 +83,7 @@ std::vector<std::string> jobMotivatorKeys(const JobProfile& job)
 void printJobManagementPage(TAVRoutines& tav, const JobProfile& job, const std::string& today)
 {
     const Profile& profile = job.profile;
-    printJobPageHeading(tav, 1, today);
+    printJobPageHeading(tav, "1", today);
     tav.centredLine("TAVOLIN JOB MATCH REPORT");
     tav.line(" ");
     tav.centredLine("Prepared " + today + " for");
@@ -106,7 +106,7 @@ void printJobManagementPage(TAVRoutines& tav, const JobProfile& job, const std::
 
 void printJobPage(TAVRoutines& tav, const JobProfile& job, const std::string& today)
 {
-    printJobPageHeading(tav, 2, today);
+    printJobPageHeading(tav, "2", today);
     tav.centredLine("THIS JOB WILL BENEFIT FROM:");
     tav.blankLines();
     for (const std::string& key : jobBenefitKeys(job))

@@ -14,6 +14,10 @@ class TAVRoutines;
 std::vector<std::string> jobBenefitKeys(const JobProfile& job);
 std::vector<std::string> jobMotivatorKeys(const JobProfile& job);
 
+// A job page's heading, naming no person: the report's title with the page
+// label, the organisation and the date.
+void printJobPageHeading(TAVRoutines& tav, const std::string& page, const std::string& today);
+
 // Page 1, for management: the job's rating, characteristics, decision method
 // and stamina level. Page 2: the benefit and motivator sections. Each prints
 // its heading and body and ends with a page break.

@@ -41,7 +41,9 @@ PrintJobReport::PrintJobReport(Program& program)
 
     using namespace layout;
     setLayout(column({row({item(Label25), item(Label1), stretch()}),
-        column({item(*output.chkReverseOrder), item(*output.lblReverseOrder), item(output.chkPrScr)}),
+        row({column({item(*output.chkReverseOrder), item(*output.lblReverseOrder), item(output.chkPrScr),
+                 item(chart.chkProfileChart), stretch()}),
+            layout::chart(chart.picProfileChart)}),
         item(lblPrintAnother), row({item(cmdPrintReports), item(cmdBack), item(cmdMenu)})}));
 }
 
@@ -51,6 +53,7 @@ void PrintJobReport::activate()
     p.tav().CloseAllFiles();
     const std::optional<JobProfile> job = readJob(p.files());
     Label1.setCaption(job ? job->JobTitle : "");
+    chart.show(job ? std::vector {job->profile.charted()} : std::vector<ChartedProfile> {});
     output.chkReverseOrder->setChecked(true);
     output.reset();
     setFocus(cmdPrintReports);
@@ -72,7 +75,10 @@ void PrintJobReport::print()
     ReportRun run(tav, output.output(), tav.PrimaryLibraryFile, "Job");
     run.setSubject(job->JobTitle);
     tav.setFontSize(10);
-    printJobReport(tav, *job, output.reverse(), p.clock().today());
+    const std::string today = p.clock().today();
+    chart.printReport(
+        tav, output.reverse(), {job->profile.charted()}, [&] { printJobPageHeading(tav, "Chart", today); },
+        [&] { printJobReport(tav, *job, output.reverse(), today); });
     if (!showPrinted(run, cmdPrintReports))
         return;
     lblPrintAnother.setVisible(true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Form.h"
+#include "printform/ChartOption.h"
 #include "printform/OutputOptions.h"
 
 namespace tav {
@@ -14,6 +15,7 @@ public:
     Label Label25 {*this, "Label25", "Job Name: "};
     Label Label1 {*this, "Label1"};
     OutputOptions output;
+    ChartOption chart {*this};
     CommandButton cmdPrintReports {*this, "cmdPrintReports", "&Print"};
     CommandButton cmdBack {*this, "cmdBack", "&Back to Response Form"};
     CommandButton cmdMenu {*this, "cmdMenu", "&Main Menu"};

@@ -196,4 +196,17 @@ void OptionButton::deselect()
     changed();
 }
 
+ChartBox::ChartBox(Form& form, std::string name)
+    : Control(form, std::move(name), ControlKind::Chart)
+{
+}
+
+void ChartBox::setChart(ProfileChart chart)
+{
+    if (chart == m_chart)
+        return;
+    m_chart = std::move(chart);
+    changed();
+}
+
 } // namespace tav

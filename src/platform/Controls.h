@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ProfileChart.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -8,7 +10,7 @@ namespace tav {
 
 class Form;
 
-enum class ControlKind { Label, TextBox, CommandButton, CheckBox, OptionButton };
+enum class ControlKind { Label, TextBox, CommandButton, CheckBox, OptionButton, Chart };
 
 // A front end that mirrors a control implements this; the model calls refresh()
 // after every change of a visible property.
@@ -37,8 +39,12 @@ public:
     const std::string& toolTip() const { return m_toolTip; }
     void setToolTip(std::string toolTip);
 
-    // Labels take no focus; everything else does while visible and enabled.
-    bool canFocus() const { return m_kind != ControlKind::Label && m_visible && m_enabled; }
+    // Labels and charts take no focus; everything else does while visible and
+    // enabled.
+    bool canFocus() const
+    {
+        return m_kind != ControlKind::Label && m_kind != ControlKind::Chart && m_visible && m_enabled;
+    }
 
     void setView(ControlView* view) { m_view = view; }
 
@@ -159,6 +165,17 @@ private:
     std::string m_caption;
     std::string m_group;
     bool m_selected;
+};
+
+// A profile chart shown on a form; it only shows.
+class ChartBox : public Control {
+public:
+    ChartBox(Form& form, std::string name);
+    const ProfileChart& chart() const { return m_chart; }
+    void setChart(ProfileChart chart);
+
+private:
+    ProfileChart m_chart;
 };
 
 } // namespace tav

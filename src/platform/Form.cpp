@@ -159,6 +159,7 @@ void Form::click(Control& control)
             onClick();
         break;
     case ControlKind::Label:
+    case ControlKind::Chart:
         break;
     }
 }

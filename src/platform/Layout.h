@@ -1,22 +1,22 @@
 #pragma once
 
+#include "platform/Controls.h"
+
 #include <string>
 #include <vector>
 
 namespace tav {
 
-class Control;
-
 // Declarative layout of a form, so one generic renderer serves every form.
 struct LayoutNode {
-    enum class Kind { Row, Column, Group, Item, Stretch, Fields };
+    enum class Kind { Row, Column, Group, Item, Stretch, Fields, Chart };
     // How an item reads: as it stands, as the form's heading, as the caption of
     // a numbered questionnaire item, in bold type (a label or a text box), or
     // as a paragraph (a long label wrapped to a readable width).
     enum class Style { Plain, Heading, ItemCaption, Bold, Paragraph };
     Kind kind = Kind::Column;
     std::string title; // Group: the frame's title
-    Control* control = nullptr; // Item
+    Control* control = nullptr; // Item, Chart
     std::vector<LayoutNode> children;
     Style style = Style::Plain;
     int number = 0; // ItemCaption: the item's number, which its caption starts with
@@ -66,6 +66,11 @@ namespace layout {
     inline LayoutNode fields(std::vector<LayoutNode> rows)
     {
         return {LayoutNode::Kind::Fields, {}, nullptr, std::move(rows)};
+    }
+    // A profile chart, drawn as large as its place allows.
+    inline LayoutNode chart(ChartBox& box)
+    {
+        return {LayoutNode::Kind::Chart, {}, &box, {}};
     }
     inline LayoutNode stretch()
     {

@@ -4,10 +4,14 @@
 
 namespace tav {
 
+struct ProfileChart;
+
 // The printer service. A print job begins with the first output after the
 // previous endDocument() and ends with the next one.
 class Printer {
 public:
+    static constexpr int ChartColumns = 72;
+
     virtual ~Printer() = default;
     virtual void setFont(const std::string& name, int size) = 0;
     // Prints text starting at column (1-based, in ten-point character cells); a
@@ -24,6 +28,12 @@ public:
         (void)subject;
         (void)report;
     }
+
+    // Draws a profile chart in the place of the next `lines` ten-point lines,
+    // ChartColumns wide from `column` on; printing goes on below it. A
+    // printer that draws no pictures prints the chart in text, centred in
+    // that place (see chartText).
+    virtual void drawChart(const ProfileChart& chart, int column, int lines);
     // Ends the job; false when it did not reach its printer (or file), so
     // nothing may be reported as printed.
     [[nodiscard]] virtual bool endDocument() = 0;

@@ -10,6 +10,11 @@ Profile Profile::from(const PrimaryScore& score)
         score.SecondaryStrength, score.DecisionMethod, score.StaminaLevel};
 }
 
+ChartedProfile Profile::charted(std::string legend) const
+{
+    return {std::move(legend), ClepCode, GreatestLetter, SecondaryLetter, DecisionMethod, StaminaLevel};
+}
+
 void Profile::encodeInto(RecordLine& line) const
 {
     line.text(ClepCode)

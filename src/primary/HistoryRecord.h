@@ -1,6 +1,7 @@
 #pragma once
 
 #include "primary/Scoring.h"
+#include "questionnaire/ChartedProfile.h"
 
 #include <functional>
 #include <optional>
@@ -26,6 +27,8 @@ struct Profile {
     long StaminaLevel = 0;
 
     static Profile from(const PrimaryScore& score);
+    // The profile as its chart shows it, named by legend where a chart shows two.
+    ChartedProfile charted(std::string legend = {}) const;
     bool operator==(const Profile&) const = default;
 
     // The seven fields in the order History and JOB.DAT keep them.

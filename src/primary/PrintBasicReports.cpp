@@ -38,7 +38,7 @@ PrintBasicReports::PrintBasicReports(Program& program)
                          item(lblContents5), item(lblContents6), item(lblContents7), item(lblContents8),
                          item(lblContents9), item(lblContents10)}),
                 column({item(*output.chkReverseOrder), item(*output.lblReverseOrder), item(output.chkPrScr),
-                    item(STAT), stretch()})}),
+                    item(STAT), item(chart.chkProfileChart), layout::chart(chart.picProfileChart)})}),
             row({item(cmdPrintReports), item(cmdBack), item(cmdMenu)})}));
 }
 
@@ -57,6 +57,7 @@ void PrintBasicReports::activate()
     tav.PersonName = working.PersonName;
     txtSSNRept.setText(working.PersonId);
     txtNameFoundRept.setText(working.PersonName);
+    chart.show({working.profile.charted()});
     setFocus(cmdPrintReports);
 }
 
@@ -80,7 +81,9 @@ void PrintBasicReports::print()
     const StandardPages pages = output.reverse() ? StandardPages::Reverse
         : STAT.checked()                         ? StandardPages::SummaryOnly
                                                  : StandardPages::Forward;
-    printStandardReport(tav, profile, p.clock().today(), pages);
+    const auto heading = [&tav] { tav.PrintPageHeading("   TAVOLIN     page ", "Chart", "    "); };
+    chart.printReport(tav, output.reverse(), {profile.record.profile.charted()}, heading,
+        [&] { printStandardReport(tav, profile, p.clock().today(), pages); });
     showPrinted(run, cmdPrintReports, "&PRINTED!");
 }
 

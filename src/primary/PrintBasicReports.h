@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Form.h"
+#include "printform/ChartOption.h"
 #include "printform/OutputOptions.h"
 
 namespace tav {
@@ -28,6 +29,7 @@ public:
     Label lblContents10 {*this, "lblContents10", "Demotivational Factors"};
     OutputOptions output;
     CheckBox STAT {*this, "STAT", "Print S&TAT sheet only"};
+    ChartOption chart {*this};
     CommandButton cmdPrintReports {*this, "cmdPrintReports", "&Print"};
     CommandButton cmdBack {*this, "cmdBack", "&Back to Response Form"};
     CommandButton cmdMenu {*this, "cmdMenu", "&Main Menu"};

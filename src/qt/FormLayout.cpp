@@ -47,6 +47,12 @@ void addFormLayout(
             if (QWidget* widget = widgetFor(*node.control))
                 into.addWidget(widget);
         break;
+    case LayoutNode::Kind::Chart:
+        // A chart takes the room its row or column has to spare.
+        if (node.control)
+            if (QWidget* widget = widgetFor(*node.control))
+                into.addWidget(widget, 1);
+        break;
     case LayoutNode::Kind::Stretch:
         into.addStretch();
         break;

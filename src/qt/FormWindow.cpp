@@ -2,6 +2,7 @@
 
 #include "app/Program.h"
 #include "qt/ButtonBinding.h"
+#include "qt/ChartBinding.h"
 #include "qt/FormLayout.h"
 #include "qt/LabelBinding.h"
 #include "qt/LineEditBinding.h"
@@ -134,6 +135,9 @@ QWidget* FormWindow::bind(Control& control)
     case ControlKind::CommandButton:
     case ControlKind::CheckBox:
         binding = std::make_unique<ButtonBinding>(control, *this, nullptr);
+        break;
+    case ControlKind::Chart:
+        binding = std::make_unique<ChartBinding>(static_cast<ChartBox&>(control), *this);
         break;
     }
     binding->refresh();

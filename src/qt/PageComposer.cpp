@@ -1,5 +1,7 @@
 #include "qt/PageComposer.h"
 
+#include "platform/Printer.h"
+#include "qt/ChartPainter.h"
 #include "qt/QtText.h"
 #include "qt/ReportFonts.h"
 
@@ -37,6 +39,9 @@ void PageComposer::compose(const PrintJob& job)
             break;
         case PrintStep::Kind::NewPage:
             newPage();
+            break;
+        case PrintStep::Kind::Chart:
+            drawChart(step.chart, step.column, step.lines);
             break;
         }
     }
@@ -125,6 +130,25 @@ void PageComposer::newPage()
     if (!m_line.empty())
         endLine();
     ++m_pendingPages;
+}
+
+void PageComposer::drawChart(const ProfileChart& chart, int column, int lines)
+{
+    if (!m_line.empty())
+        endLine();
+    if (m_pendingPages > 0)
+        turnPendingPages();
+    const qreal height = lines * LinePitchPoints * m_point;
+    if (m_y + height > m_bottom && m_y > m_top) {
+        m_pendingPages = 1;
+        turnPendingPages();
+    }
+    const QRectF place(m_left + (column - 1) * m_cell, m_y, Printer::ChartColumns * m_cell, height);
+    // Black and greys, so that a black-and-white printer shows both profiles.
+    const ChartInks inks {Qt::black, QColor(0xb0, 0xb0, 0xb0), QColor(0x80, 0x80, 0x80), Qt::black};
+    paintProfileChart(m_painter, place, chart, inks, fixedPitchFont(m_font.family(), 10));
+    m_y += height;
+    m_lineEnd = m_left;
 }
 
 void PageComposer::turnPendingPages()

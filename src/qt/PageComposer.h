@@ -40,6 +40,9 @@ private:
     void print(int column, const std::string& text, bool endLine);
     void endLine();
     void newPage();
+    // The chart in the place of `lines` ten-point lines, ChartColumns wide
+    // from `column`, on the next page when the place does not fit on this one.
+    void drawChart(const ProfileChart& chart, int column, int lines);
     void turnPendingPages();
     qreal pitch(const QFont& font) const;
     // How much the current line must be narrowed to end inside the right

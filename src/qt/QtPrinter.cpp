@@ -86,7 +86,7 @@ void QtPrinter::setFont(const std::string& name, int size)
     m_font = name;
     m_size = size;
     if (m_inJob)
-        m_job.push_back({PrintStep::Kind::Font, name, size, 0, {}, false});
+        m_job.push_back({PrintStep::Kind::Font, name, size, 0, {}, false, {}, 0});
 }
 
 void QtPrinter::beginJobIfNeeded()
@@ -95,19 +95,30 @@ void QtPrinter::beginJobIfNeeded()
         return;
     m_inJob = true;
     m_job.clear();
-    m_job.push_back({PrintStep::Kind::Font, m_font, m_size, 0, {}, false});
+    m_job.push_back({PrintStep::Kind::Font, m_font, m_size, 0, {}, false, {}, 0});
 }
 
 void QtPrinter::print(int column, const std::string& text, bool endLine)
 {
     beginJobIfNeeded();
-    m_job.push_back({PrintStep::Kind::Text, {}, 0, column, text, endLine});
+    m_job.push_back({PrintStep::Kind::Text, {}, 0, column, text, endLine, {}, 0});
 }
 
 void QtPrinter::newPage()
 {
     beginJobIfNeeded();
-    m_job.push_back({PrintStep::Kind::NewPage, {}, 0, 0, {}, false});
+    m_job.push_back({PrintStep::Kind::NewPage, {}, 0, 0, {}, false, {}, 0});
+}
+
+void QtPrinter::drawChart(const ProfileChart& chart, int column, int lines)
+{
+    beginJobIfNeeded();
+    PrintStep step;
+    step.kind = PrintStep::Kind::Chart;
+    step.column = column;
+    step.chart = chart;
+    step.lines = lines;
+    m_job.push_back(std::move(step));
 }
 
 void QtPrinter::nameJob(const std::string& subject, const std::string& report)

@@ -37,6 +37,8 @@ public:
     void nameJob(const std::string& subject, const std::string& report) override;
     // Told the absolute path of each PDF written, after its note.
     void onPdfWritten(std::function<void(const QString& path)> written) { m_pdfWritten = std::move(written); }
+
+    void drawChart(const ProfileChart& chart, int column, int lines) override;
     bool endDocument() override;
 
 private:

@@ -9,6 +9,16 @@
 #include "stress/StressReport.h"
 
 namespace tav {
+namespace {
+
+    // The person's own profile, solid, and the profile of the ratings as
+    // others see the person over it.
+    std::vector<ChartedProfile> chartedProfiles(const StressWorkingRecord& record)
+    {
+        return {record.primaryProfile().charted("Self"), record.stressProfile().charted("As others see you")};
+    }
+
+} // namespace
 
 PrintStress::PrintStress(Program& program)
     : Form(program, "PrintStress", "TAV  Print Stress Report")
@@ -32,7 +42,8 @@ PrintStress::PrintStress(Program& program)
 
     using namespace layout;
     setLayout(column({row({item(lblSSN), item(txtSSNRept), item(lblName), item(txtNameFoundRept)}),
-        row({item(output.chkPrScr), stretch(), item(lblPrintAnother)}),
+        row({column({item(output.chkPrScr), item(chart.chkProfileChart), stretch(), item(lblPrintAnother)}),
+            layout::chart(chart.picProfileChart)}),
         row({item(cmdPrintReports), item(cmdBack), item(cmdMenu)})}));
 }
 
@@ -42,10 +53,11 @@ void PrintStress::activate()
     output.reset();
     p.tav().CloseAllFiles();
     // A missing or short record shows what there is; printing refuses it.
-    const StressWorkingRecord record
-        = StressWorkingRecord::read(p.files().read(WorkingRecordFile).value_or(""));
+    const std::optional<std::string> content = p.files().read(WorkingRecordFile);
+    const StressWorkingRecord record = StressWorkingRecord::read(content.value_or(""));
     txtSSNRept.setText(record.PersonId);
     txtNameFoundRept.setText(record.PersonName);
+    chart.show(content ? chartedProfiles(record) : std::vector<ChartedProfile> {});
     setFocus(cmdPrintReports);
 }
 
@@ -68,7 +80,10 @@ void PrintStress::print()
     // The heading names the current person: the response form refuses to
     // write a record for anybody but the person it found.
     run.setPerson(record->PersonId, tav.PersonName);
-    printStressReport(tav, StressProfiles(*record));
+    const auto heading
+        = [&tav] { tav.PrintPageHeading("   TAV STRESS EVALUATION REPORT     page ", "Chart", "    "); };
+    chart.printReport(tav, false, chartedProfiles(*record), heading,
+        [&] { printStressReport(tav, StressProfiles(*record)); });
     if (!showPrinted(run, cmdPrintReports))
         return;
     lblPrintAnother.setVisible(true);

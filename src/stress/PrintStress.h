@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Form.h"
+#include "printform/ChartOption.h"
 #include "printform/OutputOptions.h"
 
 namespace tav {
@@ -17,6 +18,7 @@ public:
     Label lblName {*this, "lblName", "Name: "};
     TextBox txtNameFoundRept {*this, "txtNameFoundRept"};
     OutputOptions output;
+    ChartOption chart {*this};
     CommandButton cmdPrintReports {*this, "cmdPrintReports", "&Print"};
     CommandButton cmdBack {*this, "cmdBack", "Back to Response Form"};
     CommandButton cmdMenu {*this, "cmdMenu", "&Main Menu"};

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Printer.h"
+#include "platform/ProfileChart.h"
 #include "platform/Ui.h"
 
 namespace tav {
@@ -106,12 +107,35 @@ void TAVRoutines::OutputLine()
         column = centringColumn(PrinterCentre, CurrentText.size());
     }
     printer.print(column, CurrentText, true);
-    if (++LineCount > LinesPerPage - 1) {
-        printer.newPage();
-        for (int i = 0; i < 3; ++i)
-            printer.print(1, " ", true);
-        LineCount = 3;
+    if (++LineCount > LinesPerPage - 1)
+        turnFullPage();
+}
+
+void TAVRoutines::turnFullPage()
+{
+    Printer& printer = m_ports.printer;
+    printer.newPage();
+    for (int i = 0; i < 3; ++i)
+        printer.print(1, " ", true);
+    LineCount = 3;
+}
+
+void TAVRoutines::profileChart(const ProfileChart& chart)
+{
+    if (PrintToScreen == 1) {
+        const std::string indent(
+            static_cast<std::size_t>(ScreenCentre - ScreenIndent) - ChartTextWidth / 2, ' ');
+        for (const std::string& text : chartText(chart))
+            line(text.empty() ? text : indent + text);
+        return;
     }
+    const int lines = chartPrintedLines(chart);
+    if (LineCount + lines > LinesPerPage)
+        turnFullPage();
+    m_ports.printer.drawChart(chart, PrinterCentre - Printer::ChartColumns / 2, lines);
+    LineCount = static_cast<std::int16_t>(LineCount + lines);
+    if (LineCount > LinesPerPage - 1)
+        turnFullPage();
 }
 
 void TAVRoutines::setFontSize(int size)

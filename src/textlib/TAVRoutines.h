@@ -14,6 +14,7 @@ class Files;
 class LineAppender;
 class Printer;
 class Ui;
+struct ProfileChart;
 
 // What the report routines work with.
 struct ReportPorts {
@@ -91,6 +92,11 @@ public:
     // screen an ordinary line of 29 blanks and the text.
     void largeLine(const std::string& text);
 
+    // A profile chart: drawn by the printer in the place of its lines (on a
+    // new page when they do not fit on this one), or in text lines on the
+    // screen, its centre bar under the centre of the page.
+    void profileChart(const ProfileChart& chart);
+
     // Closes every file the program holds open (the screen report file).
     void CloseAllFiles();
 
@@ -103,6 +109,8 @@ public:
     static constexpr int LinesPerPage = 69;
 
 private:
+    // The next page, its top lines blank, as a full page turns.
+    void turnFullPage();
     void writeScreenLine(int column, const std::string& text);
 
     ReportPorts m_ports;

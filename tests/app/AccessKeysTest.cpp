@@ -64,10 +64,10 @@ namespace {
         expectDistinctAccessKeys<TitlePage>("MX");
         expectDistinctAccessKeys<MainMenu>("PJESHOMTX");
         expectDistinctAccessKeys<HistoryReport>("SPM");
-        expectDistinctAccessKeys<PrintBasicReports>("RSTPBM");
-        expectDistinctAccessKeys<PrintExpanded>("RSPM");
-        expectDistinctAccessKeys<PrintJobReport>("RSPBM");
-        expectDistinctAccessKeys<PrintStress>("SPM");
+        expectDistinctAccessKeys<PrintBasicReports>("RSTCPBM");
+        expectDistinctAccessKeys<PrintExpanded>("RSCPM");
+        expectDistinctAccessKeys<PrintJobReport>("RSCPBM");
+        expectDistinctAccessKeys<PrintStress>("SCPM");
         expectDistinctAccessKeys<PrintOperational>("SPM");
         expectDistinctAccessKeys<EMSResponse>("PM");
     }

@@ -1,6 +1,7 @@
 #include "support/Fakes.h"
 
 #include "app/TitlePage.h"
+#include "platform/ProfileChart.h"
 #include "textlib/LibrarySource.h"
 
 #include <algorithm>
@@ -11,6 +12,14 @@ namespace tav::test {
 int FakeUi::beeps() const
 {
     return static_cast<int>(std::count(events.begin(), events.end(), "beep"));
+}
+
+void FakePrinter::drawChart(const ProfileChart& chart, int, int)
+{
+    std::string line = "chart";
+    for (const ChartProfile& profile : chart.profiles)
+        line += " " + profile.code;
+    lines.push_back(line);
 }
 
 std::vector<std::string> FakePrinter::printed() const

@@ -81,6 +81,9 @@ public:
     {
         jobNames.push_back(subject + "|" + report);
     }
+
+    // "chart CODE", or "chart CODE OTHERCODE" for a chart of two.
+    void drawChart(const ProfileChart& chart, int column, int height) override;
     bool endDocument() override
     {
         lines.push_back("end");

@@ -1,0 +1,53 @@
+#include "printform/ChartPage.h"
+
+#include "questionnaire/CodeReading.h"
+#include "questionnaire/ProfileWords.h"
+#include "textlib/TAVRoutines.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace tav {
+
+std::vector<std::string> profileInWords(const ChartedProfile& profile, bool named)
+{
+    std::vector<std::string> words;
+    if (named) {
+        std::string legend = profile.legend;
+        std::transform(legend.begin(), legend.end(), legend.begin(),
+            [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        words.push_back(legend);
+    }
+    words.push_back("CLEP RATING: " + spacedCode(profile.ClepCode));
+    words.push_back("GREATEST CHARACTERISTIC: " + profile.GreatestLetter
+        + "     SECONDARY CHARACTERISTIC: " + profile.SecondaryLetter);
+    // A value the evaluation does not carry is left out, not printed as 0.
+    std::string method;
+    if (const std::string word = decisionWord(profile.DecisionMethod); !word.empty())
+        method = "DECISION METHOD: " + word;
+    if (profile.StaminaLevel >= 1 && profile.StaminaLevel <= 4)
+        method += (method.empty() ? "" : "     ") + std::string("STAMINA LEVEL: ")
+            + signedNumber(profile.StaminaLevel);
+    if (!method.empty())
+        words.push_back(method);
+    return words;
+}
+
+void printChartPage(
+    TAVRoutines& tav, const std::vector<ChartedProfile>& profiles, const std::function<void()>& heading)
+{
+    heading();
+    tav.centredLine("PROFILE CHART");
+    tav.blankLines(2);
+    tav.profileChart(profileChart(profiles));
+    for (const ChartedProfile& profile : profiles) {
+        tav.blankLines();
+        for (const std::string& line : profileInWords(profile, profiles.size() > 1)) {
+            tav.blankLines();
+            tav.centredLine(line);
+        }
+    }
+    tav.pageBreak();
+}
+
+} // namespace tav
