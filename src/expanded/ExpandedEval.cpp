@@ -7,6 +7,7 @@
 #include "expanded/ExpandedScoring.h"
 #include "expanded/PrintExpanded.h"
 #include "platform/Files.h"
+#include "platform/LineBlocks.h"
 #include "platform/Ui.h"
 #include "printform/ReportRun.h"
 #include "questionnaire/KeyFilters.h"
@@ -51,7 +52,7 @@ void ExpandedEval::lookUpIdentifier()
         return;
     Program& p = program();
     std::optional<HistoryRecord> found;
-    if (auto history = p.files().read(HistoryFile))
+    if (auto history = FileBlocks::open(p.files(), HistoryFile))
         found = lastRecordOf(*history, txtSSN.text().substr(0, 9));
     if (!found) {
         p.showOver<NotFoundMain>(this);
@@ -117,7 +118,7 @@ void ExpandedEval::score()
 
 void ExpandedEval::reprint()
 {
-    auto expandedHistory = program().files().read(ExpandedHistoryFile);
+    auto expandedHistory = FileBlocks::open(program().files(), ExpandedHistoryFile);
     if (!expandedHistory) {
         // No expanded evaluation was stored yet: the answers on the form count.
         score();
@@ -136,8 +137,9 @@ void ExpandedEval::reprint()
 void ExpandedEval::handOver()
 {
     Program& p = program();
-    const ExpandedAssembly found = assembleExpandedWorkingRecord(p.files().read(HistoryFile).value_or(""),
-        p.files().read(ExpandedHistoryFile).value_or(""), txtSSN.text());
+    const ExpandedAssembly found
+        = assembleExpandedWorkingRecord(FileBlocks::open(p.files(), HistoryFile).get(),
+            FileBlocks::open(p.files(), ExpandedHistoryFile).get(), txtSSN.text());
     if (found.person)
         txtName1.setText(found.person->PersonName);
     if (!found.working) {

@@ -1,5 +1,6 @@
 #include "expanded/ExpandedRecord.h"
 
+#include "platform/LineBlocks.h"
 #include "platform/RecordCodec.h"
 
 namespace tav {
@@ -42,31 +43,59 @@ std::optional<ExpandedRecord> ExpandedRecord::decode(std::string_view line)
 }
 
 std::size_t forEachExpandedRecord(
-    std::string_view content, const std::function<void(const ExpandedRecord&)>& visit)
+    LineBlocks& history, const std::function<void(const ExpandedRecord&)>& visit)
 {
     std::size_t skipped = 0;
-    while (!content.empty()) {
-        const std::size_t end = content.find('\n');
-        const std::string_view line = content.substr(0, end);
-        content.remove_prefix(end == std::string_view::npos ? content.size() : end + 1);
+    forEachLine(history, [&](std::string_view line) {
         if (RecordReader(line).atEnd())
-            continue; // a blank line is no record
+            return true; // a blank line is no record
         if (auto record = ExpandedRecord::decode(line))
             visit(*record);
         else
             ++skipped;
+        return true;
+    });
+    return skipped + history.overlongLines();
+}
+
+std::size_t forEachExpandedRecord(
+    std::string_view content, const std::function<void(const ExpandedRecord&)>& visit)
+{
+    TextBlocks history(content);
+    return forEachExpandedRecord(history, visit);
+}
+
+namespace {
+
+    // The last record of either history whose identifier's first nine
+    // characters (or, exact, its whole identifier) are id. Only the lines that
+    // hold id are decoded.
+    template <class Record>
+    std::optional<Record> lastMatchOf(LineBlocks& history, std::string_view id, bool exact)
+    {
+        std::optional<Record> last;
+        forEachLineHolding(history, id, [&](std::string_view line) {
+            auto record = Record::decode(line);
+            if (record && (exact ? record->PersonId == id : firstNine(record->PersonId) == id))
+                last = std::move(record);
+            return true;
+        });
+        if (history.failed())
+            return std::nullopt;
+        return last;
     }
-    return skipped;
+
+} // namespace
+
+std::optional<ExpandedRecord> lastExpandedRecordOf(LineBlocks& history, std::string_view personId)
+{
+    return lastMatchOf<ExpandedRecord>(history, personId, true);
 }
 
 std::optional<ExpandedRecord> lastExpandedRecordOf(std::string_view content, std::string_view personId)
 {
-    std::optional<ExpandedRecord> last;
-    forEachExpandedRecord(content, [&](const ExpandedRecord& record) {
-        if (record.PersonId == personId)
-            last = record;
-    });
-    return last;
+    TextBlocks history(content);
+    return lastExpandedRecordOf(history, personId);
 }
 
 std::string ExpandedWorkingRecord::encode() const
@@ -107,21 +136,15 @@ ExpandedWorkingRecord ExpandedWorkingRecord::read(std::string_view content, Expa
 }
 
 ExpandedAssembly assembleExpandedWorkingRecord(
-    std::string_view history, std::string_view expandedHistory, std::string_view typedId)
+    LineBlocks* history, LineBlocks* expandedHistory, std::string_view typedId)
 {
     const std::string_view id = firstNine(typedId);
     ExpandedAssembly found;
-    forEachHistoryRecord(history, [&](const HistoryRecord& record) {
-        if (firstNine(record.PersonId) == id)
-            found.person = record;
-    });
-    if (!found.person)
+    if (history)
+        found.person = lastMatchOf<HistoryRecord>(*history, id, false);
+    if (!found.person || !expandedHistory)
         return found;
-    std::optional<ExpandedRecord> expanded;
-    forEachExpandedRecord(expandedHistory, [&](const ExpandedRecord& record) {
-        if (firstNine(record.PersonId) == id)
-            expanded = record;
-    });
+    const std::optional<ExpandedRecord> expanded = lastMatchOf<ExpandedRecord>(*expandedHistory, id, false);
     if (!expanded)
         return found;
 
@@ -138,6 +161,14 @@ ExpandedAssembly assembleExpandedWorkingRecord(
     working.expanded = expanded->result;
     found.working = working;
     return found;
+}
+
+ExpandedAssembly assembleExpandedWorkingRecord(
+    std::string_view history, std::string_view expandedHistory, std::string_view typedId)
+{
+    TextBlocks primary(history);
+    TextBlocks expanded(expandedHistory);
+    return assembleExpandedWorkingRecord(&primary, &expanded, typedId);
 }
 
 } // namespace tav

@@ -89,7 +89,8 @@ public:
     // screen an ordinary line of 29 blanks and the text.
     void largeLine(const std::string& text);
 
-    // Closes every file the program holds open (the screen report file).
+    // Closes every file the program holds open (the screen report file, whose
+    // buffered lines reach the file here).
     void CloseAllFiles();
 
     // Where a line starts (1-based) on each output.
