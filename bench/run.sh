@@ -1,4 +1,4 @@
-#!/bin/sh
+#!/bin/bash
 # Measures the program against the floor of each piece of work it shares with
 # a plain tool, and prints a table of medians.
 #
@@ -17,8 +17,9 @@
 #   standard report, PDF   tavolin --headless --pdf tavolin --headless (transcript)
 #   start-up               startup_window tavolin   startup_window minimal
 #
-# Times are wall-clock medians, measured around each run; "cpu" is the median
-# of user plus system time; memory is the median peak resident set size. The
+# Times are wall-clock medians; "cpu" compares the medians of user plus system
+# time (both timed by bash to the millisecond, /usr/bin/time rounds to 10 ms);
+# memory is the median peak resident set size that /usr/bin/time reports. The
 # ratio is program over floor. The Qt drivers run offscreen.
 set -eu
 
@@ -49,21 +50,20 @@ chmod 700 "$XDG_RUNTIME_DIR"
 
 # measure LABEL FOLDER COMMAND...: one run in FOLDER; appends "LABEL wall cpu kB".
 measure() {
-    label=$1
-    folder=$2
+    local label=$1 folder=$2
     shift 2
-    stats="$scratch/time.txt"
-    start=$(date +%s%N)
-    (cd "$folder" && /usr/bin/time -v -o "$stats" "$@" >"$scratch/out.txt" 2>"$scratch/err.txt") || {
+    local stats="$scratch/time.txt" timing="$scratch/timing.txt"
+    local TIMEFORMAT='%3R %3U %3S'
+    if ! { time (cd "$folder" && /usr/bin/time -v -o "$stats" "$@" >"$scratch/out.txt" 2>"$scratch/err.txt"); } \
+        2>"$timing"; then
         echo "failed: $*" >&2
         cat "$scratch/err.txt" >&2
         exit 1
-    }
-    end=$(date +%s%N)
-    awk -v label="$label" -v wall="$(((end - start) / 1000))" '
-        /User time/ { user = $NF } /System time/ { sys = $NF }
+    fi
+    read -r wall user sys <"$timing"
+    awk -v label="$label" -v wall="$wall" -v cpu="$(echo "$user $sys" | awk '{ print $1 + $2 }')" '
         /Maximum resident set size/ { rss = $NF }
-        END { printf "%s %.6f %.3f %d\n", label, wall / 1e6, user + sys, rss }' "$stats" >>"$results"
+        END { printf "%s %s %s %d\n", label, wall, cpu, rss }' "$stats" >>"$results"
 }
 
 # Each pair: program then floor, RUNS times.
