@@ -40,9 +40,10 @@ private:
     std::string_view m_text;
 };
 
-// A file read a block at a time: it holds one block, and a line split between
-// two blocks is joined. A line longer than a block grows the buffer up to
-// MaxLineLength; a longer one is passed over without being held.
+// A file read a block at a time: it holds a block or two, never the file, and
+// a line split between two blocks is joined. A line longer than a block grows
+// the buffer up to MaxLineLength; a longer one (no record is) is passed over
+// without being held, and counted.
 class FileBlocks : public LineBlocks {
 public:
     static constexpr std::size_t DefaultBlockSize = std::size_t {1} << 18;
@@ -100,7 +101,8 @@ template <class Visit> void forEachLine(LineBlocks& blocks, Visit visit)
     }
 }
 
-// The same for the lines that hold needle (the others are not looked at).
+// The same for the lines that hold needle: one search over each run passes
+// over the others.
 template <class Visit> void forEachLineHolding(LineBlocks& blocks, std::string_view needle, Visit visit)
 {
     for (std::string_view run = blocks.next(); !run.empty(); run = blocks.next()) {

@@ -134,7 +134,8 @@ namespace {
             found = std::move(record);
             return which == Match::Last;
         });
-        if (history.failed() && (which == Match::Last || !found))
+        // A file that could not be read to its end may hold a later record.
+        if (history.failed() && which == Match::Last)
             return std::nullopt;
         return found;
     }
