@@ -233,9 +233,11 @@ void FormWindow::centre()
     } else if (!m_sized) {
         // Shown large at first: its contents' width, most of the screen's height.
         m_sized = true;
-        const QSize wanted = sizeHint();
-        const int tall = available.isValid() ? static_cast<int>(available.height() * GrownHeight) : 0;
-        resize(wanted.width(), std::max(wanted.height(), tall));
+        QSize size = sizeHint();
+        if (available.isValid())
+            size = QSize(std::min(size.width(), available.width()),
+                static_cast<int>(available.height() * GrownHeight));
+        resize(size);
     }
     const QRect around = m_owner && m_owner->isVisible() ? m_owner->frameGeometry() : available;
     QPoint topLeft = around.center() - QPoint(width() / 2, height() / 2);
