@@ -2,7 +2,6 @@
 
 #include "app/Program.h"
 #include "platform/Files.h"
-#include "platform/Lines.h"
 #include "textlib/TAVRoutines.h"
 
 namespace tav {
@@ -10,8 +9,6 @@ namespace tav {
 ScreenPrintBasic::ScreenPrintBasic(Program& program)
     : Form(program, "ScreenPrintBasic", "TAV  Screen Report")
 {
-    txtPrScr.setMultiLine(true);
-    txtPrScr.setLocked(true);
     txtPrScr.onClick = [this] { exitScreen(); };
     txtPrScr.onKeyDown = [this] { exitScreen(); };
     cmdExit.onClick = [this] { exitScreen(); };
@@ -23,15 +20,9 @@ ScreenPrintBasic::ScreenPrintBasic(Program& program)
 void ScreenPrintBasic::activate()
 {
     program().tav().CloseAllFiles();
-    auto report = program().files().read(TAVRoutines::ScreenReportFile);
-    if (report) {
-        std::string text = txtPrScr.text();
-        text.reserve(text.size() + report->size() + report->size() / 16);
-        for (std::string_view line : splitLines(*report)) {
-            text += line;
-            text += "\r\n";
-        }
-        txtPrScr.setText(std::move(text));
+    // Indexed, not read into the box: the lines are read as they are shown.
+    if (auto report = program().files().openReader(TAVRoutines::ScreenReportFile)) {
+        txtPrScr.showLines(ReportLines(std::move(report)));
         program().files().remove(TAVRoutines::ScreenReportFile);
     }
 }

@@ -1,16 +1,18 @@
 #pragma once
 
 #include "platform/Form.h"
+#include "platform/ReportBox.h"
 
 namespace tav {
 
-// The screen report viewer: shows the screen report file, then deletes it.
+// The screen report viewer: shows the screen report file, then deletes it
+// (the open file keeps its lines readable for as long as they are shown).
 class ScreenPrintBasic : public Form {
 public:
     explicit ScreenPrintBasic(Program& program);
     void activate() override;
 
-    TextBox txtPrScr {*this, "txtPrScr"};
+    ReportBox txtPrScr {*this, "txtPrScr"};
     Label lblScroll {*this, "lblScroll",
         "Please use the SCROLL BAR to move up and down.  Clicking on the screen or "
         "using the cursor keys will return to the print screen menu."};

@@ -7,6 +7,7 @@
 #include "expanded/ExpandedScoring.h"
 #include "expanded/PrintExpanded.h"
 #include "platform/Files.h"
+#include "platform/LineBlocks.h"
 #include "platform/Ui.h"
 #include "printform/ReportRun.h"
 #include "questionnaire/KeyFilters.h"
@@ -51,7 +52,7 @@ void ExpandedEval::lookUpIdentifier()
         return;
     Program& p = program();
     std::optional<HistoryRecord> found;
-    if (auto history = p.files().read(HistoryFile))
+    if (auto history = FileBlocks::open(p.files(), HistoryFile))
         found = lastRecordOf(*history, txtSSN.text().substr(0, 9));
     if (!found) {
         p.showOver<NotFoundMain>(this);
@@ -103,8 +104,8 @@ void ExpandedEval::score()
         return;
     }
     const ExpandedRecord record {txtSSN.text(), scored.result, p.clock().today(), txtName1.text()};
-    const ExpandedAssembly found
-        = assembleExpandedWorkingRecord(p.files().read(HistoryFile).value_or(""), record, txtSSN.text());
+    const ExpandedAssembly found = assembleExpandedWorkingRecord(
+        FileBlocks::open(p.files(), HistoryFile).get(), record, txtSSN.text());
     // The working record is written first and the evaluation appended last,
     // so a failure of either leaves nothing stored, as the message says. The
     // evaluation is stored even when the hand-over finds no primary one.
@@ -124,7 +125,7 @@ void ExpandedEval::score()
 
 void ExpandedEval::reprint()
 {
-    auto expandedHistory = program().files().read(ExpandedHistoryFile);
+    auto expandedHistory = FileBlocks::open(program().files(), ExpandedHistoryFile);
     if (!expandedHistory) {
         // No expanded evaluation was stored yet: the answers on the form count.
         score();
@@ -143,8 +144,9 @@ void ExpandedEval::reprint()
 void ExpandedEval::handOver()
 {
     Program& p = program();
-    const ExpandedAssembly found = assembleExpandedWorkingRecord(p.files().read(HistoryFile).value_or(""),
-        p.files().read(ExpandedHistoryFile).value_or(""), txtSSN.text());
+    const ExpandedAssembly found
+        = assembleExpandedWorkingRecord(FileBlocks::open(p.files(), HistoryFile).get(),
+            FileBlocks::open(p.files(), ExpandedHistoryFile).get(), txtSSN.text());
     if (!found.working || writeWorkingRecord(*found.working))
         showHandOver(found);
 }

@@ -1,5 +1,6 @@
 #include "expanded/ExpandedRecord.h"
 
+#include "platform/LineBlocks.h"
 #include "platform/RecordCodec.h"
 
 namespace tav {
@@ -10,17 +11,6 @@ namespace {
     std::string_view firstNine(std::string_view id)
     {
         return id.substr(0, IdLength);
-    }
-
-    // The person's latest primary record, matched on the first 9 characters.
-    std::optional<HistoryRecord> lastPersonOf(std::string_view history, std::string_view id)
-    {
-        std::optional<HistoryRecord> person;
-        forEachHistoryRecord(history, [&](const HistoryRecord& record) {
-            if (firstNine(record.PersonId) == id)
-                person = record;
-        });
-        return person;
     }
 
 } // namespace
@@ -53,31 +43,59 @@ std::optional<ExpandedRecord> ExpandedRecord::decode(std::string_view line)
 }
 
 std::size_t forEachExpandedRecord(
-    std::string_view content, const std::function<void(const ExpandedRecord&)>& visit)
+    LineBlocks& history, const std::function<void(const ExpandedRecord&)>& visit)
 {
     std::size_t skipped = 0;
-    while (!content.empty()) {
-        const std::size_t end = content.find('\n');
-        const std::string_view line = content.substr(0, end);
-        content.remove_prefix(end == std::string_view::npos ? content.size() : end + 1);
+    forEachLine(history, [&](std::string_view line) {
         if (RecordReader(line).atEnd())
-            continue; // a blank line is no record
+            return true; // a blank line is no record
         if (auto record = ExpandedRecord::decode(line))
             visit(*record);
         else
             ++skipped;
+        return true;
+    });
+    return skipped + history.overlongLines();
+}
+
+std::size_t forEachExpandedRecord(
+    std::string_view content, const std::function<void(const ExpandedRecord&)>& visit)
+{
+    TextBlocks history(content);
+    return forEachExpandedRecord(history, visit);
+}
+
+namespace {
+
+    // The last record of either history whose identifier's first nine
+    // characters (or, exact, its whole identifier) are id. Only the lines that
+    // hold id are decoded.
+    template <class Record>
+    std::optional<Record> lastMatchOf(LineBlocks& history, std::string_view id, bool exact)
+    {
+        std::optional<Record> last;
+        forEachLineHolding(history, id, [&](std::string_view line) {
+            auto record = Record::decode(line);
+            if (record && (exact ? record->PersonId == id : firstNine(record->PersonId) == id))
+                last = std::move(record);
+            return true;
+        });
+        if (history.failed())
+            return std::nullopt;
+        return last;
     }
-    return skipped;
+
+} // namespace
+
+std::optional<ExpandedRecord> lastExpandedRecordOf(LineBlocks& history, std::string_view personId)
+{
+    return lastMatchOf<ExpandedRecord>(history, personId, true);
 }
 
 std::optional<ExpandedRecord> lastExpandedRecordOf(std::string_view content, std::string_view personId)
 {
-    std::optional<ExpandedRecord> last;
-    forEachExpandedRecord(content, [&](const ExpandedRecord& record) {
-        if (record.PersonId == personId)
-            last = record;
-    });
-    return last;
+    TextBlocks history(content);
+    return lastExpandedRecordOf(history, personId);
 }
 
 std::string ExpandedWorkingRecord::encode() const
@@ -118,26 +136,25 @@ ExpandedWorkingRecord ExpandedWorkingRecord::read(std::string_view content, Expa
 }
 
 ExpandedAssembly assembleExpandedWorkingRecord(
-    std::string_view history, std::string_view expandedHistory, std::string_view typedId)
+    LineBlocks* history, LineBlocks* expandedHistory, std::string_view typedId)
 {
     const std::string_view id = firstNine(typedId);
-    std::optional<ExpandedRecord> expanded;
-    forEachExpandedRecord(expandedHistory, [&](const ExpandedRecord& record) {
-        if (firstNine(record.PersonId) == id)
-            expanded = record;
-    });
+    const std::optional<ExpandedRecord> expanded
+        = expandedHistory ? lastMatchOf<ExpandedRecord>(*expandedHistory, id, false) : std::nullopt;
     if (expanded)
         return assembleExpandedWorkingRecord(history, *expanded, typedId);
     ExpandedAssembly found;
-    found.person = lastPersonOf(history, id);
+    if (history)
+        found.person = lastMatchOf<HistoryRecord>(*history, id, false);
     return found;
 }
 
 ExpandedAssembly assembleExpandedWorkingRecord(
-    std::string_view history, const ExpandedRecord& expanded, std::string_view typedId)
+    LineBlocks* history, const ExpandedRecord& expanded, std::string_view typedId)
 {
     ExpandedAssembly found;
-    found.person = lastPersonOf(history, firstNine(typedId));
+    if (history)
+        found.person = lastMatchOf<HistoryRecord>(*history, firstNine(typedId), false);
     if (!found.person)
         return found;
 
@@ -154,6 +171,14 @@ ExpandedAssembly assembleExpandedWorkingRecord(
     working.expanded = expanded.result;
     found.working = working;
     return found;
+}
+
+ExpandedAssembly assembleExpandedWorkingRecord(
+    std::string_view history, std::string_view expandedHistory, std::string_view typedId)
+{
+    TextBlocks primary(history);
+    TextBlocks expanded(expandedHistory);
+    return assembleExpandedWorkingRecord(&primary, &expanded, typedId);
 }
 
 } // namespace tav

@@ -28,9 +28,13 @@ struct ExpandedRecord {
 // Calls visit for every line of an expanded history that decodes, in order;
 // the other lines are skipped. Returns how many were (blank lines not counted).
 std::size_t forEachExpandedRecord(
+    LineBlocks& history, const std::function<void(const ExpandedRecord&)>& visit);
+std::size_t forEachExpandedRecord(
     std::string_view content, const std::function<void(const ExpandedRecord&)>& visit);
 
-// The reprint lookup: the last record whose identifier is exactly personId.
+// The reprint lookup: the last record whose identifier is exactly personId
+// (nullopt too when the file could not be read to its end).
+std::optional<ExpandedRecord> lastExpandedRecordOf(LineBlocks& history, std::string_view personId);
 std::optional<ExpandedRecord> lastExpandedRecordOf(std::string_view content, std::string_view personId);
 
 // The expanded hand-over to the report form in "History.tmp": the person and
@@ -60,13 +64,16 @@ struct ExpandedAssembly {
     std::optional<ExpandedWorkingRecord> working;
 };
 
-// history and expandedHistory are the files' contents (empty for a missing
-// file); typedId is the identifier as typed, of which 9 characters count.
+// history and expandedHistory are the files (null for a missing one); typedId
+// is the identifier as typed, of which 9 characters count.
 ExpandedAssembly assembleExpandedWorkingRecord(
-    std::string_view history, std::string_view expandedHistory, std::string_view typedId);
+    LineBlocks* history, LineBlocks* expandedHistory, std::string_view typedId);
 // The same for an expanded evaluation just scored, which is stored only once
 // its working record is written.
 ExpandedAssembly assembleExpandedWorkingRecord(
-    std::string_view history, const ExpandedRecord& expanded, std::string_view typedId);
+    LineBlocks* history, const ExpandedRecord& expanded, std::string_view typedId);
+// The same over the files' contents (empty for a missing file).
+ExpandedAssembly assembleExpandedWorkingRecord(
+    std::string_view history, std::string_view expandedHistory, std::string_view typedId);
 
 } // namespace tav

@@ -62,8 +62,9 @@ void TranscriptUi::formActivated(Form& form)
 {
     if (auto* viewer = dynamic_cast<ScreenPrintBasic*>(&form)) {
         m_out << "viewer\n";
-        for (std::string_view line : splitLines(viewer->txtPrScr.text()))
-            m_out << "| " << cp1252ToUtf8(std::string(line)) << '\n';
+        const ReportLines& lines = viewer->txtPrScr.lines();
+        for (std::size_t i = 0; i < lines.count(); ++i)
+            m_out << "| " << cp1252ToUtf8(lines.line(i)) << '\n';
     }
 }
 

@@ -4,6 +4,7 @@
 #include "app/Program.h"
 #include "history/HistorySearch.h"
 #include "platform/Files.h"
+#include "platform/LineBlocks.h"
 #include "printform/ReportRun.h"
 #include "questionnaire/KeyFilters.h"
 
@@ -96,18 +97,20 @@ void HistoryReport::printListing()
     // characters is upper-cased), so the search takes the boxes as they are now.
     const HistorySearch search = typedSearch();
 
-    // No history yet lists the heading alone.
-    const std::string history = p.files().read(HistoryFile).value_or("");
     tav.line("TAVOLIN HISTORY REPORT");
     tav.line(p.clock().today() + "   " + p.clock().timeOfDay());
     tav.line(std::string(60, '='));
-    const std::size_t skipped = forEachHistoryRecord(history, [&](const HistoryRecord& record) {
-        if (search.selects(record))
-            for (const std::string& text : historyListing(record))
-                tav.line(text);
-    });
-    if (skipped > 0)
-        tav.line(skippedLinesNote(skipped));
+    // Record by record, so a history of any size lists in little memory; no
+    // history yet lists the heading alone.
+    if (auto history = FileBlocks::open(p.files(), HistoryFile)) {
+        const std::size_t skipped = forEachHistoryRecord(*history, [&](const HistoryRecord& record) {
+            if (search.selects(record))
+                for (const std::string& text : historyListing(record))
+                    tav.line(text);
+        });
+        if (skipped > 0)
+            tav.line(skippedLinesNote(skipped));
+    }
 
     if (toScreen) {
         tav.LineCount = 0;

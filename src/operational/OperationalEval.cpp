@@ -6,6 +6,7 @@
 #include "operational/OperationalReport.h"
 #include "operational/PrintOperational.h"
 #include "platform/Files.h"
+#include "platform/LineBlocks.h"
 #include "platform/Ui.h"
 #include "primary/HistoryRecord.h"
 #include "printform/ReportRun.h"
@@ -86,7 +87,7 @@ void OperationalEval::lookUpIdentifier()
     tav.CloseAllFiles();
     std::optional<HistoryRecord> found;
     // Unlike the other forms, the person's earliest record names him here.
-    if (auto history = p.files().read(HistoryFile))
+    if (auto history = FileBlocks::open(p.files(), HistoryFile))
         found = firstRecordOf(*history, tav.PersonId);
     if (!found) {
         p.showOver<NotFoundMain>(this);

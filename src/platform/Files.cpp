@@ -38,6 +38,10 @@ namespace {
         return true;
     }
 
+    // Lines gathered into blocks of about this size, one write each: a long
+    // screen report would otherwise take a system call per line.
+    constexpr std::size_t AppendBlock = 1 << 16;
+
     class FdAppender : public LineAppender {
     public:
         FdAppender(FileCalls& calls, int fd, std::string path)
@@ -45,24 +49,59 @@ namespace {
             , m_fd(fd)
             , m_path(std::move(path))
         {
+            m_buffer.reserve(AppendBlock + 256);
         }
-        ~FdAppender() override { m_calls.close(m_fd); }
+        ~FdAppender() override
+        {
+            (void)flush();
+            m_calls.close(m_fd);
+        }
 
         Result appendLine(const std::string& line) override
         {
-            // One write per line; the scratch string only saves an allocation.
-            m_line.assign(line);
-            m_line += "\r\n";
-            if (!writeAll(m_calls, m_fd, m_line))
-                return errnoFailure("Cannot write", m_path);
-            return Result::success();
+            if (!m_error.empty())
+                return Result::failure(m_error);
+            m_buffer += line;
+            m_buffer += "\r\n";
+            return m_buffer.size() >= AppendBlock ? flush() : Result::success();
+        }
+
+        Result flush() override
+        {
+            if (m_error.empty() && !writeAll(m_calls, m_fd, m_buffer))
+                m_error = errnoFailure("Cannot write", m_path).error();
+            m_buffer.clear();
+            return m_error.empty() ? Result::success() : Result::failure(m_error);
         }
 
     private:
         FileCalls& m_calls;
         int m_fd;
         std::string m_path;
-        std::string m_line;
+        std::string m_buffer;
+        // Once a write failed, the file misses lines: every later call says so.
+        std::string m_error;
+    };
+
+    class FdReader : public FileReader {
+    public:
+        explicit FdReader(int fd)
+            : m_fd(fd)
+        {
+        }
+        ~FdReader() override { ::close(m_fd); }
+
+        long long readAt(unsigned long long offset, char* buffer, std::size_t size) override
+        {
+            for (;;) {
+                const ssize_t n = ::pread(m_fd, buffer, size, static_cast<off_t>(offset));
+                if (n >= 0 || errno != EINTR)
+                    return n;
+            }
+        }
+
+    private:
+        int m_fd;
     };
 
 } // namespace
@@ -216,6 +255,14 @@ std::unique_ptr<LineAppender> DiskFiles::openAppender(const std::string& path)
     if (fd < 0)
         return nullptr;
     return std::make_unique<FdAppender>(m_calls, fd, path);
+}
+
+std::unique_ptr<FileReader> DiskFiles::openReader(const std::string& path)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    return std::make_unique<FdReader>(fd);
 }
 
 void DiskFiles::remove(const std::string& path)

@@ -9,12 +9,25 @@
 
 namespace tav {
 
-// A file opened for appending line after line; each line is on disk (in the
-// file, not in a buffer of ours) when appendLine returns.
+// A file opened for appending line after line. Lines are gathered in a buffer
+// and reach the file when it fills, at flush(), and when the appender goes; an
+// error of an earlier write shows at the next call.
 class LineAppender {
 public:
     virtual ~LineAppender() = default;
     virtual Result appendLine(const std::string& line) = 0;
+    // Every line appended so far into the file.
+    virtual Result flush() = 0;
+};
+
+// A file opened for reading at any place. What was there when it opened stays
+// readable for as long as this object lives, even once the file's name is deleted.
+class FileReader {
+public:
+    virtual ~FileReader() = default;
+    // Copies up to size bytes from offset on into buffer: how many it copied,
+    // 0 past the end of the file, -1 on an error.
+    virtual long long readAt(unsigned long long offset, char* buffer, std::size_t size) = 0;
 };
 
 // A lock held for as long as this object lives (the kernel lets go of it
@@ -54,6 +67,8 @@ public:
     // name in the same folder (created anew, never through a link), then rename.
     virtual Result replace(const std::string& path, const std::string& bytes) = 0;
     virtual std::unique_ptr<LineAppender> openAppender(const std::string& path) = 0;
+    // nullptr when the file cannot be opened for reading.
+    virtual std::unique_ptr<FileReader> openReader(const std::string& path) = 0;
     // Deletes the file; a missing file or a failure is ignored.
     virtual void remove(const std::string& path) = 0;
     // Takes the lock file that keeps a second program out of its folder;
@@ -93,6 +108,7 @@ public:
     Result appendDurably(const std::string& path, const std::string& bytes) override;
     Result replace(const std::string& path, const std::string& bytes) override;
     std::unique_ptr<LineAppender> openAppender(const std::string& path) override;
+    std::unique_ptr<FileReader> openReader(const std::string& path) override;
     void remove(const std::string& path) override;
     std::unique_ptr<FolderLock> lockFolder(const std::string& path) override;
 

@@ -3,6 +3,7 @@
 #include "app/Navigation.h"
 #include "app/Program.h"
 #include "platform/Files.h"
+#include "platform/LineBlocks.h"
 #include "platform/Ui.h"
 #include "primary/PrimaryItems.h"
 #include "primary/PrimarySheet.h"
@@ -54,7 +55,7 @@ void EMSResponse::lookUpIdentifier()
         return;
     const std::string id = txtSSN.text().substr(0, 9);
     std::optional<HistoryRecord> found;
-    if (auto history = program().files().read(HistoryFile))
+    if (auto history = FileBlocks::open(program().files(), HistoryFile))
         found = lastRecordOf(*history, id);
     if (found) {
         txtName1.setText(found->PersonName);
@@ -140,7 +141,7 @@ void EMSResponse::score()
 void EMSResponse::reprint()
 {
     std::optional<HistoryRecord> found;
-    if (auto history = program().files().read(HistoryFile))
+    if (auto history = FileBlocks::open(program().files(), HistoryFile))
         found = lastRecordOf(*history, txtSSN.text());
     if (!found) {
         program().ui().message(messages::ItemNotInHistory);

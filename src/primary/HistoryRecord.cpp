@@ -1,5 +1,6 @@
 #include "primary/HistoryRecord.h"
 
+#include "platform/LineBlocks.h"
 #include "platform/RecordCodec.h"
 
 namespace tav {
@@ -128,59 +129,71 @@ WorkingRecord WorkingRecord::read(std::string_view content)
 
 namespace {
 
-    // Calls visit with each record that a line holds until it returns false;
-    // returns how many lines held none.
-    template <class Visit> std::size_t scanHistory(std::string_view content, Visit visit)
-    {
-        std::size_t skipped = 0;
-        while (!content.empty()) {
-            const std::size_t end = content.find('\n');
-            const std::string_view line = content.substr(0, end);
-            content.remove_prefix(end == std::string_view::npos ? content.size() : end + 1);
-            if (RecordReader(line).atEnd())
-                continue; // a blank line is no record
-            auto record = HistoryRecord::decode(line);
-            if (!record)
-                ++skipped;
-            else if (!visit(*record))
-                break;
-        }
-        return skipped;
-    }
-
     enum class Match { First, Last };
 
-    std::optional<HistoryRecord> recordOf(std::string_view content, std::string_view personId, Match which)
+    std::optional<HistoryRecord> recordOf(LineBlocks& history, std::string_view personId, Match which)
     {
         std::optional<HistoryRecord> found;
-        scanHistory(content, [&](HistoryRecord& record) {
-            if (record.PersonId != personId)
+        // A record of the person holds the identifier, quoted or not: the
+        // other lines need no decoding. A name that holds the same characters
+        // is told apart by the decoded identifier.
+        forEachLineHolding(history, personId, [&](std::string_view line) {
+            auto record = HistoryRecord::decode(line);
+            if (!record || record->PersonId != personId)
                 return true;
             found = std::move(record);
             return which == Match::Last;
         });
+        // A file that could not be read to its end may hold a later record.
+        if (history.failed() && which == Match::Last)
+            return std::nullopt;
         return found;
     }
 
 } // namespace
 
+std::size_t forEachHistoryRecord(LineBlocks& history, const std::function<void(const HistoryRecord&)>& visit)
+{
+    std::size_t skipped = 0;
+    forEachLine(history, [&](std::string_view line) {
+        if (RecordReader(line).atEnd())
+            return true; // a blank line is no record
+        if (auto record = HistoryRecord::decode(line))
+            visit(*record);
+        else
+            ++skipped;
+        return true;
+    });
+    return skipped + history.overlongLines();
+}
+
 std::size_t forEachHistoryRecord(
     std::string_view content, const std::function<void(const HistoryRecord&)>& visit)
 {
-    return scanHistory(content, [&](const HistoryRecord& record) {
-        visit(record);
-        return true;
-    });
+    TextBlocks history(content);
+    return forEachHistoryRecord(history, visit);
+}
+
+std::optional<HistoryRecord> lastRecordOf(LineBlocks& history, std::string_view personId)
+{
+    return recordOf(history, personId, Match::Last);
 }
 
 std::optional<HistoryRecord> lastRecordOf(std::string_view content, std::string_view personId)
 {
-    return recordOf(content, personId, Match::Last);
+    TextBlocks history(content);
+    return recordOf(history, personId, Match::Last);
+}
+
+std::optional<HistoryRecord> firstRecordOf(LineBlocks& history, std::string_view personId)
+{
+    return recordOf(history, personId, Match::First);
 }
 
 std::optional<HistoryRecord> firstRecordOf(std::string_view content, std::string_view personId)
 {
-    return recordOf(content, personId, Match::First);
+    TextBlocks history(content);
+    return recordOf(history, personId, Match::First);
 }
 
 } // namespace tav

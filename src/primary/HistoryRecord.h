@@ -10,6 +10,7 @@
 
 namespace tav {
 
+class LineBlocks;
 class RecordLine;
 class RecordReader;
 
@@ -67,16 +68,20 @@ struct WorkingRecord {
     bool operator==(const WorkingRecord&) const = default;
 };
 
-// Calls visit for every record of a history file's contents, in order. The
-// file holds one record a line: a line that does not decode is skipped, so a
-// damaged line hides nothing after it. Returns how many lines were skipped
-// (blank lines are no records and are not counted).
+// Calls visit for every record of a history file, in order. The file holds
+// one record a line: a line that does not decode is skipped, so a damaged line
+// hides nothing after it. Returns how many lines were skipped (blank lines are
+// no records and are not counted).
+std::size_t forEachHistoryRecord(LineBlocks& history, const std::function<void(const HistoryRecord&)>& visit);
 std::size_t forEachHistoryRecord(
     std::string_view content, const std::function<void(const HistoryRecord&)>& visit);
 
-// The last record of the person, if any.
+// The last record of the person, if any; nullopt too when the file could not
+// be read to its end. Only the lines that hold the identifier are decoded.
+std::optional<HistoryRecord> lastRecordOf(LineBlocks& history, std::string_view personId);
 std::optional<HistoryRecord> lastRecordOf(std::string_view content, std::string_view personId);
 // The earliest record of the person, if any; reading stops there.
+std::optional<HistoryRecord> firstRecordOf(LineBlocks& history, std::string_view personId);
 std::optional<HistoryRecord> firstRecordOf(std::string_view content, std::string_view personId);
 
 } // namespace tav

@@ -1,6 +1,7 @@
 #include "qt/FormWindow.h"
 
 #include "app/Program.h"
+#include "platform/ReportBox.h"
 #include "qt/ButtonBinding.h"
 #include "qt/ChartBinding.h"
 #include "qt/FormLayout.h"
@@ -8,7 +9,7 @@
 #include "qt/LineEditBinding.h"
 #include "qt/QtText.h"
 #include "qt/QtUi.h"
-#include "qt/ViewerTextBinding.h"
+#include "qt/ReportViewBinding.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -48,10 +49,23 @@ namespace {
         return text.trimmed();
     }
 
+    // The height a window that grows takes of the screen's, at first.
+    constexpr double GrownHeight = 0.85;
+
+    // A form that shows a report grows with its window: the user may make it
+    // as large as the screen. Every other form keeps the size of its contents.
+    bool growsWithWindow(const Form& form)
+    {
+        return std::any_of(form.controls().begin(), form.controls().end(),
+            [](const Control* control) { return dynamic_cast<const ReportBox*>(control) != nullptr; });
+    }
+
     Qt::WindowFlags flagsFor(const Form& form)
     {
         Qt::WindowFlags flags
             = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint;
+        if (growsWithWindow(form))
+            flags |= Qt::WindowMaximizeButtonHint;
         if (form.hasCloseBox())
             flags |= Qt::WindowCloseButtonHint;
         return flags;
@@ -64,6 +78,7 @@ FormWindow::FormWindow(Form& form, QtUi& ui, QWidget* owner)
     , m_form(&form)
     , m_ui(ui)
     , m_owner(owner)
+    , m_grows(growsWithWindow(form))
 {
     setObjectName(QString::fromStdString(form.name()));
     setWindowTitle(toQString(form.caption()));
@@ -71,7 +86,8 @@ FormWindow::FormWindow(Form& form, QtUi& ui, QWidget* owner)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    outer->setSizeConstraint(QLayout::SetFixedSize);
+    if (!m_grows)
+        outer->setSizeConstraint(QLayout::SetFixedSize);
     auto* content = new QVBoxLayout;
     content->setContentsMargins(ContentMargin, ContentMargin, ContentMargin, ContentMargin);
     content->setSpacing(ContentSpacing);
@@ -90,7 +106,7 @@ FormWindow::FormWindow(Form& form, QtUi& ui, QWidget* owner)
 
     content->addStrut(MinimumWidth - 2 * ContentMargin);
     m_status = new QStatusBar(this);
-    m_status->setSizeGripEnabled(false);
+    m_status->setSizeGripEnabled(m_grows);
     outer->addWidget(m_status);
 
     setTabOrderFromForm();
@@ -122,8 +138,8 @@ QWidget* FormWindow::bind(Control& control)
         break;
     case ControlKind::TextBox: {
         auto& box = static_cast<TextBox&>(control);
-        if (box.multiLine())
-            binding = std::make_unique<ViewerTextBinding>(box, *this);
+        if (auto* report = dynamic_cast<ReportBox*>(&box))
+            binding = std::make_unique<ReportViewBinding>(*report, *this);
         else
             binding = std::make_unique<LineEditBinding>(box, *this);
         break;
@@ -263,9 +279,19 @@ QWidget* FormWindow::widgetOf(const Control* control) const
 void FormWindow::centre()
 {
     layout()->activate();
-    adjustSize();
     QScreen* display = m_owner ? m_owner->screen() : screen();
     const QRect available = display ? display->availableGeometry() : QRect();
+    if (!m_grows) {
+        adjustSize();
+    } else if (!m_sized) {
+        // Shown large at first: its contents' width, most of the screen's height.
+        m_sized = true;
+        QSize size = sizeHint();
+        if (available.isValid())
+            size = QSize(std::min(size.width(), available.width()),
+                static_cast<int>(available.height() * GrownHeight));
+        resize(size);
+    }
     const QRect around = m_owner && m_owner->isVisible() ? m_owner->frameGeometry() : available;
     QPoint topLeft = around.center() - QPoint(width() / 2, height() / 2);
     if (available.isValid()) {

@@ -20,8 +20,8 @@ class ControlBinding;
 class QtUi;
 
 // The window of one form, built from the form's layout: a fixed-size window
-// without a close box (unless the form has one), centred on the screen or over
-// its owner, with a status line at the bottom.
+// (a report viewer's grows with it) without a close box (unless the form has
+// one), centred on the screen or over its owner, with a status line at the bottom.
 class FormWindow : public QWidget, public FormView {
     Q_OBJECT
 
@@ -66,6 +66,10 @@ private:
     Form* m_form;
     QtUi& m_ui;
     QWidget* m_owner;
+    // Whether the user may resize the window (a report viewer), and whether
+    // it was given its first size yet.
+    bool m_grows;
+    bool m_sized = false;
     QStatusBar* m_status = nullptr;
     QFrame* m_flash = nullptr;
     QPushButton* m_openPdf = nullptr;

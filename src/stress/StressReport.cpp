@@ -3,6 +3,7 @@
 #include "app/Navigation.h"
 #include "app/Program.h"
 #include "platform/Files.h"
+#include "platform/LineBlocks.h"
 #include "platform/Ui.h"
 #include "printform/ReportRun.h"
 #include "questionnaire/KeyFilters.h"
@@ -47,7 +48,7 @@ void StressReport::lookUpIdentifier()
         return;
     Program& p = program();
     std::optional<HistoryRecord> found;
-    if (auto history = p.files().read(HistoryFile))
+    if (auto history = FileBlocks::open(p.files(), HistoryFile))
         found = lookUpPerson(*history, txtSSN.text());
     m_person = found;
     if (!found) {

@@ -1,5 +1,6 @@
 #include "stress/StressWorkingRecord.h"
 
+#include "platform/LineBlocks.h"
 #include "platform/RecordCodec.h"
 
 namespace tav {
@@ -99,11 +100,17 @@ std::optional<StressWorkingRecord> StressWorkingRecord::readWhole(std::string_vi
     return record;
 }
 
-std::optional<HistoryRecord> lookUpPerson(std::string_view history, std::string_view typedId)
+std::optional<HistoryRecord> lookUpPerson(LineBlocks& history, std::string_view typedId)
 {
     if (typedId.size() < 9)
         return std::nullopt;
     return lastRecordOf(history, typedId.substr(0, 9));
+}
+
+std::optional<HistoryRecord> lookUpPerson(std::string_view history, std::string_view typedId)
+{
+    TextBlocks blocks(history);
+    return lookUpPerson(blocks, typedId);
 }
 
 } // namespace tav

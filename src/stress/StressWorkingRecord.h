@@ -44,8 +44,9 @@ struct StressWorkingRecord {
 };
 
 // The person an identifier lookup finds: the last record of the history
-// file's contents whose identifier equals the first nine characters typed.
-// nullopt when fewer than nine were typed or no record matches.
+// whose identifier equals the first nine characters typed. nullopt when fewer
+// than nine were typed or no record matches.
+std::optional<HistoryRecord> lookUpPerson(LineBlocks& history, std::string_view typedId);
 std::optional<HistoryRecord> lookUpPerson(std::string_view history, std::string_view typedId);
 
 } // namespace tav

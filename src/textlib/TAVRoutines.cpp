@@ -31,6 +31,12 @@ int TAVRoutines::centringColumn(int base, std::size_t length)
 
 void TAVRoutines::CloseAllFiles()
 {
+    if (!m_report)
+        return;
+    // The screen report is written in blocks: what is left of it goes now,
+    // before anyone reads the file.
+    if (Result flushed = m_report->flush(); !flushed && m_reportError.empty())
+        m_reportError = flushed.error();
     m_report.reset();
 }
 

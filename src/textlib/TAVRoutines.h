@@ -97,7 +97,8 @@ public:
     // screen, its centre bar under the centre of the page.
     void profileChart(const ProfileChart& chart);
 
-    // Closes every file the program holds open (the screen report file).
+    // Closes every file the program holds open (the screen report file, whose
+    // buffered lines reach the file here).
     void CloseAllFiles();
 
     // Where a line starts (1-based) on each output.

@@ -34,7 +34,7 @@ namespace {
         std::string viewerText()
         {
             auto* viewer = dynamic_cast<ScreenPrintBasic*>(t.program.activeForm());
-            return viewer ? viewer->txtPrScr.text() : "(no viewer)";
+            return viewer ? viewer->txtPrScr.lines().text() : "(no viewer)";
         }
         // The page label of each title line the printer printed, in order.
         std::string printedPageLabels()

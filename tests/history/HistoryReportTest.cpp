@@ -38,9 +38,10 @@ namespace {
     // The lines the viewer shows after a screen listing.
     std::vector<std::string> viewerLines(TestProgram& t)
     {
+        const ReportLines& shown = t.form<ScreenPrintBasic>().txtPrScr.lines();
         std::vector<std::string> lines;
-        for (std::string_view line : splitLines(t.form<ScreenPrintBasic>().txtPrScr.text()))
-            lines.emplace_back(line);
+        for (std::size_t i = 0; i < shown.count(); ++i)
+            lines.push_back(shown.line(i));
         return lines;
     }
 

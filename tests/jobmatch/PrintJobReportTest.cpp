@@ -102,7 +102,7 @@ namespace {
         click(form().cmdPrintReports);
         EXPECT_TRUE(t.printer.lines.empty());
         EXPECT_EQ(t.program.activeForm()->name(), "ScreenPrintBasic");
-        const std::string& report = t.form<ScreenPrintBasic>().txtPrScr.text();
+        const std::string& report = t.form<ScreenPrintBasic>().txtPrScr.lines().text();
         const auto page1 = report.find("TAV JOB MATCH REPORT     page 1");
         ASSERT_NE(page1, std::string::npos);
         EXPECT_LT(page1, report.find("TAV JOB MATCH REPORT     page 2"));

@@ -33,7 +33,7 @@ namespace {
             form.click(form.output.chkPrScr);
             form.click(form.cmdPrintReports);
             auto* viewer = dynamic_cast<ScreenPrintBasic*>(t.program.activeForm());
-            return viewer ? viewer->txtPrScr.text() : "(no viewer)";
+            return viewer ? viewer->txtPrScr.lines().text() : "(no viewer)";
         }
 
         // The second library's sections say "[second ~200]", so that a section

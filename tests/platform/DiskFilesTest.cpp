@@ -36,7 +36,8 @@ namespace {
         auto report = files.openAppender(path("REPORT"));
         ASSERT_TRUE(report);
         ASSERT_TRUE(report->appendLine("line"));
-        // On disk at once, while the appender is still open.
+        // In the file once flushed, while the appender is still open.
+        ASSERT_TRUE(report->flush());
         EXPECT_EQ(files.read(path("REPORT")), "line\r\n");
         EXPECT_EQ(mode(path("REPORT")), 0600u);
     }

@@ -30,7 +30,7 @@ namespace {
         std::string viewerText()
         {
             auto* viewer = dynamic_cast<ScreenPrintBasic*>(t.program.activeForm());
-            return viewer ? viewer->txtPrScr.text() : "(no viewer)";
+            return viewer ? viewer->txtPrScr.lines().text() : "(no viewer)";
         }
         std::string printerTranscript()
         {

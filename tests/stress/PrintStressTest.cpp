@@ -99,7 +99,7 @@ namespace {
         for (int time = 0; time < 2; ++time) {
             form().cmdPrintReports.click();
             auto& viewer = t.form<ScreenPrintBasic>();
-            EXPECT_EQ(sectionsIn(viewer.txtPrScr.text()), Sections);
+            EXPECT_EQ(sectionsIn(viewer.txtPrScr.lines().text()), Sections);
             viewer.cmdExit.click();
             t.program.collectGarbage();
         }

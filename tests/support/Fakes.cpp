@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace tav::test {
 
@@ -79,14 +80,35 @@ namespace {
             , m_path(std::move(path))
         {
         }
+        ~MemoryAppender() override { (void)flush(); }
         Result appendLine(const std::string& line) override
         {
-            return m_files.appendDurably(m_path, line + "\r\n");
+            m_pending += line + "\r\n";
+            return Result::success();
         }
+        Result flush() override { return m_files.appendDurably(m_path, std::exchange(m_pending, {})); }
 
     private:
         MemoryFiles& m_files;
         std::string m_path;
+        std::string m_pending;
+    };
+
+    class MemoryReader : public FileReader {
+    public:
+        explicit MemoryReader(std::string contents)
+            : m_contents(std::move(contents))
+        {
+        }
+        long long readAt(unsigned long long offset, char* buffer, std::size_t size) override
+        {
+            if (offset >= m_contents.size())
+                return 0;
+            return static_cast<long long>(m_contents.copy(buffer, size, static_cast<std::size_t>(offset)));
+        }
+
+    private:
+        std::string m_contents;
     };
 } // namespace
 
@@ -95,6 +117,14 @@ std::unique_ptr<LineAppender> MemoryFiles::openAppender(const std::string& path)
     if (fails(path))
         return nullptr;
     return std::make_unique<MemoryAppender>(*this, path);
+}
+
+std::unique_ptr<FileReader> MemoryFiles::openReader(const std::string& path)
+{
+    auto it = files.find(path);
+    if (it == files.end())
+        return nullptr;
+    return std::make_unique<MemoryReader>(it->second);
 }
 
 std::string packed(const std::string& plain)

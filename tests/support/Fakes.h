@@ -109,7 +109,10 @@ public:
     std::optional<FileStamp> stamp(const std::string& path) override;
     Result appendDurably(const std::string& path, const std::string& bytes) override;
     Result replace(const std::string& path, const std::string& bytes) override;
+    // Lines reach `files` at flush(), as on disk, so a missing flush shows.
     std::unique_ptr<LineAppender> openAppender(const std::string& path) override;
+    // Reads a copy of the contents, which outlives the name as on disk.
+    std::unique_ptr<FileReader> openReader(const std::string& path) override;
     void remove(const std::string& path) override { files.erase(path); }
 
     std::map<std::string, std::string> files;

@@ -141,7 +141,7 @@ namespace {
         EXPECT_TRUE(tav().FinishReport());
         auto& viewer = t.form<ScreenPrintBasic>();
         EXPECT_EQ(viewer.caption(), "TAV  Screen Report");
-        EXPECT_EQ(viewer.txtPrScr.text(), "    one\r\n");
+        EXPECT_EQ(viewer.txtPrScr.lines().text(), "    one\r\n");
         EXPECT_EQ(t.files.files.count("REPORT"), 0u);
         viewer.txtPrScr.onKeyDown();
         EXPECT_EQ(t.program.findForm("ScreenPrintBasic"), nullptr);
@@ -158,20 +158,20 @@ namespace {
         tav().CloseAllFiles();
         tav().line("two");
         EXPECT_TRUE(tav().FinishReport());
-        EXPECT_EQ(t.form<ScreenPrintBasic>().txtPrScr.text(), "    one\r\n    two\r\n");
+        EXPECT_EQ(t.form<ScreenPrintBasic>().txtPrScr.lines().text(), "    one\r\n    two\r\n");
         t.form<ScreenPrintBasic>().cmdExit.click();
 
         // A report left in the file after the viewer read it is no part of the next one.
         t.files.files["REPORT"] = "    STALE\r\n";
         tav().line("three");
         EXPECT_TRUE(tav().FinishReport());
-        EXPECT_EQ(t.form<ScreenPrintBasic>().txtPrScr.text(), "    three\r\n");
+        EXPECT_EQ(t.form<ScreenPrintBasic>().txtPrScr.lines().text(), "    three\r\n");
     }
 
     TEST_F(OutputLineTest, ViewerWithoutReportShowsAnEmptyBox)
     {
         auto& viewer = t.program.showOver<ScreenPrintBasic>(t.program.activeForm());
-        EXPECT_EQ(viewer.txtPrScr.text(), "");
+        EXPECT_EQ(viewer.txtPrScr.lines().text(), "");
         EXPECT_TRUE(t.ui.messages.empty());
         viewer.cmdExit.click();
         EXPECT_EQ(t.program.findForm("ScreenPrintBasic"), nullptr);

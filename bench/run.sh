@@ -1,0 +1,148 @@
+#!/bin/bash
+# Measures the program against the floor of each piece of work it shares with
+# a plain tool, and prints a table of medians.
+#
+#   bench/run.sh [RUNS]
+#
+# Builds the program and the drivers of bench/ in a Release tree (build-bench/
+# beside the sources), writes a made-up History of 1,000,000 records (and one
+# of 1,000) once into a scratch folder ($TAV_BENCH_DIR, default
+# /tmp/tavolin-bench; kept for the next run), then runs every pair RUNS times
+# (default 5), program and floor in turn, each under /usr/bin/time -v:
+#
+#   identifier lookup      history_lookup ID        grep -F -c ID History
+#   "A" listing            history_listing A        awk (bench/listing.awk)
+#   pattern listing        history_listing G3L*E2U* awk (bench/listing.awk)
+#   viewer on "A"          viewer_open A            (under 1 s, under 64 MB)
+#   standard report, PDF   tavolin --headless --pdf tavolin --headless (transcript)
+#   start-up               startup_window tavolin   startup_window minimal
+#
+# Times are wall-clock medians; "cpu" compares the medians of user plus system
+# time (both timed by bash to the millisecond, /usr/bin/time rounds to 10 ms);
+# memory is the median peak resident set size that /usr/bin/time reports. The
+# ratio is program over floor. The Qt drivers run offscreen.
+set -eu
+
+runs=${1:-5}
+top=$(cd "$(dirname "$0")/.." && pwd)
+build="$top/build-bench"
+scratch=${TAV_BENCH_DIR:-/tmp/tavolin-bench}
+pattern='G3L*E2U*'
+
+echo "Building the Release tree in $build ..."
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j2 --target tavolin history_make history_lookup history_listing viewer_open \
+    startup_window >/dev/null
+bin="$build/bench"
+
+mkdir -p "$scratch/1m" "$scratch/1k" "$scratch/work"
+[ -s "$scratch/1m/History" ] || "$bin/history_make" 1000000 "$scratch/1m/History"
+[ -s "$scratch/1k/History" ] || "$bin/history_make" 1000 "$scratch/1k/History"
+# A person in the middle of the file; the whole file is read all the same,
+# since the last of his records wins.
+id=$(sed -n '500000p' "$scratch/1m/History" | cut -c2-10)
+results="$scratch/results.txt"
+: >"$results"
+export QT_QPA_PLATFORM=offscreen
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$scratch/runtime}"
+mkdir -p "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+# measure LABEL FOLDER COMMAND...: one run in FOLDER; appends "LABEL wall cpu kB".
+measure() {
+    local label=$1 folder=$2
+    shift 2
+    local stats="$scratch/time.txt" timing="$scratch/timing.txt"
+    local TIMEFORMAT='%3R %3U %3S'
+    if ! { time (cd "$folder" && /usr/bin/time -v -o "$stats" "$@" >"$scratch/out.txt" 2>"$scratch/err.txt"); } \
+        2>"$timing"; then
+        echo "failed: $*" >&2
+        cat "$scratch/err.txt" >&2
+        exit 1
+    fi
+    read -r wall user sys <"$timing"
+    awk -v label="$label" -v wall="$wall" -v cpu="$(echo "$user $sys" | awk '{ print $1 + $2 }')" '
+        /Maximum resident set size/ { rss = $NF }
+        END { printf "%s %s %s %d\n", label, wall, cpu, rss }' "$stats" >>"$results"
+}
+
+# Each pair: program then floor, RUNS times.
+for run in $(seq "$runs"); do
+    echo "Run $run of $runs ..."
+    measure lookup "$scratch/1m" "$bin/history_lookup" "$id"
+    measure grep "$scratch/1m" grep -F -c "$id" History
+    measure lookup-1k "$scratch/1k" "$bin/history_lookup" "$id"
+
+    measure listA "$scratch/1m" "$bin/history_listing" A
+    measure awkA "$scratch/1m" sh -c 'awk -v PATTERN=A -f "$1" History >REPORT.awk' sh "$top/bench/listing.awk"
+    measure listA-1k "$scratch/1k" "$bin/history_listing" A
+    measure listP "$scratch/1m" "$bin/history_listing" "$pattern"
+    measure awkP "$scratch/1m" sh -c 'awk -v PATTERN="$2" -f "$1" History >REPORT.awk' sh \
+        "$top/bench/listing.awk" "$pattern"
+    measure listP-1k "$scratch/1k" "$bin/history_listing" "$pattern"
+
+    measure viewer "$scratch/1m" "$bin/viewer_open" A
+    grep -o 'viewer open [0-9.]* s' "$scratch/out.txt" | awk '{ print "viewer-open", $3, 0, 0 }' >>"$results"
+    grep -o 'scroll step [0-9.]* ms' "$scratch/out.txt" | awk '{ print "viewer-scroll", $3 / 1000, 0, 0 }' \
+        >>"$results"
+
+    rm -rf "$scratch/work/"*
+    mkdir -p "$scratch/work/pdf"
+    measure pdf "$scratch/work" "$build/tavolin" --headless "$top/bench/standard-report.script" --pdf pdf
+    rm -rf "$scratch/work/"*
+    measure transcript "$scratch/work" "$build/tavolin" --headless "$top/bench/standard-report.script"
+
+    rm -rf "$scratch/work/"*
+    measure startup "$scratch/work" "$bin/startup_window" tavolin
+    measure minimal "$scratch/work" "$bin/startup_window" minimal
+done
+
+# The listing writes what the awk floor writes, but for the time of day.
+(cd "$scratch/1m" && "$bin/history_listing" A REPORT.program >/dev/null &&
+    awk -v PATTERN=A -f "$top/bench/listing.awk" History >REPORT.awk &&
+    sed 2d REPORT.program >REPORT.program.rest && sed 2d REPORT.awk >REPORT.awk.rest)
+if cmp -s "$scratch/1m/REPORT.program.rest" "$scratch/1m/REPORT.awk.rest"; then
+    same="the same bytes"
+else
+    same="DIFFERENT bytes"
+fi
+rm -f "$scratch/1m/REPORT"*
+
+records=$(wc -l <"$scratch/1m/History")
+bytes=$(wc -c <"$scratch/1m/History")
+echo
+echo "History: $records records, $bytes bytes; $runs runs each; medians."
+echo "The \"A\" listing writes $same as its awk floor."
+echo
+awk -v runs="$runs" '
+    { wall[$1] = wall[$1] " " $2; cpu[$1] = cpu[$1] " " $3; rss[$1] = rss[$1] " " $4 }
+    function median(list,    n, v, i, j, t) {
+        n = split(list, v, " ")
+        for (i = 2; i <= n; i++)
+            for (j = i; j > 1 && v[j - 1] + 0 > v[j] + 0; j--) { t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
+        return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+    }
+    function mb(label) { return sprintf("%.1f MB", median(rss[label]) / 1024) }
+    function row(work, program, floor, target) {
+        printf "%-24s %9.3f s %9.3f s %6.2fx %6.2fx %10s %10s  %s\n", work, median(wall[program]),
+            median(wall[floor]), median(wall[program]) / median(wall[floor]),
+            median(cpu[program]) / median(cpu[floor]), mb(program), mb(floor), target
+    }
+    END {
+        printf "%-24s %11s %11s %7s %7s %10s %10s  %s\n", "work", "program", "floor", "ratio", "cpu", \
+            "memory", "floor mem", "target"
+        row("identifier lookup", "lookup", "grep", "<= 1.0x grep -F -c")
+        row("\"A\" listing", "listA", "awkA", "<= 1.0x awk")
+        row("pattern listing", "listP", "awkP", "<= 0.5x awk")
+        row("standard report PDF", "pdf", "transcript", "<= 2.0x the transcript printer")
+        row("start-up", "startup", "minimal", "<= 1.5x a minimal Qt window")
+        printf "\n%-24s %9.3f s to open, %.2f ms a scroll step, %s peak  (target: under 1 s, under 64 MB)\n",
+            "viewer on \"A\"", median(wall["viewer-open"]), median(wall["viewer-scroll"]) * 1000, mb("viewer")
+        printf "\nPeak memory, 1,000,000 records against 1,000 (target: flat, <= 1.2x):\n"
+        printf "  %-22s %10s %10s %6.2fx\n", "identifier lookup", mb("lookup"), mb("lookup-1k"),
+            median(rss["lookup"]) / median(rss["lookup-1k"])
+        printf "  %-22s %10s %10s %6.2fx\n", "\"A\" listing", mb("listA"), mb("listA-1k"),
+            median(rss["listA"]) / median(rss["listA-1k"])
+        printf "  %-22s %10s %10s %6.2fx\n", "pattern listing", mb("listP"), mb("listP-1k"),
+            median(rss["listP"]) / median(rss["listP-1k"])
+    }' "$results"
