@@ -2,6 +2,7 @@
 
 #include "platform/Cp1252.h"
 #include "platform/Files.h"
+#include "platform/LineBlocks.h"
 
 #include <algorithm>
 
@@ -15,10 +16,14 @@ SheetImport::SheetImport(Files& files, SheetFile sheets, std::string today, bool
     , m_report(std::move(report))
 {
     // Records are compared as they are stored: a line that does not decode
-    // holds nothing to compare with.
-    if (auto history = m_files.read(HistoryFile))
-        forEachHistoryRecord(
-            *history, [this](const HistoryRecord& record) { m_stored.insert(record.encode()); });
+    // holds nothing to compare with. Only records of the import's date can
+    // equal an imported one, so only those are kept, and History is read a
+    // block at a time.
+    if (auto history = FileBlocks::open(m_files, HistoryFile))
+        forEachHistoryRecord(*history, [this](const HistoryRecord& record) {
+            if (record.EvaluationDate == m_today)
+                m_stored.insert(record.encode());
+        });
 }
 
 RowOutcome SheetImport::refuse(std::size_t index, std::string reason)
