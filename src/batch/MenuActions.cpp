@@ -72,7 +72,7 @@ void importSheets(Program& program)
         summary += "  The refused rows and their reasons are in " + shown(refusedPath) + ".";
         ui.messageWithFile(summary, refusedPath, "&Open Refused Rows");
     } else {
-        ui.message(summary);
+        ui.notice(summary);
     }
 }
 
@@ -101,7 +101,7 @@ void exportHistory(Program& program)
         + ".";
     if (csv.damaged > 0)
         text += "  " + damagedLinesNote(csv.damaged, file);
-    ui.message(text);
+    ui.notice(text);
 }
 
 } // namespace tav
