@@ -99,14 +99,16 @@ export CUPS_SERVER="$work/cups.sock"
 cupsd -f -c "$work/conf/cupsd.conf" -s "$work/conf/cups-files.conf" >"$work/log/cupsd.txt" 2>&1 &
 cupsd_pid=$!
 tries=0
-until lpstat -r >/dev/null 2>&1; do
+# lpstat -r says whether the scheduler runs, with exit status 0 either way.
+until lpstat -r 2>/dev/null | grep -q 'scheduler is running'; do
     tries=$((tries + 1))
     if [ "$tries" -gt 50 ] || ! kill -0 "$cupsd_pid" 2>/dev/null; then
         skip "the scheduler did not start here: $(tail -3 "$work/log/cupsd.txt" "$work/log/error_log" 2>/dev/null | tr '\n' ' ')"
     fi
     sleep 0.2
 done
-lpadmin -p "$queue" -E -v "cups-pdf:/$queue" -P "$ppd" 2>/dev/null || fail "lpadmin could not add the queue $queue"
+lpadmin -p "$queue" -E -v "cups-pdf:/$queue" -P "$ppd" 2>"$work/log/lpadmin.txt" ||
+    fail "lpadmin could not add the queue $queue: $(cat "$work/log/lpadmin.txt")"
 
 cp "$data/Tavolin1.lib" "$data/Tavolin2.lib" "$work/run/windows/"
 printf '[Tavolin]\r\nPrinter=%s\r\n' "$queue" >"$work/run/windows/Win.ini"
