@@ -45,17 +45,7 @@ std::optional<ExpandedRecord> ExpandedRecord::decode(std::string_view line)
 std::size_t forEachExpandedRecord(
     LineBlocks& history, const std::function<void(const ExpandedRecord&)>& visit)
 {
-    std::size_t skipped = 0;
-    forEachLine(history, [&](std::string_view line) {
-        if (RecordReader(line).atEnd())
-            return true; // a blank line is no record
-        if (auto record = ExpandedRecord::decode(line))
-            visit(*record);
-        else
-            ++skipped;
-        return true;
-    });
-    return skipped + history.overlongLines();
+    return forEachRecordLine<ExpandedRecord>(history, visit);
 }
 
 std::size_t forEachExpandedRecord(

@@ -154,17 +154,7 @@ namespace {
 
 std::size_t forEachHistoryRecord(LineBlocks& history, const std::function<void(const HistoryRecord&)>& visit)
 {
-    std::size_t skipped = 0;
-    forEachLine(history, [&](std::string_view line) {
-        if (RecordReader(line).atEnd())
-            return true; // a blank line is no record
-        if (auto record = HistoryRecord::decode(line))
-            visit(*record);
-        else
-            ++skipped;
-        return true;
-    });
-    return skipped + history.overlongLines();
+    return forEachRecordLine<HistoryRecord>(history, visit);
 }
 
 std::size_t forEachHistoryRecord(
