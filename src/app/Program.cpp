@@ -31,7 +31,7 @@ Form& Program::adopt(std::unique_ptr<Form> form, Form* owner)
     shown.setLoaded(&ui());
     m_open.push_back(std::move(form));
     ui().formShown(shown);
-    shown.activate();
+    shown.activated();
     if (!m_ended
         && std::any_of(m_open.begin(), m_open.end(), [&](const auto& f) { return f.get() == &shown; }))
         ui().formActivated(shown);
@@ -52,6 +52,13 @@ void Program::unload(Form& form)
             unload(*other);
     ui().formClosed(form);
     m_unloaded.push_back(std::move(unloaded));
+    // The form this one was shown over is active again, and activates again.
+    Form* owner = form.owner();
+    if (owner && !m_ended && owner == activeForm()) {
+        owner->activated();
+        if (owner->loaded())
+            ui().formReturnedTo(*owner);
+    }
 }
 
 void Program::end()

@@ -41,7 +41,10 @@ ExpandedEval::ExpandedEval(Program& program)
 void ExpandedEval::activate()
 {
     Program& p = program();
-    p.tav().NewAnswers = 0;
+    // Back from a notice the answers on the form still count: they are
+    // scored unless they were stored already.
+    if (!returning())
+        p.tav().NewAnswers = 0;
     setFocus(txtSSN);
     p.files().remove(WorkingRecordFile);
 }
@@ -58,10 +61,23 @@ void ExpandedEval::lookUpIdentifier()
         p.showOver<NotFoundMain>(this);
         return;
     }
-    p.tav().PersonId = found->PersonId;
-    p.tav().PersonName = found->PersonName;
-    txtName1.setText(found->PersonName);
+    keepPerson(*found);
     setFocus(answers.box(0));
+}
+
+// The person and primary profile found become the program's current ones,
+// which the report form falls back on where its working record falls short.
+void ExpandedEval::keepPerson(const HistoryRecord& found)
+{
+    TAVRoutines& tav = program().tav();
+    tav.PersonId = found.PersonId;
+    tav.PersonName = found.PersonName;
+    tav.ClepCode = found.profile.ClepCode;
+    tav.GreatestLetter = found.profile.GreatestLetter;
+    tav.GreatestStrength = found.profile.GreatestStrength;
+    tav.SecondaryLetter = found.profile.SecondaryLetter;
+    tav.SecondaryStrength = found.profile.SecondaryStrength;
+    txtName1.setText(found.PersonName);
 }
 
 void ExpandedEval::printBlankForm()
@@ -132,6 +148,11 @@ void ExpandedEval::reprint()
         return;
     }
     auto found = lastExpandedRecordOf(*expandedHistory, txtSSN.text());
+    if (expandedHistory->failed()) {
+        // It opened but could not be read (a folder, a disk error): as good as none.
+        score();
+        return;
+    }
     if (!found) {
         program().ui().message(messages::ItemNotInHistory);
         setFocus(txtSSN);
@@ -164,7 +185,7 @@ bool ExpandedEval::writeWorkingRecord(const ExpandedWorkingRecord& working)
 void ExpandedEval::showHandOver(const ExpandedAssembly& found)
 {
     if (found.person)
-        txtName1.setText(found.person->PersonName);
+        keepPerson(*found.person);
     if (found.working)
         program().moveTo<PrintExpanded>(*this);
     else

@@ -29,6 +29,7 @@ public:
 
 private:
     void lookUpIdentifier();
+    void keepPerson(const HistoryRecord& found);
     void printBlankForm();
     void printReports();
     void score();

@@ -42,7 +42,10 @@ PrintExpanded::PrintExpanded(Program& program)
 
 void PrintExpanded::activate()
 {
-    output.reset();
+    // The output choices are the operator's once the form is up: a screen
+    // report leaves "Print to Screen" as it was.
+    if (!returning())
+        output.reset();
     readWorkingRecord();
     txtSSNRept.setText(m_record.PersonId);
     txtNameFoundRept.setText(m_record.PersonName);
@@ -55,11 +58,23 @@ void PrintExpanded::readWorkingRecord()
     Program& p = program();
     TAVRoutines& tav = p.tav();
     tav.CloseAllFiles();
+    // What the file lacks keeps the person the lookup found.
+    Profile& profile = m_record.profile;
     m_record.PersonId = tav.PersonId;
     m_record.PersonName = tav.PersonName;
+    profile.ClepCode = tav.ClepCode;
+    profile.GreatestLetter = tav.GreatestLetter;
+    profile.GreatestStrength = tav.GreatestStrength;
+    profile.SecondaryLetter = tav.SecondaryLetter;
+    profile.SecondaryStrength = tav.SecondaryStrength;
     m_record = ExpandedWorkingRecord::read(p.files().read(WorkingRecordFile).value_or(""), m_record);
     tav.PersonId = m_record.PersonId;
     tav.PersonName = m_record.PersonName;
+    tav.ClepCode = profile.ClepCode;
+    tav.GreatestLetter = profile.GreatestLetter;
+    tav.GreatestStrength = profile.GreatestStrength;
+    tav.SecondaryLetter = profile.SecondaryLetter;
+    tav.SecondaryStrength = profile.SecondaryStrength;
 }
 
 ExpandedReports PrintExpanded::reports() const

@@ -70,7 +70,9 @@ void HistoryReport::clearFields()
 
 void HistoryReport::activate()
 {
-    clearFields();
+    // Back from the screen listing the search stays, for the next listing.
+    if (!returning())
+        clearFields();
     setFocus(txtSSN);
     program().tav().PrintToScreen = 1;
 }

@@ -51,8 +51,6 @@ void OperationalEval::activate()
 {
     Program& p = program();
     p.tav().NewAnswers = 0;
-    // The name's label must match the evaluation selected at the start.
-    showIndividual();
     setFocus(txtSSN);
     p.files().remove(WorkingRecordFile);
 }

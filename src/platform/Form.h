@@ -50,8 +50,19 @@ public:
     // elsewhere. A control that cannot take the focus is left alone.
     void setFocus(Control& control);
 
-    // The activation handler: runs each time the form is shown.
+    // The activation handler: runs when the form is shown, and again each
+    // time a form shown over it (a notice, the screen report viewer) closes.
     virtual void activate() { }
+    // Runs the activation handler; the program calls it.
+    void activated()
+    {
+        ++m_activations;
+        activate();
+    }
+    // Whether the activation running is a return to the form (a form over it
+    // closed) rather than its first. Steps that would throw away what the
+    // operator keyed run on the first activation only.
+    bool returning() const { return m_activations > 1; }
 
     // Only a form that has a window close box answers its click.
     virtual bool hasCloseBox() const { return false; }
@@ -116,6 +127,7 @@ private:
     FormView* m_view = nullptr;
     Form* m_owner = nullptr;
     Ui* m_ui = nullptr;
+    int m_activations = 0;
 };
 
 } // namespace tav

@@ -40,6 +40,9 @@ public:
     virtual void formShown(Form& form) = 0;
     // The form's activation handler has run (and the form is still loaded).
     virtual void formActivated(Form& form) { (void)form; }
+    // A form shown over this one was unloaded and this form's activation
+    // handler has run again: it is the active form once more.
+    virtual void formReturnedTo(Form& form) { (void)form; }
     // A form is being unloaded; it is destroyed once the current event is done.
     virtual void formClosed(Form& form) = 0;
     virtual void programEnded() = 0;

@@ -75,6 +75,16 @@ void QtUi::formActivated(Form& form)
     }
 }
 
+void QtUi::formReturnedTo(Form& form)
+{
+    // Where the user left the window, with the focus the activation chose.
+    if (FormWindow* window = windowOf(form)) {
+        window->raise();
+        window->activateWindow();
+        window->focusChanged();
+    }
+}
+
 void QtUi::formClosed(Form& form)
 {
     auto it = m_windows.find(&form);

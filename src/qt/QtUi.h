@@ -28,6 +28,7 @@ public:
     void notice(const std::string& text) override;
     void formShown(Form& form) override;
     void formActivated(Form& form) override;
+    void formReturnedTo(Form& form) override;
     void formClosed(Form& form) override;
     void programEnded() override;
     bool fontAvailable(const std::string& family) override;

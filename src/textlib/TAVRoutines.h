@@ -56,9 +56,15 @@ public:
     std::int16_t LineCount = 0;
     std::int16_t PrintToScreen = 0;
 
-    // The person being reported on.
+    // The person being reported on, and the primary profile that the
+    // expanded lookup found for them.
     std::string PersonId;
     std::string PersonName;
+    std::string ClepCode;
+    std::string GreatestLetter;
+    long GreatestStrength = 0;
+    std::string SecondaryLetter;
+    long SecondaryStrength = 0;
 
     // 1 once item 1 of a response form was typed since it was last cleared.
     int NewAnswers = 0;

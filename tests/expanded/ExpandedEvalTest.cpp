@@ -1,6 +1,7 @@
 #include "expanded/ExpandedEval.h"
 #include "app/MainMenu.h"
 #include "expanded/PrintExpanded.h"
+#include "platform/ProfileChart.h"
 #include "questionnaire/Notices.h"
 #include "support/Fakes.h"
 
@@ -139,6 +140,81 @@ namespace {
         press();
         EXPECT_EQ(file("History2"), JohnDoesRecord);
         EXPECT_EQ(active(), "PrintExpanded");
+    }
+
+    // Given a History2 that opens but cannot be read, a press without new
+    // answers should score the answers on the form, as without a History2:
+    // stored where the file takes the append, refused with a message where
+    // it cannot (a folder of that name).
+    TEST_F(ExpandedEvalTest, UnreadableHistory2ThePressScoresTheForm)
+    {
+        for (const bool appendFails : {false, true}) {
+            SCOPED_TRACE(appendFails);
+            TestProgram t2 {"", "~027\nBLANK EXPANDED FORM\n"};
+            t2.files.files["History"] = JohnDoe;
+            t2.files.unreadable = {"History2"};
+            if (appendFails)
+                t2.files.failing = {"History2"};
+            t2.toMainMenu();
+            t2.program.handle([&] { t2.form<MainMenu>().cmdExpandedEval.click(); });
+            auto& eval = t2.form<ExpandedEval>();
+            t2.type(eval.txtSSN, "123456789");
+            for (std::size_t i = 0; i < WorkedExample.size(); ++i)
+                t2.type(eval.answers.box(static_cast<int>(i)), WorkedExample.substr(i, 1));
+            t2.program.tav().NewAnswers = 0;
+            t2.program.handle([&] { eval.cmdPrintReports.click(); });
+            if (appendFails) {
+                ASSERT_EQ(t2.ui.messages.size(), 1u);
+                EXPECT_NE(t2.ui.messages[0].find("History2 could not be written"), std::string::npos);
+                EXPECT_EQ(t2.program.activeForm()->name(), "ExpandedEval");
+            } else {
+                EXPECT_TRUE(t2.ui.messages.empty());
+                EXPECT_EQ(t2.files.files["History2"], JohnDoesRecord);
+                EXPECT_EQ(t2.program.activeForm()->name(), "PrintExpanded");
+            }
+        }
+    }
+
+    // Given answers keyed and then a notice over the form (another identifier
+    // typed by mistake), the answers should still be scored once the notice
+    // is closed and the identifier corrected.
+    TEST_F(ExpandedEvalTest, AnswersKeyedBeforeANoticeAreStillScored)
+    {
+        t.files.files["History2"] = SomeoneElsesRecord;
+        t.type(form().txtSSN, "123456789");
+        typeAnswers(WorkedExample);
+        t.program.handle([&] { form().click(form().txtSSN); });
+        t.program.handle([&] { form().txtSSN.setText(""); });
+        t.type(form().txtSSN, "555555555");
+        ASSERT_EQ(active(), "NotFoundMain");
+        t.program.handle([&] { t.form<NotFoundMain>().click(t.form<NotFoundMain>().Command1); });
+        EXPECT_EQ(form().focused(), &form().txtSSN);
+        t.program.handle([&] { form().txtSSN.setText(""); });
+        t.type(form().txtSSN, "123456789");
+        press();
+        EXPECT_EQ(file("History2"), SomeoneElsesRecord + JohnDoesRecord);
+        EXPECT_EQ(active(), "PrintExpanded");
+    }
+
+    // Given a person looked up, the print form should have their name and
+    // profile even when History.tmp is missing or stops after its first fields.
+    TEST_F(ExpandedEvalTest, LookedUpProfileStandsInForAShortWorkingRecord)
+    {
+        for (const std::string& working : {std::string(), std::string("\"JOHN DOE\",\"123456789\"")}) {
+            SCOPED_TRACE(working);
+            t.type(form().txtSSN, "123456789");
+            if (working.empty())
+                t.files.files.erase("History.tmp");
+            else
+                t.files.files["History.tmp"] = working;
+            t.program.handle([&] { t.program.moveTo<PrintExpanded>(form()); });
+            auto& print = t.form<PrintExpanded>();
+            EXPECT_EQ(print.txtNameFoundRept.text(), "JOHN DOE");
+            EXPECT_EQ(print.txtSSNRept.text(), "123456789");
+            EXPECT_EQ(chartDescription(print.chart.picProfileChart.chart()),
+                "C 3, L 2, I 3, P 2; greatest C, secondary I");
+            t.program.handle([&] { print.cmdBack.click(); });
+        }
     }
 
     // Given a person whom History lacks, the scoring should keep its record, then

@@ -41,8 +41,8 @@ namespace {
         EXPECT_FALSE(f.hasCloseBox());
         EXPECT_TRUE(f.optIndividual.selected());
         EXPECT_FALSE(f.optJob.selected());
-        // The design caption is the job's; activation shows the individual's.
-        EXPECT_EQ(f.lblName.caption(), "Name:");
+        // The design caption stands until an option is clicked.
+        EXPECT_EQ(f.lblName.caption(), "Job Name/code:");
         EXPECT_TRUE(f.txtSSN.visible());
         EXPECT_EQ(f.focused(), &f.txtSSN);
         EXPECT_EQ(t.program.tav().NewAnswers, 0);

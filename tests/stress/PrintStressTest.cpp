@@ -94,9 +94,10 @@ namespace {
     // viewer, from the record read again.
     TEST_F(PrintStressTest, PrintsToTheScreenAgainAndAgain)
     {
-        form().output.chkPrScr.click();
-        EXPECT_EQ(t.program.tav().PrintToScreen, 1);
         for (int time = 0; time < 2; ++time) {
+            // Each return from the viewer clears the screen box again.
+            form().output.chkPrScr.click();
+            EXPECT_EQ(t.program.tav().PrintToScreen, 1);
             form().cmdPrintReports.click();
             auto& viewer = t.form<ScreenPrintBasic>();
             EXPECT_EQ(sectionsIn(viewer.txtPrScr.lines().text()), Sections);

@@ -110,6 +110,11 @@ namespace {
     private:
         std::string m_contents;
     };
+
+    class FailingReader : public FileReader {
+    public:
+        long long readAt(unsigned long long, char*, std::size_t) override { return -1; }
+    };
 } // namespace
 
 std::unique_ptr<LineAppender> MemoryFiles::openAppender(const std::string& path)
@@ -121,6 +126,8 @@ std::unique_ptr<LineAppender> MemoryFiles::openAppender(const std::string& path)
 
 std::unique_ptr<FileReader> MemoryFiles::openReader(const std::string& path)
 {
+    if (std::find(unreadable.begin(), unreadable.end(), path) != unreadable.end())
+        return std::make_unique<FailingReader>();
     auto it = files.find(path);
     if (it == files.end())
         return nullptr;

@@ -117,6 +117,8 @@ public:
 
     std::map<std::string, std::string> files;
     std::vector<std::string> failing;
+    // Paths that open but cannot be read (a folder of that name, a disk error).
+    std::vector<std::string> unreadable;
 
 private:
     bool fails(const std::string& path) const;
