@@ -9,6 +9,12 @@ TAV_PACKAGES="build-essential cmake qt6-base-dev libqt6svg6 libgtest-dev fonts-l
 # CUPS scheduler with a PDF printer for printing through a real queue.
 TAV_LOOK_PACKAGES="poppler-utils clang-format cups printer-driver-cups-pdf"
 
+# True while another process holds one of apt's locks.
+tav_apt_locked() {
+    command -v fuser >/dev/null 2>&1 || return 1
+    fuser /var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock >/dev/null 2>&1
+}
+
 tav_install_packages() {
     missing=""
     for package in "$@"; do
@@ -19,8 +25,17 @@ tav_install_packages() {
     echo "Installing:$missing"
     sudo_cmd=""
     [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
-    $sudo_cmd apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends $missing
+    # Another apt-get (an unattended upgrade on a fresh machine) may hold the
+    # package lock: wait for it rather than fail.
+    lock_wait="-o DPkg::Lock::Timeout=600"
+    waited=0
+    while tav_apt_locked && [ "$waited" -lt 600 ]; do
+        [ "$waited" -eq 0 ] && echo "Waiting for another package manager to finish (up to 10 minutes)..."
+        sleep 5
+        waited=$((waited + 5))
+    done
+    $sudo_cmd apt-get $lock_wait update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get $lock_wait install -y -qq --no-install-recommends $missing
 }
 
 tav_build() {
