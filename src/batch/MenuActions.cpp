@@ -13,6 +13,7 @@ namespace tav {
 namespace {
 
     constexpr const char* ImportTitle = "Import Answer Sheets";
+    constexpr const char* ExportTitle = "Export History";
 
     // A path (in the file system's UTF-8) as a message shows it.
     std::string shown(const std::string& path)
@@ -70,26 +71,30 @@ void importSheets(Program& program)
         ui.message(summary + "  The refused rows could not be kept (" + kept.error() + ").");
     } else if (import.counts().refused > 0) {
         summary += "  The refused rows and their reasons are in " + shown(refusedPath) + ".";
-        ui.messageWithFile(summary, refusedPath, "&Open Refused Rows");
+        ui.summary({ImportTitle, summary, refusedPath, "&Open Refused Rows"});
     } else {
-        ui.notice(summary);
+        ui.summary({ImportTitle, summary, {}, {}});
     }
 }
 
 void exportHistory(Program& program)
 {
     Ui& ui = program.ui();
-    const auto chosen = ui.chooseFile({FileDialog::Kind::Save, "Export History", "History.csv",
-        {"Primary evaluations, History (*.csv)", "Expanded evaluations, History2 (*.csv)"}});
-    if (!chosen)
+    const auto which = ui.chooseOne({ExportTitle, "Which history do you want to export?",
+        {"&Primary evaluations (History)", "&Expanded evaluations (History2)"}});
+    if (!which)
         return;
-    const bool expanded = chosen->filter == 1;
+    const bool expanded = *which == 1;
     const std::string file = expanded ? ExpandedHistoryFile : HistoryFile;
     const std::optional<std::string> content = program.files().read(file);
     if (!content) {
         ui.message("There is no " + file + " in this folder to export.");
         return;
     }
+    const auto chosen = ui.chooseFile(
+        {FileDialog::Kind::Save, ExportTitle + (" " + file), file + ".csv", {"CSV files (*.csv)"}});
+    if (!chosen)
+        return;
     const HistoryCsv csv = expanded ? expandedHistoryCsv(*content) : historyCsv(*content);
     if (Result written = program.files().replace(chosen->path, csv.csv); !written) {
         ui.message("The file " + shown(chosen->path) + " could not be written (" + written.error()
@@ -101,7 +106,7 @@ void exportHistory(Program& program)
         + ".";
     if (csv.damaged > 0)
         text += "  " + damagedLinesNote(csv.damaged, file);
-    ui.notice(text);
+    ui.summary({ExportTitle, text, {}, {}});
 }
 
 } // namespace tav

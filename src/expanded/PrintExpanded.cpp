@@ -90,7 +90,7 @@ void PrintExpanded::print()
 {
     TAVRoutines& tav = program().tav();
     cmdPrintReports.setCaption("Printing...");
-    ReportRun run(tav, output.output(), tav.SecondLibraryFile, "Expanded");
+    ReportRun run(tav, output, tav.SecondLibraryFile, "Expanded");
     readWorkingRecord();
     const ExpandedProfile profile(m_record);
     run.setPerson(m_record.PersonId, m_record.PersonName);

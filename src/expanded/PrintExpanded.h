@@ -42,7 +42,7 @@ public:
     OutputOptions output;
     ChartOption chart {*this};
     CommandButton cmdPrintReports {*this, "cmdPrintReports", "&Print"};
-    CommandButton cmdBack {*this, "cmdBack", "Back to Response Form"};
+    CommandButton cmdBack {*this, "cmdBack", "&Back to Response Form"};
     CommandButton cmdMenu {*this, "cmdMenu", "&Main Menu"};
 
 private:

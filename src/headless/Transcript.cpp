@@ -95,6 +95,12 @@ std::optional<ChosenFile> TranscriptUi::chooseFile(const FileDialog& dialog)
     return std::nullopt;
 }
 
+std::optional<std::size_t> TranscriptUi::chooseOne(const Choice& choice)
+{
+    m_out << "question " << cp1252ToUtf8(choice.title) << " (not available headless)\n";
+    return std::nullopt;
+}
+
 void TranscriptUi::focusMoved(Form& form)
 {
     if (Control* c = form.focused())
@@ -132,6 +138,12 @@ void TranscriptPrinter::nameJob(const std::string& subject, const std::string& r
 {
     if (m_tee)
         m_tee->nameJob(subject, report);
+}
+
+void TranscriptPrinter::lastPageFirst()
+{
+    if (m_tee)
+        m_tee->lastPageFirst();
 }
 
 void TranscriptPrinter::drawChart(const ProfileChart& chart, int column, int lines)

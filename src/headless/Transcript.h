@@ -25,6 +25,8 @@ public:
     void status(const std::string& text) override;
     // No file dialog can be answered here: it is told, and counts as cancelled.
     std::optional<ChosenFile> chooseFile(const FileDialog& dialog) override;
+    // Nor a question.
+    std::optional<std::size_t> chooseOne(const Choice& choice) override;
 
     // Pretend that no report font is installed.
     void setFontsMissing(bool missing) { m_fontsMissing = missing; }
@@ -47,6 +49,8 @@ public:
     void newPage() override;
     // Passed on to the PDF writer; the transcript holds the job's lines already.
     void nameJob(const std::string& subject, const std::string& report) override;
+    // Passed on; the transcript shows the pages as they are sent.
+    void lastPageFirst() override;
 
     // "printer chart CODE", or "printer chart CODE OTHERCODE" for a chart of two.
     void drawChart(const ProfileChart& chart, int column, int lines) override;

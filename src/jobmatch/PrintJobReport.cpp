@@ -72,7 +72,7 @@ void PrintJobReport::print()
         cmdPrintReports.setCaption("&Print");
         return;
     }
-    ReportRun run(tav, output.output(), tav.PrimaryLibraryFile, "Job");
+    ReportRun run(tav, output, tav.PrimaryLibraryFile, "Job");
     run.setSubject(job->JobTitle);
     tav.setFontSize(10);
     const std::string today = p.clock().today();

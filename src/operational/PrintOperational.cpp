@@ -58,7 +58,7 @@ void PrintOperational::print()
         return;
     }
     cmdPrintReports.setCaption("Printing...");
-    ReportRun run(tav, output.output(), tav.SecondLibraryFile, "Operational");
+    ReportRun run(tav, output, tav.SecondLibraryFile, "Operational");
     run.setPerson(m_record->PersonId, m_record->PersonName);
     printOperationalReport(tav, *m_record);
     if (!showPrinted(run, cmdPrintReports))

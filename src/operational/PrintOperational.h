@@ -23,7 +23,7 @@ public:
     TextBox txtNameFoundRept {*this, "txtNameFoundRept"};
     OutputOptions output;
     CommandButton cmdPrintReports {*this, "cmdPrintReports", "&Print"};
-    CommandButton cmdBack {*this, "cmdBack", "Back to Response Form"};
+    CommandButton cmdBack {*this, "cmdBack", "&Back to Response Form"};
     CommandButton cmdMenu {*this, "cmdMenu", "&Main Menu"};
     Label lblPrintAnother {*this, "lblPrintAnother", "Print Another..."};
 

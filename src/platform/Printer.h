@@ -29,6 +29,11 @@ public:
         (void)report;
     }
 
+    // Says that the job in progress sends its pages last page first, so that
+    // a printer stacking its sheets face up leaves them in reading order. A
+    // printer that makes a file writes the pages in reading order instead.
+    virtual void lastPageFirst() { }
+
     // Draws a profile chart in the place of the next `lines` ten-point lines,
     // ChartColumns wide from `column` on; printing goes on below it. A
     // printer that draws no pictures prints the chart in text, centred in

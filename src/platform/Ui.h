@@ -19,6 +19,24 @@ struct FileDialog {
     std::vector<std::string> filters;
 };
 
+// A question answered by picking one of a few choices (button captions,
+// with access keys), or by cancelling.
+struct Choice {
+    std::string title;
+    std::string question;
+    std::vector<std::string> choices;
+};
+
+// What a task beyond the forms did, in a notice titled after the task; with
+// a path, the notice also offers to open that file (in the desktop's program
+// for it) with a button of the caption given.
+struct TaskSummary {
+    std::string title;
+    std::string text;
+    std::string path;
+    std::string openCaption;
+};
+
 struct ChosenFile {
     std::string path; // as the file system names it
     std::size_t filter = 0; // which of the dialog's filters was chosen
@@ -61,6 +79,13 @@ public:
         (void)dialog;
         return std::nullopt;
     }
+    // Asks the question; the index of the choice picked, nullopt when the
+    // user cancelled or where no question can be asked.
+    virtual std::optional<std::size_t> chooseOne(const Choice& choice)
+    {
+        (void)choice;
+        return std::nullopt;
+    }
     // Shows how far a long task has come (text says it in words); false once
     // the user asked to stop it. The display goes with progressEnded().
     virtual bool progress(
@@ -73,15 +98,7 @@ public:
         return true;
     }
     virtual void progressEnded() { }
-    // A message that also offers to open a file (in the desktop's program for
-    // it) with a button of the caption given.
-    virtual void messageWithFile(
-        const std::string& text, const std::string& path, const std::string& openCaption)
-    {
-        (void)path;
-        (void)openCaption;
-        message(text);
-    }
+    virtual void summary(const TaskSummary& summary) { notice(summary.text); }
 };
 
 } // namespace tav

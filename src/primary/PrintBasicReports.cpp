@@ -75,7 +75,7 @@ void PrintBasicReports::print()
         return;
     }
     ReportProfile profile(WorkingRecord::read(*content));
-    ReportRun run(tav, output.output(), tav.PrimaryLibraryFile, "Standard");
+    ReportRun run(tav, output, tav.PrimaryLibraryFile, "Standard");
     run.setPerson(profile.record.PersonId, profile.record.PersonName);
     tav.setFontSize(10);
     const StandardPages pages = output.reverse() ? StandardPages::Reverse

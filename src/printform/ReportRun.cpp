@@ -1,6 +1,7 @@
 #include "printform/ReportRun.h"
 
 #include "platform/Controls.h"
+#include "printform/OutputOptions.h"
 #include "questionnaire/Messages.h"
 #include "textlib/TAVRoutines.h"
 
@@ -14,6 +15,13 @@ ReportRun::ReportRun(TAVRoutines& tav, ReportOutput output, const std::string& l
     m_tav.LineCount = 0;
     m_tav.TextLibrary = library;
     m_tav.CloseAllFiles();
+}
+
+ReportRun::ReportRun(
+    TAVRoutines& tav, const OutputOptions& output, const std::string& library, std::string report)
+    : ReportRun(tav, output.output(), library, std::move(report))
+{
+    m_lastPageFirst = output.reverse();
 }
 
 ReportRun::~ReportRun()
@@ -33,7 +41,7 @@ bool ReportRun::finish()
 {
     m_finished = true;
     if (m_tav.PrintToScreen != 1)
-        m_tav.nameJob(m_subject, m_report);
+        m_tav.nameJob(m_subject, m_report, m_lastPageFirst);
     return m_tav.FinishReport();
 }
 

@@ -7,6 +7,7 @@
 namespace tav {
 
 class CommandButton;
+class OutputOptions;
 class TAVRoutines;
 
 enum class ReportOutput { Printer, Screen };
@@ -21,6 +22,9 @@ enum class ReportOutput { Printer, Screen };
 class ReportRun {
 public:
     ReportRun(TAVRoutines& tav, ReportOutput output, const std::string& library, std::string report);
+    // A run to where a print form's output choices send it, its pages last
+    // first when the form prints in reverse order.
+    ReportRun(TAVRoutines& tav, const OutputOptions& output, const std::string& library, std::string report);
     ~ReportRun();
     ReportRun(const ReportRun&) = delete;
     ReportRun& operator=(const ReportRun&) = delete;
@@ -38,6 +42,7 @@ private:
     TAVRoutines& m_tav;
     std::string m_report;
     std::string m_subject;
+    bool m_lastPageFirst = false;
     bool m_finished = false;
 };
 

@@ -7,6 +7,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace tav {
 namespace {
@@ -127,19 +129,23 @@ namespace {
 
     // The words "greatest" and "secondary" beside a letter, one line per
     // profile that marks it, each after its profile's swatch in a chart of two.
+    // A single mark stands level with its letter; two share the letter's
+    // height, one above the other.
     void drawMarks(QPainter& painter, const Geometry& g, const ProfileChart& chart, std::size_t index,
         qreal middle, bool left, const ChartInks& inks, const QFont& font)
     {
-        const std::size_t count = chart.profiles.size();
+        std::vector<std::pair<std::size_t, ChartMark>> marks;
+        for (std::size_t p = 0; p < chart.profiles.size(); ++p) {
+            const ChartRow& row = chart.profiles[p].rows[index];
+            if (const ChartMark mark = left ? row.leftMark : row.rightMark; mark != ChartMark::None)
+                marks.emplace_back(p, mark);
+        }
         const QFont markFont = sized(font, painter, g.unit * MarkSize * g.textScale);
         painter.setFont(markFont);
-        for (std::size_t p = 0; p < count; ++p) {
-            const ChartRow& row = chart.profiles[p].rows[index];
-            const ChartMark mark = left ? row.leftMark : row.rightMark;
-            if (mark == ChartMark::None)
-                continue;
+        for (std::size_t k = 0; k < marks.size(); ++k) {
+            const auto [p, mark] = marks[k];
             const QString word = mark == ChartMark::Greatest ? Greatest : Secondary;
-            const qreal y = count > 1 ? middle + (p == 0 ? -0.8 : 0.8) * g.unit : middle;
+            const qreal y = marks.size() > 1 ? middle + (k == 0 ? -0.8 : 0.8) * g.unit : middle;
             const qreal width = widthOf(markFont, painter, word) + g.swatch;
             const qreal start = left ? g.leftLetterEnd - g.letterWidth - g.gap - width
                                      : g.rightLetterStart + g.letterWidth + g.gap;

@@ -4,15 +4,21 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace tav {
 namespace {
 
     bool answerGiven = false;
     std::optional<ChosenFile> nextAnswer;
+    bool choiceGiven = false;
+    std::optional<std::size_t> nextChoice;
 
 } // namespace
 
@@ -37,6 +43,33 @@ std::optional<ChosenFile> FileChooser::choose(QWidget* parent, const FileDialog&
     const auto filter = filters.indexOf(selected);
     return ChosenFile {
         QFile::encodeName(path).toStdString(), filter < 0 ? 0 : static_cast<std::size_t>(filter)};
+}
+
+std::optional<std::size_t> FileChooser::ask(QWidget* parent, const Choice& choice)
+{
+    if (choiceGiven) {
+        choiceGiven = false;
+        return std::exchange(nextChoice, std::nullopt);
+    }
+    QMessageBox box(QMessageBox::Question, toQString(choice.title), toQString(choice.question),
+        QMessageBox::Cancel, parent);
+    box.setTextFormat(Qt::PlainText);
+    std::vector<QAbstractButton*> buttons;
+    for (const std::string& caption : choice.choices)
+        buttons.push_back(box.addButton(toQString(caption), QMessageBox::AcceptRole));
+    if (!buttons.empty())
+        box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
+    box.exec();
+    const auto picked = std::find(buttons.begin(), buttons.end(), box.clickedButton());
+    if (picked == buttons.end())
+        return std::nullopt;
+    return static_cast<std::size_t>(picked - buttons.begin());
+}
+
+void FileChooser::setNextChoice(std::optional<std::size_t> answer)
+{
+    choiceGiven = true;
+    nextChoice = answer;
 }
 
 void FileChooser::setNextAnswer(std::optional<ChosenFile> answer)

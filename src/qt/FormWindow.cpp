@@ -7,6 +7,7 @@
 #include "qt/FormLayout.h"
 #include "qt/LabelBinding.h"
 #include "qt/LineEditBinding.h"
+#include "qt/OkMessage.h"
 #include "qt/QtText.h"
 #include "qt/QtUi.h"
 #include "qt/ReportViewBinding.h"
@@ -15,7 +16,6 @@
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,7 +23,6 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -60,16 +59,51 @@ namespace {
             [](const Control* control) { return dynamic_cast<const ReportBox*>(control) != nullptr; });
     }
 
+    // A title and nothing else: no form has a minimise or maximise button
+    // or a control box. The one form with a close box gets it, and a form
+    // that shows a report may be maximised.
     Qt::WindowFlags flagsFor(const Form& form)
     {
-        Qt::WindowFlags flags
-            = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint;
+        Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
         if (growsWithWindow(form))
             flags |= Qt::WindowMaximizeButtonHint;
         if (form.hasCloseBox())
             flags |= Qt::WindowCloseButtonHint;
         return flags;
     }
+
+    // The status line's note: a text too long for the line (a deep PDF path)
+    // loses its middle, and the whole of it is the tool tip.
+    class StatusNote : public QLabel {
+    public:
+        explicit StatusNote(QWidget* parent)
+            : QLabel(parent)
+        {
+            setObjectName(QStringLiteral("statusNote"));
+            setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            setTextFormat(Qt::PlainText);
+        }
+
+        void setNote(const QString& note)
+        {
+            m_note = note;
+            setToolTip(note);
+            setAccessibleName(note);
+            elide();
+        }
+
+    protected:
+        void resizeEvent(QResizeEvent* event) override
+        {
+            QLabel::resizeEvent(event);
+            elide();
+        }
+
+    private:
+        void elide() { setText(fontMetrics().elidedText(m_note, Qt::ElideMiddle, std::max(0, width()))); }
+
+        QString m_note;
+    };
 
 } // namespace
 
@@ -107,6 +141,8 @@ FormWindow::FormWindow(Form& form, QtUi& ui, QWidget* owner)
     content->addStrut(MinimumWidth - 2 * ContentMargin);
     m_status = new QStatusBar(this);
     m_status->setSizeGripEnabled(m_grows);
+    m_note = new StatusNote(m_status);
+    m_status->addWidget(m_note, 1);
     outer->addWidget(m_status);
 
     setTabOrderFromForm();
@@ -305,7 +341,7 @@ void FormWindow::centre()
 
 void FormWindow::showStatus(const QString& text)
 {
-    m_status->showMessage(text);
+    static_cast<StatusNote*>(m_note)->setNote(text);
     if (m_openPdf)
         m_openPdf->hide();
 }
@@ -317,8 +353,7 @@ void FormWindow::offerPdf(const QString& path)
         m_openPdf->setObjectName(QStringLiteral("openPdf"));
         m_openPdf->setFocusPolicy(Qt::NoFocus);
         m_openPdf->setAccessibleName(QStringLiteral("Open the printed PDF"));
-        connect(m_openPdf, &QPushButton::clicked, this,
-            [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(m_pdf)); });
+        connect(m_openPdf, &QPushButton::clicked, this, [this] { OkMessage::openFile(this, m_pdf); });
         m_status->addPermanentWidget(m_openPdf);
     }
     m_pdf = path;

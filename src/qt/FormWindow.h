@@ -11,6 +11,7 @@
 
 class QButtonGroup;
 class QFrame;
+class QLabel;
 class QPushButton;
 class QStatusBar;
 
@@ -37,7 +38,11 @@ public:
     void detach();
 
     void centre();
-    // A note on the status line; it takes away the button of an earlier PDF.
+    // Whether the user may resize the window: it shows a report.
+    bool showsReport() const { return m_grows; }
+    // A note on the status line, in place of the earlier one; it takes away
+    // the button of an earlier PDF. A long note is cut in the middle to fit,
+    // whole in its tool tip.
     void showStatus(const QString& text);
     // A button on the status line that opens the PDF at path in the
     // desktop's viewer.
@@ -71,6 +76,7 @@ private:
     bool m_grows;
     bool m_sized = false;
     QStatusBar* m_status = nullptr;
+    QLabel* m_note = nullptr;
     QFrame* m_flash = nullptr;
     QPushButton* m_openPdf = nullptr;
     QString m_pdf;

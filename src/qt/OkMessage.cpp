@@ -1,15 +1,18 @@
 #include "qt/OkMessage.h"
 
-#include <QDesktopServices>
+#include <QDir>
 #include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
 #include <QPushButton>
-#include <QUrl>
+#include <QStandardPaths>
 
 namespace tav {
 namespace {
 
     bool autoAccepting = false;
     QStringList shownTexts;
+    QStringList shownTitles;
 
 } // namespace
 
@@ -18,6 +21,7 @@ void OkMessage::show(QWidget* parent, const QString& title, const QString& text,
 {
     if (autoAccepting) {
         shownTexts.append(text);
+        shownTitles.append(title);
         return;
     }
     QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
@@ -25,12 +29,52 @@ void OkMessage::show(QWidget* parent, const QString& title, const QString& text,
     QPushButton* open = path.isEmpty() ? nullptr : box.addButton(openCaption, QMessageBox::ActionRole);
     box.exec();
     if (open && box.clickedButton() == open)
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        openFile(parent, path);
+}
+
+void OkMessage::openFile(QWidget* parent, const QString& path)
+{
+    QPointer<QWidget> owner(parent);
+    const auto noProgram = [owner, path] {
+        show(owner, QStringLiteral("Open"),
+            QStringLiteral("No program on this computer opens this file. It is at:\n%1")
+                .arg(QDir::toNativeSeparators(path)),
+            QMessageBox::Information);
+    };
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        noProgram();
+        return;
+    }
+    // Not a child of the window: closing the window must not end the
+    // program showing the file. The path is an argument, never a command.
+    auto* process = new QProcess;
+    QObject::connect(
+        process, &QProcess::finished, process, [process, noProgram](int code, QProcess::ExitStatus status) {
+            process->deleteLater();
+            if (status != QProcess::NormalExit || code != 0)
+                noProgram();
+        });
+    QObject::connect(
+        process, &QProcess::errorOccurred, process, [process, noProgram](QProcess::ProcessError error) {
+            if (error != QProcess::FailedToStart)
+                return;
+            process->deleteLater();
+            noProgram();
+        });
+    process->start(opener, {path});
 }
 
 void OkMessage::setAutoAccept(bool autoAccept)
 {
     autoAccepting = autoAccept;
+}
+
+QStringList OkMessage::takeShownTitles()
+{
+    QStringList titles;
+    titles.swap(shownTitles);
+    return titles;
 }
 
 QStringList OkMessage::takeShown()

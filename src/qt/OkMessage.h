@@ -16,9 +16,15 @@ public:
     static void show(QWidget* parent, const QString& title, const QString& text, QMessageBox::Icon icon,
         const QString& path = {}, const QString& openCaption = {});
 
+    // Opens the file in the desktop's program for it (xdg-open). Where there
+    // is none, or it fails, says so and gives the path.
+    static void openFile(QWidget* parent, const QString& path);
+
     static void setAutoAccept(bool autoAccept);
     // The texts shown since the last call (recorded while auto-accepting).
     static QStringList takeShown();
+    // Their titles, since the last call.
+    static QStringList takeShownTitles();
 };
 
 } // namespace tav

@@ -23,4 +23,8 @@ struct PrintStep {
 
 using PrintJob = std::vector<PrintStep>;
 
+// The job with its pages (the runs between page breaks) in the opposite
+// order, each page starting in the font it had.
+PrintJob withPagesReversed(const PrintJob& job);
+
 } // namespace tav

@@ -143,6 +143,7 @@ bool QtPrinter::endDocument()
     // The next job is named anew.
     m_subject.clear();
     m_report.clear();
+    m_lastPageFirst = false;
     return delivered;
 }
 
@@ -189,7 +190,7 @@ bool QtPrinter::toPdf(const std::string& folderSetting, const QString& why)
         pdf.setPageLayout(letterPage());
         pdf.setTitle(QStringLiteral("Tavolin report"));
         pdf.setCreator(QStringLiteral("Tavolin"));
-        rendered = render(m_job, pdf);
+        rendered = render(m_lastPageFirst ? withPagesReversed(m_job) : m_job, pdf);
     }
     const QString stem
         = QString::fromStdString(jobFileStem(m_subject, m_report, m_clock->today(), m_clock->timeOfDay()));

@@ -35,6 +35,9 @@ public:
     void print(int column, const std::string& text, bool endLine) override;
     void newPage() override;
     void nameJob(const std::string& subject, const std::string& report) override;
+    // A PDF of such a job has its pages in reading order; a system printer
+    // gets them as sent.
+    void lastPageFirst() override { m_lastPageFirst = true; }
     // Told the absolute path of each PDF written, after its note.
     void onPdfWritten(std::function<void(const QString& path)> written) { m_pdfWritten = std::move(written); }
 
@@ -59,6 +62,7 @@ private:
     std::string m_font = "Andale Mono";
     int m_size = 10;
     bool m_inJob = false;
+    bool m_lastPageFirst = false;
     PrintJob m_job;
 };
 

@@ -45,12 +45,14 @@ void QtUi::notice(const std::string& text)
     show(text, QMessageBox::Information);
 }
 
-void QtUi::show(
-    const std::string& text, QMessageBox::Icon icon, const QString& path, const QString& openCaption)
+void QtUi::show(const std::string& text, QMessageBox::Icon icon, const QString& path,
+    const QString& openCaption, const QString& title)
 {
     FormWindow* parent = activeWindow();
-    const QString title = parent && parent->form() ? toQString(parent->form()->caption()) : QString();
-    OkMessage::show(parent, title, toQString(text), icon, path, openCaption);
+    const QString shownTitle = !title.isEmpty() ? title
+        : parent && parent->form()              ? toQString(parent->form()->caption())
+                                                : QString();
+    OkMessage::show(parent, shownTitle, toQString(text), icon, path, openCaption);
     if (parent)
         parent->activateWindow();
 }
@@ -61,6 +63,9 @@ void QtUi::formShown(Form& form)
     FormWindow* owner = form.owner() ? windowOf(*form.owner()) : nullptr;
     auto* window = new FormWindow(form, *this, owner);
     m_windows[&form] = window;
+    // The print form's status line tells the last job, not an earlier PDF.
+    if (owner && window->showsReport())
+        owner->showStatus(QStringLiteral("Shown on the screen"));
     window->centre();
     window->show();
     window->activateWindow();
@@ -154,9 +159,19 @@ void QtUi::progressEnded()
     delete m_progress.data();
 }
 
-void QtUi::messageWithFile(const std::string& text, const std::string& path, const std::string& openCaption)
+std::optional<std::size_t> QtUi::chooseOne(const Choice& choice)
 {
-    show(text, QMessageBox::Information, QFile::decodeName(path.c_str()), toQString(openCaption));
+    FormWindow* parent = activeWindow();
+    std::optional<std::size_t> picked = FileChooser::ask(parent, choice);
+    if (parent)
+        parent->activateWindow();
+    return picked;
+}
+
+void QtUi::summary(const TaskSummary& summary)
+{
+    show(summary.text, QMessageBox::Information, QFile::decodeName(summary.path.c_str()),
+        toQString(summary.openCaption), toQString(summary.title));
 }
 
 void QtUi::handle(Program& program, const std::function<void()>& event)

@@ -39,8 +39,8 @@ public:
     bool progress(
         const std::string& title, const std::string& text, std::size_t done, std::size_t total) override;
     void progressEnded() override;
-    void messageWithFile(
-        const std::string& text, const std::string& path, const std::string& openCaption) override;
+    std::optional<std::size_t> chooseOne(const Choice& choice) override;
+    void summary(const TaskSummary& summary) override;
 
     // Runs one event against the forms (see Program::handle); once it is done,
     // the Qt focus follows the form's focus.
@@ -52,8 +52,9 @@ public:
     int beeps() const { return m_beeps; }
 
 private:
+    // Titled after the active form unless a title is given.
     void show(const std::string& text, QMessageBox::Icon icon, const QString& path = {},
-        const QString& openCaption = {});
+        const QString& openCaption = {}, const QString& title = {});
     FormWindow* activeWindow() const;
 
     Program* m_program = nullptr;

@@ -76,7 +76,7 @@ void PrintStress::print()
         cmdPrintReports.setCaption("&Print");
         return;
     }
-    ReportRun run(tav, output.output(), tav.PrimaryLibraryFile, "Stress");
+    ReportRun run(tav, output, tav.PrimaryLibraryFile, "Stress");
     // The heading names the current person: the response form refuses to
     // write a record for anybody but the person it found.
     run.setPerson(record->PersonId, tav.PersonName);

@@ -20,7 +20,7 @@ public:
     OutputOptions output;
     ChartOption chart {*this};
     CommandButton cmdPrintReports {*this, "cmdPrintReports", "&Print"};
-    CommandButton cmdBack {*this, "cmdBack", "Back to Response Form"};
+    CommandButton cmdBack {*this, "cmdBack", "&Back to Response Form"};
     CommandButton cmdMenu {*this, "cmdMenu", "&Main Menu"};
     Label lblPrintAnother {*this, "lblPrintAnother", "Print Another..."};
 

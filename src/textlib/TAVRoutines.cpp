@@ -207,9 +207,11 @@ bool TAVRoutines::FinishReport()
     return true;
 }
 
-void TAVRoutines::nameJob(const std::string& subject, const std::string& report)
+void TAVRoutines::nameJob(const std::string& subject, const std::string& report, bool lastPageFirst)
 {
     m_ports.printer.nameJob(subject, report);
+    if (lastPageFirst)
+        m_ports.printer.lastPageFirst();
 }
 
 void TAVRoutines::line(const std::string& text)

@@ -81,7 +81,8 @@ public:
     // print job did not reach its printer.
     [[nodiscard]] bool FinishReport();
     // Names the print job in progress (see Printer::nameJob).
-    void nameJob(const std::string& subject, const std::string& report);
+    // lastPageFirst: the job sends its pages last page first.
+    void nameJob(const std::string& subject, const std::string& report, bool lastPageFirst = false);
 
     // Conveniences for the report pages.
     void line(const std::string& text);

@@ -65,10 +65,10 @@ namespace {
         expectDistinctAccessKeys<MainMenu>("PJESHOMTX");
         expectDistinctAccessKeys<HistoryReport>("SPM");
         expectDistinctAccessKeys<PrintBasicReports>("RSTCPBM");
-        expectDistinctAccessKeys<PrintExpanded>("RSCPM");
+        expectDistinctAccessKeys<PrintExpanded>("RSCPBM");
         expectDistinctAccessKeys<PrintJobReport>("RSCPBM");
-        expectDistinctAccessKeys<PrintStress>("SCPM");
-        expectDistinctAccessKeys<PrintOperational>("SPM");
+        expectDistinctAccessKeys<PrintStress>("SCPBM");
+        expectDistinctAccessKeys<PrintOperational>("SPBM");
         expectDistinctAccessKeys<EMSResponse>("PM");
     }
 

@@ -55,6 +55,7 @@ namespace {
             "in "
             "in/sheets.refused.csv.");
         EXPECT_EQ(t.ui.events.back(), "offer &Open Refused Rows in/sheets.refused.csv");
+        EXPECT_EQ(t.ui.events.end()[-2], "titled Import Answer Sheets");
         EXPECT_EQ(lines(t.files.files["in/sheets.refused.csv"]), 3u);
         EXPECT_EQ(t.program.activeForm(), &menu());
     }
@@ -87,15 +88,25 @@ namespace {
             t.ui.messages[1].substr(0, 61), "The file bad.csv cannot be imported: the header lacks the col");
     }
 
-    // Given the expanded history chosen in the save dialog, that file should be
-    // exported; a missing one is said, and nothing written.
+    // Given the expanded history chosen, that file should be exported under
+    // its own name; a missing one is said before any file is asked for, and
+    // nothing written.
     TEST_F(MenuActionsTest, ExportWritesTheChosenHistory)
     {
         t.files.files["History2"]
             = "\"123456789\",\"C*L*E*P*\",\"C\",\"\",\"03-15-2002\",\"JOHN DOE\"\r\nbroken\r\n";
-        t.ui.fileAnswers = {ChosenFile {"out.csv", 1}, ChosenFile {"primary.csv", 0}};
+        t.ui.choiceAnswers = {1, 0};
+        t.ui.fileAnswers = {ChosenFile {"out.csv", 0}, ChosenFile {"primary.csv", 0}};
+        t.ui.events.clear();
         menu().cmdExportHistory.click();
         menu().cmdExportHistory.click();
+        EXPECT_EQ(t.ui.events,
+            (std::vector<std::string> {"question Export History",
+                "dialog Export History History2 History2.csv",
+                "message Exported 1 evaluation from History2 to out.csv.  1 damaged line of History2 was "
+                "left out.",
+                "titled Export History", "question Export History",
+                "message There is no History in this folder to export."}));
         EXPECT_EQ(t.files.files["out.csv"].substr(0, 9), "PersonId,");
         EXPECT_EQ(lines(t.files.files["out.csv"]), 2u);
         EXPECT_EQ(t.files.files.count("primary.csv"), 0u);

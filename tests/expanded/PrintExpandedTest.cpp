@@ -87,6 +87,7 @@ namespace {
         click(form().cmdPrintReports);
         EXPECT_EQ(printedPageLabels(), "9 8 7 6 5 4 3 2 1");
         EXPECT_EQ(t.printer.lines.back(), "end");
+        EXPECT_EQ(t.printer.lastPageFirstJobs, 1);
         EXPECT_EQ(form().cmdPrintReports.caption(), "&Printed!");
         EXPECT_EQ(form().focused(), &form().cmdBack);
         EXPECT_EQ(t.program.activeForm(), &form());
@@ -95,6 +96,13 @@ namespace {
         click(form().optManagerial);
         click(form().cmdPrintReports);
         EXPECT_EQ(printedPageLabels(), "3 2 1 1");
+
+        // Unticked, the pages go first to last and the printer is told nothing.
+        t.printer.lines.clear();
+        click(*form().output.chkReverseOrder);
+        click(form().cmdPrintReports);
+        EXPECT_EQ(printedPageLabels(), "1 1 2 3");
+        EXPECT_EQ(t.printer.lastPageFirstJobs, 2);
     }
 
     TEST_F(PrintExpandedTest, RefusedPrintJobIsNotReportedPrinted)

@@ -3,6 +3,8 @@
 // end the program with Exit.
 
 #include "DesktopFixture.h"
+#include "app/ScreenPrintBasic.h"
+#include "qt/OkMessage.h"
 #include "qt/QtText.h"
 
 #include <QAbstractButton>
@@ -13,7 +15,9 @@
 #include <QPointer>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QSet>
 #include <QStatusBar>
+#include <QTemporaryDir>
 
 using namespace tav;
 using namespace tav::test;
@@ -28,6 +32,8 @@ private slots:
     void stressButtonOpensTheStressForm();
     void printJobIsToldOnTheStatusLine();
     void operationalPrintFormClosesToTheMainMenu();
+    void tabReachesEveryButton_data();
+    void tabReachesEveryButton();
 };
 
 void DesktopNavigationTest::titlePageLeadsToMainMenuAndExitEndsTheProgram()
@@ -37,7 +43,9 @@ void DesktopNavigationTest::titlePageLeadsToMainMenuAndExitEndsTheProgram()
     QPointer<FormWindow> title = desktop.activeWindow("TitlePage");
     QVERIFY(title);
     QCOMPARE(title->windowTitle(), QStringLiteral("Tavolin Title Page"));
-    QVERIFY(!(title->windowFlags() & Qt::WindowCloseButtonHint));
+    for (Qt::WindowType button : {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint,
+             Qt::WindowMaximizeButtonHint, Qt::WindowSystemMenuHint})
+        QVERIFY(!(title->windowFlags() & button));
     auto* copyright = title->findChild<QLabel*>(QStringLiteral("lblCopyright"));
     QVERIFY(copyright);
     QVERIFY(!desktop.program.tav().CopyrightNotice.empty());
@@ -118,19 +126,44 @@ void DesktopNavigationTest::printJobIsToldOnTheStatusLine()
     FormWindow* form = desktop.openResponseForm();
     QVERIFY(form);
     QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("cmdPrintResponse")), Qt::LeftButton);
-    auto* status = form->findChild<QStatusBar*>();
-    QVERIFY(status);
+    auto* note = form->findChild<QLabel*>(QStringLiteral("statusNote"));
+    QVERIFY(note);
     const QStringList pdfs
         = QDir(desktop.folder() + QStringLiteral("/Reports")).entryList({QStringLiteral("*.pdf")});
     QCOMPARE(pdfs.size(), 1);
     // Named after what it holds, and told by its absolute path.
     QVERIFY2(pdfs.first().startsWith(QStringLiteral("Tavolin-Blank-")), qPrintable(pdfs.first()));
     const QString path = QDir::current().absoluteFilePath(QStringLiteral("Reports/") + pdfs.first());
-    QCOMPARE(status->currentMessage(), QStringLiteral("Printed to PDF: ") + path);
-    // A button beside the note opens it.
-    auto* open = status->findChild<QPushButton*>(QStringLiteral("openPdf"));
+    QCOMPARE(note->toolTip(), QStringLiteral("Printed to PDF: ") + path);
+    // A button beside the note opens it; where no program opens a PDF, it
+    // says so and where the file is.
+    auto* open = form->findChild<QPushButton*>(QStringLiteral("openPdf"));
     QVERIFY(open && open->isVisible());
     QCOMPARE(open->toolTip(), path);
+    QTemporaryDir noPrograms;
+    const QByteArray searchPath = qgetenv("PATH");
+    qputenv("PATH", noPrograms.path().toLocal8Bit());
+    OkMessage::takeShown();
+    QTest::mouseClick(open, Qt::LeftButton);
+    qputenv("PATH", searchPath);
+    QCOMPARE(OkMessage::takeShown(),
+        QStringList {QStringLiteral("No program on this computer opens this file. It is at:\n") + path});
+
+    // A long note loses its middle, never its end.
+    const QString deep = QStringLiteral("Printed to PDF: /") + QStringLiteral("folder/").repeated(40)
+        + QStringLiteral("Tavolin-Job.pdf");
+    form->showStatus(deep);
+    QCOMPARE(note->toolTip(), deep);
+    QVERIFY2(note->text().contains(QChar(0x2026)), qPrintable(note->text()));
+    QVERIFY(note->text().startsWith(QStringLiteral("Printed to PDF: /folder/")));
+    QVERIFY(note->text().endsWith(QStringLiteral("Tavolin-Job.pdf")));
+
+    // A report to the screen is the last job now: no PDF is offered.
+    form->offerPdf(path);
+    desktop.ui.handle(desktop.program,
+        [&desktop] { desktop.program.showOver<ScreenPrintBasic>(desktop.program.activeForm()); });
+    QCOMPARE(note->text(), QStringLiteral("Shown on the screen"));
+    QVERIFY(!open->isVisible());
 }
 
 // Given a job evaluation keyed in the window, the print form has a close box
@@ -154,6 +187,7 @@ void DesktopNavigationTest::operationalPrintFormClosesToTheMainMenu()
     QPointer<FormWindow> print = desktop.activeWindow("PrintOperational");
     QVERIFY(print);
     QVERIFY(print->windowFlags() & Qt::WindowCloseButtonHint);
+    QVERIFY(!(print->windowFlags() & Qt::WindowMinimizeButtonHint));
     auto* name = print->findChild<QLineEdit*>(QStringLiteral("txtNameFoundRept"));
     QVERIFY(name);
     QCOMPARE(name->text(), QStringLiteral("NIGHT SHIFT LEAD"));
@@ -162,6 +196,45 @@ void DesktopNavigationTest::operationalPrintFormClosesToTheMainMenu()
     QVERIFY(desktop.activeWindow("MainMenu"));
     QVERIFY(!QFile::exists(QStringLiteral("Tempfile.dat")));
     QTRY_VERIFY(!print || !print->isVisible());
+}
+
+void DesktopNavigationTest::tabReachesEveryButton_data()
+{
+    QTest::addColumn<QString>("menuButton");
+    QTest::addColumn<QString>("formName");
+    QTest::newRow("primary") << QStringLiteral("cmdPrimaryEval") << QStringLiteral("EMSResponse");
+    QTest::newRow("expanded") << QStringLiteral("cmdExpandedEval") << QStringLiteral("ExpandedEval");
+    QTest::newRow("job") << QStringLiteral("cmdJobEval") << QStringLiteral("JobMatch");
+    QTest::newRow("stress") << QStringLiteral("cmdStressEval") << QStringLiteral("StressReport");
+    QTest::newRow("operational") << QStringLiteral("cmdOperationalEval") << QStringLiteral("OperationalEval");
+}
+
+// Given a response form with its identifier keyed, Tab should take the focus
+// to each of its buttons (the blank questionnaire's too) in turn.
+void DesktopNavigationTest::tabReachesEveryButton()
+{
+    QFETCH(QString, menuButton);
+    QFETCH(QString, formName);
+    DesktopFixture desktop;
+    const std::string menuReference = "MainMenu." + menuButton.toStdString();
+    FormWindow* form
+        = desktop.open({"TitlePage.cmdMenu", menuReference.c_str()}, formName.toLatin1().constData());
+    QVERIFY(form);
+    QStringList buttons;
+    for (QPushButton* button : form->findChildren<QPushButton*>())
+        if (button->isVisible() && button->isEnabled())
+            buttons << button->objectName();
+    QVERIFY(!buttons.isEmpty());
+    // The identifier (or job title) first: the form keeps the focus in an empty one.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("123456789"));
+    QSet<QString> reached;
+    for (int step = 0; step < 200 && QApplication::activeWindow() == form; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (QWidget* focused = QApplication::focusWidget())
+            reached.insert(focused->objectName());
+    }
+    for (const QString& button : buttons)
+        QVERIFY2(reached.contains(button), qPrintable(button));
 }
 
 QTEST_MAIN(DesktopNavigationTest)

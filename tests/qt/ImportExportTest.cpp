@@ -74,6 +74,7 @@ void ImportExportTest::importShowsProgressAndSummary()
     QCOMPARE(linesOf(desktop.folder() + QStringLiteral("/sheets.refused.csv")), 2);
     const QStringList shown = OkMessage::takeShown();
     QCOMPARE(shown.size(), 1);
+    QCOMPARE(OkMessage::takeShownTitles(), QStringList {QStringLiteral("Import Answer Sheets")});
     QVERIFY2(shown[0].startsWith(QStringLiteral("39 imported, 0 skipped as already imported, 1 refused.")),
         qPrintable(shown[0]));
 }
@@ -88,6 +89,7 @@ void ImportExportTest::exportWritesWhereTheDialogSays()
     history.write("\"123456789\",\"C3L2I3P2\",\"C\",3,\"I\",3,4,2,\"03-15-2002\",\"JOHN DOE\",\"CLERK\"\r\n");
     history.close();
     const QString out = desktop.folder() + QStringLiteral("/out.csv");
+    FileChooser::setNextChoice(0);
     FileChooser::setNextAnswer(ChosenFile {QFile::encodeName(out).toStdString(), 0});
     auto* button = menu->findChild<QPushButton*>(QStringLiteral("cmdExportHistory"));
     QVERIFY(button);
@@ -95,6 +97,7 @@ void ImportExportTest::exportWritesWhereTheDialogSays()
     QCOMPARE(linesOf(out), 2);
     const QStringList shown = OkMessage::takeShown();
     QCOMPARE(shown.size(), 1);
+    QCOMPARE(OkMessage::takeShownTitles(), QStringList {QStringLiteral("Export History")});
     QVERIFY2(
         shown[0].startsWith(QStringLiteral("Exported 1 evaluation from History to ")), qPrintable(shown[0]));
 }

@@ -109,6 +109,8 @@ class QtPrinterTest : public QObject {
 private slots:
     void pagesOfAJob_data();
     void pagesOfAJob();
+    void lastPageFirstJobReadsInOrderInAPdf_data();
+    void lastPageFirstJobReadsInOrderInAPdf();
     void textStandsAtItsColumn();
     void overlongLinePrintsWholeInsideTheMargin();
     void jobsNeverOverwriteEachOther();
@@ -143,6 +145,46 @@ void QtPrinterTest::pagesOfAJob()
     const QStringList files = pdfsIn(dir.path());
     QCOMPARE(files.size(), 1);
     QCOMPARE(pageCount(dir.filePath(files.first())), pages);
+}
+
+void QtPrinterTest::lastPageFirstJobReadsInOrderInAPdf_data()
+{
+    QTest::addColumn<bool>("lastPageFirst");
+    QTest::addColumn<QString>("pages");
+    QTest::newRow("sent last page first") << true << QStringLiteral("page 1|page 2|page 3");
+    QTest::newRow("sent in order") << false << QStringLiteral("page 3|page 2|page 1");
+}
+
+// Given a job sent last page first (for a face-up printer), its PDF should
+// open on the first page, each page in the font it was printed in.
+void QtPrinterTest::lastPageFirstJobReadsInOrderInAPdf()
+{
+    QFETCH(bool, lastPageFirst);
+    QFETCH(QString, pages);
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext is not installed");
+    QTemporaryDir dir;
+    PdfPrinter pdf(dir.path());
+    pdf.printer.setFont("Andale Mono", 14);
+    pdf.printer.print(1, "page 3", true);
+    pdf.printer.newPage();
+    pdf.printer.setFont("Andale Mono", 10);
+    pdf.printer.print(1, "page 2", true);
+    pdf.printer.newPage();
+    pdf.printer.print(1, "page 1", true);
+    if (lastPageFirst)
+        pdf.printer.lastPageFirst();
+    QVERIFY(pdf.printer.endDocument());
+
+    QProcess run;
+    run.start(pdftotext, {QDir(dir.path()).filePath(pdfsIn(dir.path()).first()), QStringLiteral("-")});
+    QVERIFY(run.waitForFinished());
+    QStringList texts = QString::fromUtf8(run.readAllStandardOutput()).split(QLatin1Char('\f'));
+    for (QString& text : texts)
+        text = text.trimmed();
+    texts.removeAll(QString());
+    QCOMPARE(texts.join(QLatin1Char('|')), pages);
 }
 
 void QtPrinterTest::textStandsAtItsColumn()

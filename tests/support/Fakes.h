@@ -33,7 +33,8 @@ public:
     // Answers file dialogs from fileAnswers, first to last; none left: cancelled.
     std::optional<ChosenFile> chooseFile(const FileDialog& dialog) override
     {
-        events.push_back("dialog " + dialog.title);
+        events.push_back(
+            "dialog " + dialog.title + (dialog.suggestedName.empty() ? "" : " " + dialog.suggestedName));
         if (fileAnswers.empty())
             return std::nullopt;
         std::optional<ChosenFile> answer = fileAnswers.front();
@@ -46,11 +47,22 @@ public:
         return !(stopAt && done >= *stopAt);
     }
     void progressEnded() override { events.push_back("progress ended"); }
-    void messageWithFile(
-        const std::string& text, const std::string& path, const std::string& openCaption) override
+    // Answers questions from choiceAnswers, first to last; none left: cancelled.
+    std::optional<std::size_t> chooseOne(const Choice& choice) override
     {
-        message(text);
-        events.push_back("offer " + openCaption + " " + path);
+        events.push_back("question " + choice.title);
+        if (choiceAnswers.empty())
+            return std::nullopt;
+        const std::size_t answer = choiceAnswers.front();
+        choiceAnswers.erase(choiceAnswers.begin());
+        return answer;
+    }
+    void summary(const TaskSummary& summary) override
+    {
+        message(summary.text);
+        events.push_back("titled " + summary.title);
+        if (!summary.path.empty())
+            events.push_back("offer " + summary.openCaption + " " + summary.path);
     }
 
     int beeps() const;
@@ -60,6 +72,7 @@ public:
     bool ended = false;
     bool fontsInstalled = true;
     std::vector<std::optional<ChosenFile>> fileAnswers;
+    std::vector<std::size_t> choiceAnswers;
     std::vector<std::string> progressTexts;
     // The user stops a task once it has done this many steps.
     std::optional<std::size_t> stopAt;
@@ -81,6 +94,7 @@ public:
     {
         jobNames.push_back(subject + "|" + report);
     }
+    void lastPageFirst() override { ++lastPageFirstJobs; }
 
     // "chart CODE", or "chart CODE OTHERCODE" for a chart of two.
     void drawChart(const ProfileChart& chart, int column, int height) override;
@@ -96,6 +110,8 @@ public:
     std::vector<std::string> lines;
     // "SUBJECT|REPORT" for every job named, in order.
     std::vector<std::string> jobNames;
+    // How many jobs said they send their last page first.
+    int lastPageFirstJobs = 0;
     // Every job fails to reach the printer.
     bool failsJobs = false;
 };
