@@ -20,4 +20,11 @@ char32_t cp1252CodePoint(unsigned char byte);
 // The Windows-1252 byte of a code point, or nullopt.
 std::optional<unsigned char> cp1252Byte(char32_t codePoint);
 
+// The capital of a Windows-1252 letter that has one in the set (a → A,
+// à → À … þ → Þ, š → Š, œ → Œ, ž → Ž, ÿ → Ÿ); any other byte as it is (ß, µ
+// and ÷ among them). Every upper-casing in the program goes through here, so
+// a name reads the same on the form, in History and in the export.
+char upperCase(char c);
+std::string upperCase(std::string text);
+
 } // namespace tav

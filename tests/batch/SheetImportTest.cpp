@@ -131,7 +131,14 @@ namespace {
             RowCase {"FieldMissing", "123456789,A,B,1,2\r\n", "", "the row has 5 fields, the header 43"},
             RowCase {"UnclosedQuote", row("123456789", "\"A", "B"), "", "a quoted field is never closed"},
             RowCase {"NoWindows1252", row("123456789", "\xE4\xB8\xAD", "B"), "",
-                "the name holds a character that cannot be stored"}),
+                "the name holds a character that cannot be stored"},
+            // é, ü, œ, š, ž and ÿ take their capitals; ß has none.
+            RowCase {"AccentedLettersUpperCased",
+                row("h\xC3\xA9llo1234", "J\xC3\xBCrgen M\xC3\xBCller",
+                    "\xC5\x93uvre \xC5\xA1\xC5\xBE\xC3\xBF\xC3\x9F"),
+                "\"H\xC9LLO1234\",\"C3L2I3P2\",\"C\",3,\"I\",3,4,2,\"03-15-2002\",\"J\xDCRGEN M\xDCLLER\","
+                "\"\x8CUVRE \x8A\x8E\x9F\xDF\"\r\n",
+                ""}),
         [](const testing::TestParamInfo<RowCase>& info) { return info.param.name; });
 
     // Given files saved by spreadsheets, the same sheet should read alike: with
