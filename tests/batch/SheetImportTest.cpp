@@ -244,8 +244,24 @@ namespace {
         (void)sheets.next();
         EXPECT_TRUE(sheets.keepRefused("sheets.refused.csv"));
         EXPECT_EQ(files.files.count("sheets.refused.csv"), 0u);
-        EXPECT_EQ(refusedRowsPath("in/sheets.csv"), "in/sheets.refused.csv");
-        EXPECT_EQ(refusedRowsPath("a.b/sheets"), "a.b/sheets.refused.csv");
+    }
+
+    // Given a sheet file's path, its refused rows should go beside it, named
+    // after it without its extension; a leading dot starts a name, not an
+    // extension, with or without a folder before it.
+    TEST(SheetImportTest, RefusedRowsPathBesideTheSheets)
+    {
+        const std::pair<const char*, const char*> paths[] = {
+            {"sheets.csv", "sheets.refused.csv"},
+            {"in/sheets.csv", "in/sheets.refused.csv"},
+            {"a.b/sheets", "a.b/sheets.refused.csv"},
+            {".sheets", ".sheets.refused.csv"},
+            {"in/.sheets", "in/.sheets.refused.csv"},
+            {".sheets.csv", ".sheets.refused.csv"},
+            {"in/.sheets.csv", "in/.sheets.refused.csv"},
+        };
+        for (const auto& [sheets, refused] : paths)
+            EXPECT_EQ(refusedRowsPath(sheets), refused) << sheets;
     }
 
 } // namespace
