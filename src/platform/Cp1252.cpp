@@ -177,7 +177,7 @@ std::optional<std::string> utf8ToCp1252Lossy(std::string_view utf8)
     return out;
 }
 
-std::string cp1252ToUtf8(const std::string& cp1252)
+std::string cp1252ToUtf8(std::string_view cp1252)
 {
     std::string out;
     out.reserve(cp1252.size());

@@ -10,7 +10,7 @@ namespace tav {
 // Returns nullopt when the input holds a character (or, from UTF-8, a sequence)
 // that the other side cannot represent.
 std::optional<std::string> utf8ToCp1252(const std::string& utf8);
-std::string cp1252ToUtf8(const std::string& cp1252);
+std::string cp1252ToUtf8(std::string_view cp1252);
 // Well-formed UTF-8 as Windows-1252, a character it cannot hold as "?";
 // nullopt when the text is not well-formed UTF-8.
 std::optional<std::string> utf8ToCp1252Lossy(std::string_view utf8);
