@@ -14,6 +14,8 @@
 #   "A" listing            history_listing A        awk (bench/listing.awk)
 #   pattern listing        history_listing G3L*E2U* awk (bench/listing.awk)
 #   viewer on "A"          viewer_open A            (under 1 s, under 64 MB)
+#   headless "A" listing   tavolin --headless       awk (listing.awk), then
+#                                                   awk (viewer-lines.awk)
 #   standard report, PDF   tavolin --headless --pdf tavolin --headless (transcript)
 #   start-up               startup_window tavolin   startup_window minimal
 #
@@ -81,6 +83,13 @@ for run in $(seq "$runs"); do
         "$top/bench/listing.awk" "$pattern"
     measure listP-1k "$scratch/1k" "$bin/history_listing" "$pattern"
 
+    # The whole headless run: the forms list every record into REPORT and the
+    # transcript shows each of its lines; the floor writes the same lines
+    # and reads them back as "| " lines.
+    measure headlessA "$scratch/1m" "$build/tavolin" --headless "$top/bench/history-listing.script"
+    measure awkHeadlessA "$scratch/1m" sh -c 'awk -v PATTERN=A -f "$1/listing.awk" History >REPORT.awk &&
+        awk -f "$1/viewer-lines.awk" REPORT.awk' sh "$top/bench"
+
     measure viewer "$scratch/1m" "$bin/viewer_open" A
     grep -o 'viewer open [0-9.]* s' "$scratch/out.txt" | awk '{ print "viewer-open", $3, 0, 0 }' >>"$results"
     grep -o 'scroll step [0-9.]* ms' "$scratch/out.txt" | awk '{ print "viewer-scroll", $3 / 1000, 0, 0 }' \
@@ -134,6 +143,7 @@ awk -v runs="$runs" '
         row("identifier lookup", "lookup", "grep", "<= 1.0x grep -F -c")
         row("\"A\" listing", "listA", "awkA", "<= 1.0x awk")
         row("pattern listing", "listP", "awkP", "<= 0.5x awk")
+        row("headless \"A\" listing", "headlessA", "awkHeadlessA", "<= 1.5x awk writing and reading")
         row("standard report PDF", "pdf", "transcript", "<= 2.0x the transcript printer")
         row("start-up", "startup", "minimal", "<= 1.5x a minimal Qt window")
         printf "\n%-24s %9.3f s to open, %.2f ms a scroll step, %s peak  (target: under 1 s, under 64 MB)\n",

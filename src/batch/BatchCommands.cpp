@@ -184,7 +184,8 @@ namespace {
 
 } // namespace
 
-int runExport(bool expanded, const std::string& target, std::ostream& out, std::ostream& err)
+int runExport(
+    bool expanded, ExportFields fields, const std::string& target, std::ostream& out, std::ostream& err)
 {
     DiskFiles files;
     const std::string file = expanded ? ExpandedHistoryFile : HistoryFile;
@@ -193,7 +194,7 @@ int runExport(bool expanded, const std::string& target, std::ostream& out, std::
         err << "tavolin: cannot read " << file << " in this folder\n";
         return 2;
     }
-    const HistoryCsv csv = expanded ? expandedHistoryCsv(*content) : historyCsv(*content);
+    const HistoryCsv csv = expanded ? expandedHistoryCsv(*content, fields) : historyCsv(*content, fields);
     if (target.empty()) {
         out << csv.csv << std::flush;
         if (!out) {

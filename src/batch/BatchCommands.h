@@ -1,5 +1,7 @@
 #pragma once
 
+#include "batch/HistoryExport.h"
+
 #include <functional>
 #include <ostream>
 #include <string>
@@ -34,6 +36,7 @@ int runImport(
 
 // `tavolin export`: History (History2 when expanded) as CSV to the file
 // named, or to out when none is. Damaged lines are counted on err.
-int runExport(bool expanded, const std::string& target, std::ostream& out, std::ostream& err);
+int runExport(
+    bool expanded, ExportFields fields, const std::string& target, std::ostream& out, std::ostream& err);
 
 } // namespace tav

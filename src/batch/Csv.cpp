@@ -99,4 +99,11 @@ std::string csvLine(const std::vector<std::string>& fields)
     return line + "\r\n";
 }
 
+std::string formulaGuarded(std::string field)
+{
+    if (!field.empty() && std::string_view("=+-@\t\r").find(field.front()) != std::string_view::npos)
+        field.insert(0, 1, '\'');
+    return field;
+}
+
 } // namespace tav

@@ -43,4 +43,9 @@ std::optional<CsvText> csvText(std::string_view bytes);
 // holds a comma, a double quote, a line end, or blanks at either end.
 std::string csvLine(const std::vector<std::string>& fields);
 
+// A text field that a spreadsheet would run as a formula (it starts with =,
+// +, -, @, a tab or a carriage return) with a ' before it, which the
+// spreadsheet shows as text and hides; any other text as it is.
+std::string formulaGuarded(std::string field);
+
 } // namespace tav

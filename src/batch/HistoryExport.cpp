@@ -6,33 +6,43 @@
 #include "primary/HistoryRecord.h"
 
 namespace tav {
+namespace {
 
-HistoryCsv historyCsv(std::string_view history)
+    // A name or job title as the export writes it.
+    std::string freeText(const std::string& stored, ExportFields fields)
+    {
+        std::string text = cp1252ToUtf8(stored);
+        return fields == ExportFields::Guarded ? formulaGuarded(std::move(text)) : text;
+    }
+
+} // namespace
+
+HistoryCsv historyCsv(std::string_view history, ExportFields fields)
 {
     HistoryCsv out;
     out.csv = csvLine({"PersonId", "ClepCode", "GreatestLetter", "GreatestStrength", "SecondaryLetter",
         "SecondaryStrength", "DecisionMethod", "StaminaLevel", "EvaluationDate", "PersonName", "JobTitle"});
-    out.damaged = forEachHistoryRecord(history, [&out](const HistoryRecord& r) {
+    out.damaged = forEachHistoryRecord(history, [&out, fields](const HistoryRecord& r) {
         const Profile& p = r.profile;
         out.csv += csvLine({cp1252ToUtf8(r.PersonId), cp1252ToUtf8(p.ClepCode),
             cp1252ToUtf8(p.GreatestLetter), std::to_string(p.GreatestStrength),
             cp1252ToUtf8(p.SecondaryLetter), std::to_string(p.SecondaryStrength),
             std::to_string(p.DecisionMethod), std::to_string(p.StaminaLevel), cp1252ToUtf8(r.EvaluationDate),
-            cp1252ToUtf8(r.PersonName), cp1252ToUtf8(r.JobTitle)});
+            freeText(r.PersonName, fields), freeText(r.JobTitle, fields)});
         ++out.records;
     });
     return out;
 }
 
-HistoryCsv expandedHistoryCsv(std::string_view expandedHistory)
+HistoryCsv expandedHistoryCsv(std::string_view expandedHistory, ExportFields fields)
 {
     HistoryCsv out;
     out.csv = csvLine({"PersonId", "ExpandedCode", "ExpandedGreatest", "ExpandedSecondary", "EvaluationDate",
         "PersonName"});
-    out.damaged = forEachExpandedRecord(expandedHistory, [&out](const ExpandedRecord& r) {
+    out.damaged = forEachExpandedRecord(expandedHistory, [&out, fields](const ExpandedRecord& r) {
         out.csv += csvLine({cp1252ToUtf8(r.PersonId), cp1252ToUtf8(r.result.ExpandedCode),
             cp1252ToUtf8(r.result.ExpandedGreatest), cp1252ToUtf8(r.result.ExpandedSecondary),
-            cp1252ToUtf8(r.EvaluationDate), cp1252ToUtf8(r.PersonName)});
+            cp1252ToUtf8(r.EvaluationDate), freeText(r.PersonName, fields)});
         ++out.records;
     });
     return out;

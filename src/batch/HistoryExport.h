@@ -6,6 +6,10 @@
 
 namespace tav {
 
+// How names and job titles are written: guarded against a spreadsheet
+// running them as formulas (see formulaGuarded), or as stored.
+enum class ExportFields { Guarded, Raw };
+
 // A history file as CSV: a header row of the record's field names, then one
 // row per record, in UTF-8, numbers as numbers.
 struct HistoryCsv {
@@ -15,9 +19,9 @@ struct HistoryCsv {
 };
 
 // From the contents of History.
-HistoryCsv historyCsv(std::string_view history);
+HistoryCsv historyCsv(std::string_view history, ExportFields fields = ExportFields::Guarded);
 // From the contents of History2.
-HistoryCsv expandedHistoryCsv(std::string_view expandedHistory);
+HistoryCsv expandedHistoryCsv(std::string_view expandedHistory, ExportFields fields = ExportFields::Guarded);
 
 // "2 damaged lines of History were left out." (empty when none were).
 std::string damagedLinesNote(std::size_t damaged, const std::string& file);

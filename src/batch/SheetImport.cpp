@@ -106,9 +106,11 @@ Result SheetImport::keepRefused(const std::string& path) const
 
 std::string refusedRowsPath(const std::string& sheetsPath)
 {
+    // The file name's first character is never an extension's dot (".sheets").
     const std::size_t slash = sheetsPath.rfind('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
     const std::size_t dot = sheetsPath.rfind('.');
-    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+    const bool hasExtension = dot != std::string::npos && dot > nameStart;
     return (hasExtension ? sheetsPath.substr(0, dot) : sheetsPath) + ".refused.csv";
 }
 

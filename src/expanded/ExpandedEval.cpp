@@ -6,6 +6,7 @@
 #include "expanded/ExpandedRecord.h"
 #include "expanded/ExpandedScoring.h"
 #include "expanded/PrintExpanded.h"
+#include "platform/Cp1252.h"
 #include "platform/Files.h"
 #include "platform/LineBlocks.h"
 #include "platform/Ui.h"

@@ -62,9 +62,10 @@ void TranscriptUi::formActivated(Form& form)
 {
     if (auto* viewer = dynamic_cast<ScreenPrintBasic*>(&form)) {
         m_out << "viewer\n";
-        const ReportLines& lines = viewer->txtPrScr.lines();
-        for (std::size_t i = 0; i < lines.count(); ++i)
-            m_out << "| " << cp1252ToUtf8(lines.line(i)) << '\n';
+        // Every line at once, so read in blocks; the desktop viewer reads
+        // only the lines in sight.
+        viewer->txtPrScr.lines().forEachLine(
+            [this](std::string_view line) { m_out << "| " << cp1252ToUtf8(line) << '\n'; });
     }
 }
 

@@ -3,6 +3,7 @@
 #include "app/Navigation.h"
 #include "app/Program.h"
 #include "history/HistorySearch.h"
+#include "platform/Cp1252.h"
 #include "platform/Files.h"
 #include "platform/LineBlocks.h"
 #include "printform/ReportRun.h"

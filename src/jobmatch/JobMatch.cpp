@@ -4,6 +4,7 @@
 #include "app/Program.h"
 #include "jobmatch/JobProfile.h"
 #include "jobmatch/PrintJobReport.h"
+#include "platform/Cp1252.h"
 #include "platform/Files.h"
 #include "platform/Ui.h"
 #include "primary/HistoryRecord.h"

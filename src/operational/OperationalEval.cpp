@@ -5,6 +5,7 @@
 #include "operational/OperationalRecord.h"
 #include "operational/OperationalReport.h"
 #include "operational/PrintOperational.h"
+#include "platform/Cp1252.h"
 #include "platform/Files.h"
 #include "platform/LineBlocks.h"
 #include "platform/Ui.h"

@@ -72,6 +72,34 @@ std::optional<unsigned char> cp1252Byte(char32_t cp)
     return std::nullopt;
 }
 
+char upperCase(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 'a' && byte <= 'z')
+        return static_cast<char>(byte - 0x20);
+    // Latin-1's small letters à … þ sit 0x20 above their capitals; ÷ among
+    // them is no letter.
+    if (byte >= 0xE0 && byte <= 0xFE && byte != 0xF7)
+        return static_cast<char>(byte - 0x20);
+    switch (byte) {
+    case 0x9A: // š
+    case 0x9C: // œ
+    case 0x9E: // ž
+        return static_cast<char>(byte - 0x10);
+    case 0xFF: // ÿ
+        return static_cast<char>(0x9F);
+    default:
+        return c;
+    }
+}
+
+std::string upperCase(std::string text)
+{
+    for (char& c : text)
+        c = upperCase(c);
+    return text;
+}
+
 namespace {
 
     // The code point of the UTF-8 sequence at text[i], advancing i past it;
@@ -149,7 +177,7 @@ std::optional<std::string> utf8ToCp1252Lossy(std::string_view utf8)
     return out;
 }
 
-std::string cp1252ToUtf8(const std::string& cp1252)
+std::string cp1252ToUtf8(std::string_view cp1252)
 {
     std::string out;
     out.reserve(cp1252.size());

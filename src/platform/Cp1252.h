@@ -10,7 +10,7 @@ namespace tav {
 // Returns nullopt when the input holds a character (or, from UTF-8, a sequence)
 // that the other side cannot represent.
 std::optional<std::string> utf8ToCp1252(const std::string& utf8);
-std::string cp1252ToUtf8(const std::string& cp1252);
+std::string cp1252ToUtf8(std::string_view cp1252);
 // Well-formed UTF-8 as Windows-1252, a character it cannot hold as "?";
 // nullopt when the text is not well-formed UTF-8.
 std::optional<std::string> utf8ToCp1252Lossy(std::string_view utf8);
@@ -19,5 +19,12 @@ std::optional<std::string> utf8ToCp1252Lossy(std::string_view utf8);
 char32_t cp1252CodePoint(unsigned char byte);
 // The Windows-1252 byte of a code point, or nullopt.
 std::optional<unsigned char> cp1252Byte(char32_t codePoint);
+
+// The capital of a Windows-1252 letter that has one in the set (a → A,
+// à → À … þ → Þ, š → Š, œ → Œ, ž → Ž, ÿ → Ÿ); any other byte as it is (ß, µ
+// and ÷ among them). Every upper-casing in the program goes through here, so
+// a name reads the same on the form, in History and in the export.
+char upperCase(char c);
+std::string upperCase(std::string text);
 
 } // namespace tav

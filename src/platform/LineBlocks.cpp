@@ -9,7 +9,7 @@ namespace tav {
 
 FileBlocks::FileBlocks(std::unique_ptr<FileReader> file, std::size_t blockSize)
     : m_file(std::move(file))
-    , m_blockSize(std::max<std::size_t>(blockSize, 1))
+    , m_blockSize(std::clamp<std::size_t>(blockSize, 1, MaxLineLength))
 {
 }
 
@@ -63,6 +63,16 @@ void FileBlocks::skipRestOfLine()
     }
 }
 
+bool FileBlocks::firstLineOverlong(const char* firstEnd) const
+{
+    const char* data = m_data.get();
+    std::size_t length = firstEnd ? static_cast<std::size_t>(firstEnd - data) : m_size;
+    // A CR at the end may be the first half of the line end (and is, before a LF).
+    if (length > 0 && data[length - 1] == '\r')
+        --length;
+    return length > MaxLineLength;
+}
+
 std::string_view FileBlocks::next()
 {
     // What the last run handed out goes; a line not yet whole moves to the front.
@@ -72,13 +82,26 @@ std::string_view FileBlocks::next()
         m_handedOut = 0;
     }
     for (;;) {
-        if (const void* lastEnd = m_size > 0 ? ::memrchr(m_data.get(), '\n', m_size) : nullptr) {
+        // Bytes are added only while no line end is held, so only the first
+        // line can span blocks; every line after it lies within one block,
+        // which is never longer than MaxLineLength.
+        const auto* firstEnd
+            = m_size > 0 ? static_cast<const char*>(std::memchr(m_data.get(), '\n', m_size)) : nullptr;
+        if (firstLineOverlong(firstEnd)) {
+            if (!firstEnd) {
+                skipRestOfLine();
+                continue;
+            }
+            ++m_overlong;
+            const std::size_t after = static_cast<std::size_t>(firstEnd - m_data.get()) + 1;
+            std::memmove(m_data.get(), m_data.get() + after, m_size - after);
+            m_size -= after;
+            continue;
+        }
+        if (firstEnd) {
+            const void* lastEnd = ::memrchr(m_data.get(), '\n', m_size);
             m_handedOut = static_cast<std::size_t>(static_cast<const char*>(lastEnd) - m_data.get()) + 1;
             return {m_data.get(), m_handedOut};
-        }
-        if (m_size >= MaxLineLength) {
-            skipRestOfLine();
-            continue;
         }
         if (!fill()) {
             if (m_failed)

@@ -42,13 +42,15 @@ private:
 
 // A file read a block at a time: it holds a block or two, never the file, and
 // a line split between two blocks is joined. A line longer than a block grows
-// the buffer up to MaxLineLength; a longer one (no record is) is passed over
-// without being held, and counted.
+// the buffer; a line of up to MaxLineLength characters (its line end not
+// counted) is handed out, a longer one (no record is) is passed over without
+// being held, and counted, whatever the block size.
 class FileBlocks : public LineBlocks {
 public:
     static constexpr std::size_t DefaultBlockSize = std::size_t {1} << 18;
     static constexpr std::size_t MaxLineLength = std::size_t {1} << 20;
 
+    // A block size above MaxLineLength reads MaxLineLength at a time.
     explicit FileBlocks(std::unique_ptr<FileReader> file, std::size_t blockSize = DefaultBlockSize);
     ~FileBlocks() override;
     // nullptr when the file cannot be opened.
@@ -64,6 +66,9 @@ private:
     bool fill();
     // Drops bytes up to the next line end (the rest of an overlong line).
     void skipRestOfLine();
+    // Whether the first line held is longer than MaxLineLength, from the
+    // bytes held so far (the first line end among them at firstEnd, if any).
+    bool firstLineOverlong(const char* firstEnd) const;
 
     std::unique_ptr<FileReader> m_file;
     std::size_t m_blockSize;

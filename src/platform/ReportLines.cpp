@@ -1,6 +1,7 @@
 #include "platform/ReportLines.h"
 
 #include "platform/Files.h"
+#include "platform/LineBlocks.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,6 +11,22 @@ namespace tav {
 namespace {
 
     constexpr unsigned GroupBits = 16;
+
+    // The lines' open file, lent to a block reader that must not close it.
+    class LentReader : public FileReader {
+    public:
+        explicit LentReader(FileReader& file)
+            : m_file(file)
+        {
+        }
+        long long readAt(unsigned long long offset, char* buffer, std::size_t size) override
+        {
+            return m_file.readAt(offset, buffer, size);
+        }
+
+    private:
+        FileReader& m_file;
+    };
 
 } // namespace
 
@@ -93,13 +110,49 @@ std::string ReportLines::line(std::size_t index) const
     return text;
 }
 
+void ReportLines::forEachLine(const std::function<void(std::string_view)>& visit) const
+{
+    if (!m_file)
+        return;
+    // The block reader passes over a line longer than it hands out; such a
+    // line (no report of ours has one) is read alone, so that every line
+    // shows in its place.
+    const auto passedOver = [this](std::size_t index) {
+        std::uint64_t length = start(index + 1) - start(index);
+        if (length <= FileBlocks::MaxLineLength)
+            return false;
+        char end[2] = {};
+        m_file->readAt(start(index) + length - 2, end, 2);
+        if (end[1] == '\n')
+            length -= end[0] == '\r' ? 2 : 1;
+        else if (end[1] == '\r')
+            --length;
+        return length > FileBlocks::MaxLineLength;
+    };
+    std::size_t index = 0;
+    const auto showPassedOver = [&] {
+        for (; index < count() && passedOver(index); ++index)
+            visit(line(index));
+    };
+    FileBlocks blocks(std::make_unique<LentReader>(*m_file));
+    tav::forEachLine(blocks, [&](std::string_view text) {
+        showPassedOver();
+        if (index >= count())
+            return false;
+        visit(text.substr(0, MaxLineShown));
+        ++index;
+        return true;
+    });
+    showPassedOver();
+}
+
 std::string ReportLines::text() const
 {
     std::string all;
-    for (std::size_t i = 0; i < count(); ++i) {
-        all += line(i);
+    forEachLine([&all](std::string_view line) {
+        all += line;
         all += "\r\n";
-    }
+    });
     return all;
 }
 

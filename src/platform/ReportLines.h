@@ -3,8 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace tav {
 
@@ -29,6 +31,10 @@ public:
     // characters; empty when it cannot be read.
     std::string line(std::size_t index) const;
     static constexpr std::size_t MaxLineShown = std::size_t {1} << 16;
+    // Calls visit with every line in order, as line() gives it, reading the
+    // file a block at a time: for showing them all, where a read a line would
+    // cost a system call a line.
+    void forEachLine(const std::function<void(std::string_view)>& visit) const;
     // The length of the longest line, line end left out.
     std::size_t longest() const { return m_longest; }
     // Every line followed by CR LF, as one text (what a text box holding the

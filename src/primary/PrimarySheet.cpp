@@ -1,5 +1,6 @@
 #include "primary/PrimarySheet.h"
 
+#include "platform/Cp1252.h"
 #include "primary/PrimaryItems.h"
 #include "questionnaire/KeyFilters.h"
 

@@ -1,23 +1,17 @@
 #include "printform/ChartPage.h"
 
+#include "platform/Cp1252.h"
 #include "questionnaire/CodeReading.h"
 #include "questionnaire/ProfileWords.h"
 #include "textlib/TAVRoutines.h"
-
-#include <algorithm>
-#include <cctype>
 
 namespace tav {
 
 std::vector<std::string> profileInWords(const ChartedProfile& profile, bool named)
 {
     std::vector<std::string> words;
-    if (named) {
-        std::string legend = profile.legend;
-        std::transform(legend.begin(), legend.end(), legend.begin(),
-            [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-        words.push_back(legend);
-    }
+    if (named)
+        words.push_back(upperCase(profile.legend));
     words.push_back("CLEP RATING: " + spacedCode(profile.ClepCode));
     words.push_back("GREATEST CHARACTERISTIC: " + profile.GreatestLetter
         + "     SECONDARY CHARACTERISTIC: " + profile.SecondaryLetter);

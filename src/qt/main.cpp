@@ -42,7 +42,7 @@ int usage()
         << "usage: tavolin [--own-folder]\n"
            "       tavolin --headless SCRIPT [--today MM-DD-YYYY] [--pdf DIR | --print] [--no-report-font]\n"
            "       tavolin import SHEETS.csv [--pdf DIR] [--today MM-DD-YYYY] [--dry-run]\n"
-           "       tavolin export [--expanded] [OUT.csv]\n";
+           "       tavolin export [--expanded] [--raw] [OUT.csv]\n";
     return 2;
 }
 
@@ -93,17 +93,20 @@ int importCommand(int argc, char** argv, const std::string& dataDir)
 int exportCommand(int argc, char** argv)
 {
     bool expanded = false;
+    tav::ExportFields fields = tav::ExportFields::Guarded;
     std::string target;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--expanded")
             expanded = true;
+        else if (arg == "--raw")
+            fields = tav::ExportFields::Raw;
         else if (target.empty() && !arg.starts_with("--"))
             target = arg;
         else
             return usage();
     }
-    return tav::runExport(expanded, target, std::cout, std::cerr);
+    return tav::runExport(expanded, fields, target, std::cout, std::cerr);
 }
 
 } // namespace

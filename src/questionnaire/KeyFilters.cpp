@@ -1,6 +1,6 @@
 #include "questionnaire/KeyFilters.h"
 
-#include <cctype>
+#include "platform/Cp1252.h"
 
 namespace tav {
 
@@ -15,14 +15,7 @@ std::optional<char> identifierKey(char c)
 {
     if (!nameKey(c))
         return std::nullopt;
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-}
-
-std::string upperCase(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
+    return upperCase(c);
 }
 
 } // namespace tav

@@ -10,6 +10,4 @@ namespace tav {
 std::optional<char> identifierKey(char c);
 std::optional<char> nameKey(char c);
 
-std::string upperCase(std::string text);
-
 } // namespace tav

@@ -2,6 +2,7 @@
 
 #include "app/Navigation.h"
 #include "app/Program.h"
+#include "platform/Cp1252.h"
 #include "platform/Files.h"
 #include "platform/LineBlocks.h"
 #include "platform/Ui.h"

@@ -1,5 +1,7 @@
 #include "batch/HistoryExport.h"
 #include "batch/Csv.h"
+#include "expanded/ExpandedRecord.h"
+#include "primary/HistoryRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +48,54 @@ namespace {
         EXPECT_EQ(csv.damaged, 0u);
         EXPECT_EQ(historyCsv("").csv.substr(0, 9), "PersonId,");
     }
+
+    // A name or job title as stored, and as the export writes it by default:
+    // what a spreadsheet would run as a formula gets a leading '.
+    struct GuardCase {
+        const char* name;
+        std::string stored;
+        std::string guarded;
+    };
+
+    class ExportGuardTest : public testing::TestWithParam<GuardCase> { };
+
+    // Given a record whose name and job title start with the text of a row,
+    // the export should write them guarded in both histories, and as stored
+    // with ExportFields::Raw; the identifier and code are never touched.
+    TEST_P(ExportGuardTest, NameAndJobTitle)
+    {
+        const GuardCase& c = GetParam();
+        const Profile code {"C3L2I3P2", "C", 3, "I", 3, 4, 2};
+        const std::string history
+            = HistoryRecord {"-23456789", code, "03-15-2002", c.stored, c.stored + "X"}.encode();
+        const std::string expanded
+            = ExpandedRecord {"-23456789", {"C*L*E*P*", "C", ""}, "03-15-2002", c.stored}.encode();
+        const auto fields = [](const HistoryCsv& csv) {
+            const auto rows = parseCsv(csv.csv);
+            return rows.size() == 2 ? rows[1].fields : Fields {};
+        };
+        const Fields primary = fields(historyCsv(history));
+        ASSERT_EQ(primary.size(), 11u);
+        EXPECT_EQ(primary[0], "-23456789");
+        EXPECT_EQ(primary[9], c.guarded);
+        EXPECT_EQ(primary[10], c.guarded + "X");
+        EXPECT_EQ(fields(expandedHistoryCsv(expanded)).at(5), c.guarded);
+
+        const Fields raw = fields(historyCsv(history, ExportFields::Raw));
+        ASSERT_EQ(raw.size(), 11u);
+        EXPECT_EQ(raw[9], c.stored);
+        EXPECT_EQ(raw[10], c.stored + "X");
+        EXPECT_EQ(fields(expandedHistoryCsv(expanded, ExportFields::Raw)).at(5), c.stored);
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Rows, ExportGuardTest,
+        testing::Values(GuardCase {"Equals", "=SUM(A1:A9)", "'=SUM(A1:A9)"}, GuardCase {"Plus", "+1", "'+1"},
+            GuardCase {"Minus", "-2+3", "'-2+3"}, GuardCase {"At", "@SUM(A1)", "'@SUM(A1)"},
+            GuardCase {"Tab", "\t=1", "'\t=1"}, GuardCase {"CarriageReturn", "\r=1", "'\r=1"},
+            GuardCase {"InsideIsText", "DOE=JOHN-SMITH", "DOE=JOHN-SMITH"},
+            GuardCase {"LeadingBlank", " =1", " =1"}, GuardCase {"Quote", "'=1", "'=1"},
+            GuardCase {"Empty", "", ""}),
+        [](const testing::TestParamInfo<GuardCase>& info) { return info.param.name; });
 
 } // namespace
 } // namespace tav::test

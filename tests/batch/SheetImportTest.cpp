@@ -131,7 +131,14 @@ namespace {
             RowCase {"FieldMissing", "123456789,A,B,1,2\r\n", "", "the row has 5 fields, the header 43"},
             RowCase {"UnclosedQuote", row("123456789", "\"A", "B"), "", "a quoted field is never closed"},
             RowCase {"NoWindows1252", row("123456789", "\xE4\xB8\xAD", "B"), "",
-                "the name holds a character that cannot be stored"}),
+                "the name holds a character that cannot be stored"},
+            // é, ü, œ, š, ž and ÿ take their capitals; ß has none.
+            RowCase {"AccentedLettersUpperCased",
+                row("h\xC3\xA9llo1234", "J\xC3\xBCrgen M\xC3\xBCller",
+                    "\xC5\x93uvre \xC5\xA1\xC5\xBE\xC3\xBF\xC3\x9F"),
+                "\"H\xC9LLO1234\",\"C3L2I3P2\",\"C\",3,\"I\",3,4,2,\"03-15-2002\",\"J\xDCRGEN M\xDCLLER\","
+                "\"\x8CUVRE \x8A\x8E\x9F\xDF\"\r\n",
+                ""}),
         [](const testing::TestParamInfo<RowCase>& info) { return info.param.name; });
 
     // Given files saved by spreadsheets, the same sheet should read alike: with
@@ -237,8 +244,24 @@ namespace {
         (void)sheets.next();
         EXPECT_TRUE(sheets.keepRefused("sheets.refused.csv"));
         EXPECT_EQ(files.files.count("sheets.refused.csv"), 0u);
-        EXPECT_EQ(refusedRowsPath("in/sheets.csv"), "in/sheets.refused.csv");
-        EXPECT_EQ(refusedRowsPath("a.b/sheets"), "a.b/sheets.refused.csv");
+    }
+
+    // Given a sheet file's path, its refused rows should go beside it, named
+    // after it without its extension; a leading dot starts a name, not an
+    // extension, with or without a folder before it.
+    TEST(SheetImportTest, RefusedRowsPathBesideTheSheets)
+    {
+        const std::pair<const char*, const char*> paths[] = {
+            {"sheets.csv", "sheets.refused.csv"},
+            {"in/sheets.csv", "in/sheets.refused.csv"},
+            {"a.b/sheets", "a.b/sheets.refused.csv"},
+            {".sheets", ".sheets.refused.csv"},
+            {"in/.sheets", "in/.sheets.refused.csv"},
+            {".sheets.csv", ".sheets.refused.csv"},
+            {"in/.sheets.csv", "in/.sheets.refused.csv"},
+        };
+        for (const auto& [sheets, refused] : paths)
+            EXPECT_EQ(refusedRowsPath(sheets), refused) << sheets;
     }
 
 } // namespace

@@ -5,7 +5,8 @@
 # - --dry-run stores nothing; a file that cannot be read is status 2;
 # - an import killed halfway leaves only whole lines, and run again it
 #   stores the rest, nothing twice;
-# - an export read by Python's csv module gives History's fields back.
+# - an export read by Python's csv module gives History's fields back;
+#   a formula in a name is guarded, or written as stored with --raw.
 #   import-export.sh TAVOLIN MAKE-SHEETS
 set -u
 tavolin=$1
@@ -91,4 +92,12 @@ PY
 else
     echo "python3 is missing: the export was not read back by its csv module"
 fi
+
+# A name and job title a spreadsheet would run as formulas: guarded with a
+# leading ', or as stored with --raw.
+printf '"222222222","C3L2I3P2","C",3,"I",3,4,2,"03-15-2002","=1+2","@CLERK"\r\n' >>History
+"$tavolin" export 2>/dev/null | tail -n 1 | grep -q "^222222222,C3L2I3P2,C,3,I,3,4,2,03-15-2002,'=1+2,'@CLERK$(printf '\r')\$" ||
+    fail "a formula was exported unguarded"
+"$tavolin" export --raw 2>/dev/null | tail -n 1 | grep -q "^222222222,C3L2I3P2,C,3,I,3,4,2,03-15-2002,=1+2,@CLERK$(printf '\r')\$" ||
+    fail "--raw did not export the fields as stored"
 exit $failed

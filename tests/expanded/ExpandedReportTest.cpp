@@ -141,6 +141,8 @@ namespace {
                 {"~066", "~068", "~069", "~061", "~063"}},
             KeyCase {"StrengthOnePageNine", profile("C1L1E1U2", "L", "U"), 9,
                 {"~066", "~068", "~061", "~161", "~063"}},
+            KeyCase {"GreatestEPageNine", profile("G1S1E3P1", "E", "S"), 9, {"~066", "~070", "~061", "~064"}},
+            KeyCase {"GreatestPPageNine", profile("C1S1I1P3", "P", "G"), 9, {"~066", "~071", "~061", "~065"}},
             KeyCase {"StrengthTwoPageThree", profile("C2L1E1P1", "C", "G"), 3, {"~044", "~045", "~046"}},
             KeyCase {"StrengthThreePageThree", profile("C3L1E1P1", "C", "G"), 3, {"~044", "~046"}},
             KeyCase {"StrengthTwoPageFour", profile("G1S1E2P1", "E", "S"), 4, {"~050", "~051", "~054"}},

@@ -1,4 +1,5 @@
 #include "platform/ReportLines.h"
+#include "platform/LineBlocks.h"
 #include "support/Fakes.h"
 
 #include <gtest/gtest.h>
@@ -33,10 +34,39 @@ namespace {
             EXPECT_EQ(lines.line(Lines), "");
             // "    line " with five digits and six dashes.
             EXPECT_EQ(lines.longest(), 9u + 5u + 6u);
+            std::size_t visited = 0;
+            lines.forEachLine([&](std::string_view line) {
+                if (visited % 997 == 0 || visited + 1 == Lines) {
+                    EXPECT_EQ(line, numberedLine(visited));
+                }
+                ++visited;
+            });
+            EXPECT_EQ(visited, Lines);
         }
         EXPECT_EQ(ReportLines().count(), 0u);
         files.files["REPORT"] = "one\r\n\r\n";
         EXPECT_EQ(ReportLines(files.openReader("REPORT")).text(), "one\r\n\r\n");
+    }
+
+    // Given lines too long for the block reader among short ones, every line
+    // read in blocks should still come in its place, as line() gives it.
+    TEST(ReportLinesTest, EveryLineInBlocksInItsPlace)
+    {
+        const std::size_t longest = FileBlocks::MaxLineLength;
+        const std::vector<std::string> texts {"first", std::string(longest, 'x'),
+            std::string(longest + 1, 'y'), "", std::string(longest + 1, 'z'), "last"};
+        test::MemoryFiles files;
+        for (const std::string& text : texts)
+            files.files["REPORT"] += text + (text == "" ? "\n" : "\r\n");
+        ReportLines lines(files.openReader("REPORT"));
+        ASSERT_EQ(lines.count(), texts.size());
+        std::vector<std::string> visited;
+        lines.forEachLine([&](std::string_view line) { visited.emplace_back(line); });
+        ASSERT_EQ(visited.size(), texts.size());
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            EXPECT_EQ(visited[i], lines.line(i)) << i;
+            EXPECT_EQ(visited[i], texts[i].substr(0, ReportLines::MaxLineShown)) << i;
+        }
     }
 
 } // namespace

@@ -73,8 +73,14 @@ void AnswerEntryTest::identifierKeys_data()
     QTest::newRow("upper-cased") << QStringLiteral("ab1") << QStringLiteral("AB1") << 0;
     QTest::newRow("double quote refused") << QStringLiteral("a\"b") << QStringLiteral("AB") << 1;
     QTest::newRow("not in Windows-1252") << QString::fromUtf8("a\u0436b") << QStringLiteral("AB") << 1;
-    QTest::newRow("in Windows-1252") << QString::fromUtf8("\u00e9\u20ac") << QString::fromUtf8("\u00e9\u20ac")
+    QTest::newRow("in Windows-1252") << QString::fromUtf8("\u00e9\u20ac") << QString::fromUtf8("\u00c9\u20ac")
                                      << 0;
+    QTest::newRow("accented upper-cased") << QString::fromUtf8("\u00e0\u00e7\u00f0\u00f8\u00fe")
+                                          << QString::fromUtf8("\u00c0\u00c7\u00d0\u00d8\u00de") << 0;
+    QTest::newRow("capitals outside Latin-1") << QString::fromUtf8("\u0161\u0153\u017e\u00ff")
+                                              << QString::fromUtf8("\u0160\u0152\u017d\u0178") << 0;
+    QTest::newRow("no capital in Windows-1252")
+        << QString::fromUtf8("\u00df\u00b5\u00f7") << QString::fromUtf8("\u00df\u00b5\u00f7") << 0;
 }
 
 void AnswerEntryTest::identifierKeys()

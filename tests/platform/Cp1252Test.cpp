@@ -1,0 +1,29 @@
+#include "platform/Cp1252.h"
+
+#include <gtest/gtest.h>
+
+namespace tav {
+namespace {
+
+    // Given every byte, upperCase should give the capital of each small letter
+    // that has one in Windows-1252 and leave every other byte alone: ß, µ, ÷,
+    // ƒ, ª and º have no capital there.
+    TEST(Cp1252Test, UpperCaseTakesTheCapitalsTheSetHolds)
+    {
+        const std::string small = "abcdefghijklmnopqrstuvwxyz"
+                                  "\x9A\x9C\x9E\xE0\xE1\xE2\xE3\xE4\xE5\xE6\xE7\xE8\xE9\xEA\xEB\xEC\xED\xEE"
+                                  "\xEF\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF8\xF9\xFA\xFB\xFC\xFD\xFE\xFF";
+        const std::string capital = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                    "\x8A\x8C\x8E\xC0\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xC8\xC9\xCA\xCB\xCC\xCD\xCE"
+                                    "\xCF\xD0\xD1\xD2\xD3\xD4\xD5\xD6\xD8\xD9\xDA\xDB\xDC\xDD\xDE\x9F";
+        ASSERT_EQ(small.size(), capital.size());
+        for (int byte = 0; byte < 256; ++byte) {
+            const char c = static_cast<char>(byte);
+            const std::size_t at = small.find(c);
+            EXPECT_EQ(upperCase(c), at == std::string::npos ? c : capital[at]) << byte;
+        }
+        EXPECT_EQ(upperCase(std::string("J\xFCrgen Gro\xDF")), "J\xDCRGEN GRO\xDF");
+    }
+
+} // namespace
+} // namespace tav
