@@ -52,11 +52,8 @@ void TitlePage::activate()
     }
 
     for (auto [key, target] : {std::pair {"~158", &tav.WebAddress}, {"~161", &tav.CopyrightNotice},
-             {"~162", &tav.FooterText3}, {"~164", &tav.FooterText2}, {"~165", &tav.FooterText1}}) {
-        tav.CurrentKey = key;
-        tav.ReadSection();
-        *target = tav.CurrentText;
-    }
+             {"~162", &tav.FooterText3}, {"~164", &tav.FooterText2}, {"~165", &tav.FooterText1}})
+        *target = tav.readSection(key);
     lblCopyright.setCaption(tav.CopyrightNotice);
     lblWebsite.setCaption(tav.WebAddress);
 

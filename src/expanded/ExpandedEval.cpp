@@ -26,7 +26,7 @@ ExpandedEval::ExpandedEval(Program& program)
     // Identifiers are upper-cased as typed, so this changes nothing and starts
     // no second lookup; it stays for text that reached the box otherwise.
     answers.box(7).onFocusEnter = [this] { txtSSN.setText(upperCase(txtSSN.text())); };
-    answers.onFirstItem = [this] { this->program().tav().NewAnswers = 1; };
+    answers.onFirstItem = [this] { NewAnswers = 1; };
     answers.setAfterLast(cmdPrintReports);
     cmdPrintResponse.onClick = [this] { printBlankForm(); };
     cmdPrintReports.onClick = [this] { printReports(); };
@@ -42,10 +42,8 @@ ExpandedEval::ExpandedEval(Program& program)
 void ExpandedEval::activate()
 {
     Program& p = program();
-    // Back from a notice the answers on the form still count: they are
-    // scored unless they were stored already.
-    if (!returning())
-        p.tav().NewAnswers = 0;
+    // Back from a notice the answers on the form still count (NewAnswers is
+    // left as it is): they are scored unless they were stored already.
     setFocus(txtSSN);
     p.files().remove(WorkingRecordFile);
 }
@@ -70,14 +68,10 @@ void ExpandedEval::lookUpIdentifier()
 // which the report form falls back on where its working record falls short.
 void ExpandedEval::keepPerson(const HistoryRecord& found)
 {
-    TAVRoutines& tav = program().tav();
-    tav.PersonId = found.PersonId;
-    tav.PersonName = found.PersonName;
-    tav.ClepCode = found.profile.ClepCode;
-    tav.GreatestLetter = found.profile.GreatestLetter;
-    tav.GreatestStrength = found.profile.GreatestStrength;
-    tav.SecondaryLetter = found.profile.SecondaryLetter;
-    tav.SecondaryStrength = found.profile.SecondaryStrength;
+    const Profile& profile = found.profile;
+    program().tav().setPerson(found.PersonId, found.PersonName,
+        {profile.ClepCode, profile.GreatestLetter, profile.GreatestStrength, profile.SecondaryLetter,
+            profile.SecondaryStrength});
     txtName1.setText(found.PersonName);
 }
 
@@ -90,7 +84,7 @@ void ExpandedEval::printBlankForm()
 
 void ExpandedEval::printReports()
 {
-    if (program().tav().NewAnswers == 1)
+    if (NewAnswers == 1)
         score();
     else
         reprint();
@@ -136,7 +130,7 @@ void ExpandedEval::score()
     }
     // The answers are kept now: a press that follows reprints this record
     // rather than store the same evaluation twice.
-    p.tav().NewAnswers = 0;
+    NewAnswers = 0;
     showHandOver(found);
 }
 

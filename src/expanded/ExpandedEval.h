@@ -27,6 +27,10 @@ public:
     CommandButton cmdPrintResponse {*this, "cmdPrintResponse", captions::PrintBlankForm};
     CommandButton cmdExit {*this, "cmdExit", "&Main Menu"};
 
+    // 1 once item 1 was typed since the answers were last stored or cleared:
+    // the print button scores them rather than reprint the stored record.
+    int NewAnswers = 0;
+
 private:
     void lookUpIdentifier();
     void keepPerson(const HistoryRecord& found);

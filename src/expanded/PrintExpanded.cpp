@@ -10,7 +10,7 @@ namespace tav {
 
 PrintExpanded::PrintExpanded(Program& program)
     : Form(program, "PrintExpanded", "TAV  Print Expanded Reports")
-    , output(*this, program.tav(), OutputChoices::ScreenOrReverse)
+    , output(*this, OutputChoices::ScreenOrReverse)
 {
     txtNameFoundRept.setLocked(true);
     output.setPrintButton(cmdPrintReports);
@@ -60,21 +60,18 @@ void PrintExpanded::readWorkingRecord()
     tav.CloseAllFiles();
     // What the file lacks keeps the person the lookup found.
     Profile& profile = m_record.profile;
-    m_record.PersonId = tav.PersonId;
-    m_record.PersonName = tav.PersonName;
-    profile.ClepCode = tav.ClepCode;
-    profile.GreatestLetter = tav.GreatestLetter;
-    profile.GreatestStrength = tav.GreatestStrength;
-    profile.SecondaryLetter = tav.SecondaryLetter;
-    profile.SecondaryStrength = tav.SecondaryStrength;
+    const PersonProfile& held = tav.personProfile();
+    m_record.PersonId = tav.PersonId();
+    m_record.PersonName = tav.PersonName();
+    profile.ClepCode = held.ClepCode;
+    profile.GreatestLetter = held.GreatestLetter;
+    profile.GreatestStrength = held.GreatestStrength;
+    profile.SecondaryLetter = held.SecondaryLetter;
+    profile.SecondaryStrength = held.SecondaryStrength;
     m_record = ExpandedWorkingRecord::read(p.files().read(WorkingRecordFile).value_or(""), m_record);
-    tav.PersonId = m_record.PersonId;
-    tav.PersonName = m_record.PersonName;
-    tav.ClepCode = profile.ClepCode;
-    tav.GreatestLetter = profile.GreatestLetter;
-    tav.GreatestStrength = profile.GreatestStrength;
-    tav.SecondaryLetter = profile.SecondaryLetter;
-    tav.SecondaryStrength = profile.SecondaryStrength;
+    tav.setPerson(m_record.PersonId, m_record.PersonName,
+        {profile.ClepCode, profile.GreatestLetter, profile.GreatestStrength, profile.SecondaryLetter,
+            profile.SecondaryStrength});
 }
 
 ExpandedReports PrintExpanded::reports() const

@@ -42,8 +42,6 @@ HistoryReport::HistoryReport(Program& program)
         if (!txtDecision.text().empty())
             txtDecision.setText(upperCase(txtDecision.text()));
     };
-    chkPrintScreen.onClick
-        = [this] { this->program().tav().PrintToScreen = chkPrintScreen.checked() ? 1 : 0; };
     cmdPrintRpt.onClick = [this] { printListing(); };
     cmdMenu.setCancel(true);
     cmdMenu.onClick = [this] { toMainMenu(*this); };
@@ -75,7 +73,6 @@ void HistoryReport::activate()
     if (!returning())
         clearFields();
     setFocus(txtSSN);
-    program().tav().PrintToScreen = 1;
 }
 
 void HistoryReport::printListing()
@@ -116,7 +113,6 @@ void HistoryReport::printListing()
     }
 
     if (toScreen) {
-        tav.LineCount = 0;
         cmdPrintRpt.setCaption("&Print Report");
         (void)run.finish();
         return;

@@ -26,7 +26,6 @@ JobMatch::JobMatch(Program& program)
 {
     txtJobTitle.keyFilter = nameKey;
     answers.box(0).onFocusEnter = [this] { upperCaseTitle(); };
-    answers.onFirstItem = [this] { this->program().tav().NewAnswers = 1; };
     answers.setAfterLast(cmdPrintReports);
     cmdPrintReports.onFocusEnter = [this] { checkJobTitle(); };
     cmdPrintReports.onClick = [this] { printReports(); };
@@ -71,7 +70,6 @@ void JobMatch::printBlankForm()
     tav::printBlankForm(cmdPrintResponse, PrintBlankJobForm, tav, tav.PrimaryLibraryFile, [&tav] {
         tav.setFontSize(10);
         tav.blankLines(3);
-        tav.LineCount = 3;
         tav.section("~098");
     });
     setFocus(txtJobTitle);

@@ -25,7 +25,7 @@ void printJobPageHeading(TAVRoutines& tav, const std::string& page, const std::s
     tav.centredLine(today);
     tav.blankLines();
     // The blank line under the heading counts twice.
-    tav.LineCount += 1;
+    tav.countLines(1);
 }
 
 std::vector<std::string> jobBenefitKeys(const JobProfile& job)

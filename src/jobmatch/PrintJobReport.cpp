@@ -22,7 +22,7 @@ namespace {
 
 PrintJobReport::PrintJobReport(Program& program)
     : Form(program, "PrintJobReport", "TAV  Print Job Match Report")
-    , output(*this, program.tav(), OutputChoices::ScreenOrReverse, "Label24")
+    , output(*this, OutputChoices::ScreenOrReverse, "Label24")
 {
     lblPrintAnother.setVisible(false);
     output.setPrintButton(cmdPrintReports);

@@ -51,7 +51,6 @@ OperationalEval::OperationalEval(Program& program)
 void OperationalEval::activate()
 {
     Program& p = program();
-    p.tav().NewAnswers = 0;
     setFocus(txtSSN);
     p.files().remove(WorkingRecordFile);
 }
@@ -82,19 +81,17 @@ void OperationalEval::lookUpIdentifier()
         return;
     Program& p = program();
     TAVRoutines& tav = p.tav();
-    tav.PersonId = txtSSN.text().substr(0, 9);
     tav.CloseAllFiles();
     std::optional<HistoryRecord> found;
     // Unlike the other forms, the person's earliest record names him here.
     if (auto history = FileBlocks::open(p.files(), HistoryFile))
-        found = firstRecordOf(*history, tav.PersonId);
+        found = firstRecordOf(*history, txtSSN.text().substr(0, 9));
     if (!found) {
         p.showOver<NotFoundMain>(this);
         return;
     }
     txtName1.setText(found->PersonName);
-    tav.PersonName = found->PersonName;
-    tav.PersonId = found->PersonId;
+    tav.setPerson(found->PersonId, found->PersonName);
     setFocus(E1);
 }
 

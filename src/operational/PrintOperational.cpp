@@ -12,7 +12,7 @@ namespace tav {
 
 PrintOperational::PrintOperational(Program& program)
     : Form(program, "PrintOperational", "TAV  Print Operational Method Report")
-    , output(*this, program.tav(), OutputChoices::ScreenOnly)
+    , output(*this, OutputChoices::ScreenOnly)
 {
     txtNameFoundRept.setLocked(true);
     lblPrintAnother.setVisible(false);
@@ -34,15 +34,12 @@ void PrintOperational::activate()
     TAVRoutines& tav = p.tav();
     tav.TextLibrary = tav.SecondLibraryFile;
     output.reset();
-    tav.PersonId.clear();
-    tav.PersonName.clear();
     tav.CloseAllFiles();
     m_record.reset();
     if (auto content = p.files().read(OperationalWorkingFile))
         m_record = OperationalRecord::read(*content);
     const OperationalRecord shown = m_record.value_or(OperationalRecord {});
-    tav.PersonId = shown.PersonId;
-    tav.PersonName = shown.PersonName;
+    tav.setPerson(shown.PersonId, shown.PersonName);
     txtSSNRept.setText(shown.PersonId);
     txtNameFoundRept.setText(shown.PersonName);
     setFocus(cmdPrintReports);

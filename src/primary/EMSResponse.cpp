@@ -26,7 +26,7 @@ EMSResponse::EMSResponse(Program& program)
     txtName1.onFocusEnter = [this] { checkIdentifierLength(); };
     answers.box(0).onFocusEnter = [this] { upperCaseNames(); };
     cmdPrintReports.onFocusEnter = [this] { upperCaseNames(); };
-    answers.onFirstItem = [this] { this->program().tav().NewAnswers = 1; };
+    answers.onFirstItem = [this] { NewAnswers = 1; };
     answers.setAfterLast(cmdPrintReports);
     cmdPrintResponse.onClick = [this] { printBlankForm(); };
     cmdPrintReports.onClick = [this] { printReport(); };
@@ -45,7 +45,7 @@ void EMSResponse::activate()
     txtName1.setText("");
     txtJobTitle.setText("");
     answers.clear();
-    program().tav().NewAnswers = 0;
+    NewAnswers = 0;
     setFocus(txtSSN);
     program().files().remove(WorkingRecordFile);
 }
@@ -97,7 +97,7 @@ void EMSResponse::printBlankForm()
 
 void EMSResponse::printReport()
 {
-    if (program().tav().NewAnswers == 1)
+    if (NewAnswers == 1)
         score();
     else
         reprint();
@@ -172,7 +172,7 @@ void EMSResponse::store(const HistoryRecord& record)
     }
     // Only now are the answers on the form safely kept; a failed save leaves
     // them to be scored again.
-    p.tav().NewAnswers = 0;
+    NewAnswers = 0;
     p.moveTo<PrintBasicReports>(*this);
 }
 

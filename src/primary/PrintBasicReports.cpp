@@ -13,7 +13,7 @@ namespace tav {
 
 PrintBasicReports::PrintBasicReports(Program& program)
     : Form(program, "PrintBasicReports", "TAV  Print Standard Report")
-    , output(*this, program.tav(), OutputChoices::ScreenOrReverse)
+    , output(*this, OutputChoices::ScreenOrReverse)
 {
     txtNameFoundRept.setLocked(true);
     output.setPrintButton(cmdPrintReports);
@@ -53,8 +53,7 @@ void PrintBasicReports::activate()
     output.reset();
     tav.CloseAllFiles();
     WorkingRecord working = WorkingRecord::read(p.files().read(WorkingRecordFile).value_or(""));
-    tav.PersonId = working.PersonId;
-    tav.PersonName = working.PersonName;
+    tav.setPerson(working.PersonId, working.PersonName);
     txtSSNRept.setText(working.PersonId);
     txtNameFoundRept.setText(working.PersonName);
     chart.show({working.profile.charted()});

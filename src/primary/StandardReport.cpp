@@ -159,7 +159,7 @@ std::vector<std::string> performanceKeys(const ReportProfile& p)
 void printSummaryPage(TAVRoutines& tav, const ReportProfile& p, const std::string& today)
 {
     const WorkingRecord& r = p.record;
-    tav.LineCount = 0;
+    tav.countFromPageTop();
     tav.BeginReportPage();
     tav.centredLine("TAVOLIN EVALUATIVE REPORT");
     tav.centredLine("Produced by  " + tav.OrganisationName);

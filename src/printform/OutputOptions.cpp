@@ -1,7 +1,6 @@
 #include "printform/OutputOptions.h"
 
 #include "platform/Form.h"
-#include "textlib/TAVRoutines.h"
 
 namespace tav {
 namespace {
@@ -23,12 +22,11 @@ namespace {
 
 } // namespace
 
-OutputOptions::OutputOptions(Form& form, TAVRoutines& tav, OutputChoices choices, const std::string& noteName)
+OutputOptions::OutputOptions(Form& form, OutputChoices choices, const std::string& noteName)
     : chkReverseOrder(reverseBox(form, choices))
     , lblReverseOrder(reverseNote(form, choices, noteName))
     , chkPrScr(form, "chkPrScr", "Print to &Screen")
     , m_form(form)
-    , m_tav(tav)
 {
     if (chkReverseOrder) {
         chkReverseOrder->onClick = [this] {
@@ -40,14 +38,12 @@ OutputOptions::OutputOptions(Form& form, TAVRoutines& tav, OutputChoices choices
     chkPrScr.onClick = [this] {
         if (chkPrScr.checked() && chkReverseOrder)
             chkReverseOrder->setChecked(false);
-        m_tav.PrintToScreen = chkPrScr.checked() ? 1 : 0;
         focusPrintButton();
     };
 }
 
 void OutputOptions::reset()
 {
-    m_tav.PrintToScreen = 0;
     chkPrScr.setChecked(false);
 }
 

@@ -8,25 +8,22 @@
 
 namespace tav {
 
-class TAVRoutines;
-
 // Whether a print form offers "Print in Reverse Order" beside "Print to Screen".
 enum class OutputChoices { ScreenOnly, ScreenOrReverse };
 
 // The output choices of a print form: its "Print to Screen" box (chkPrScr),
 // and, where the form has them, "Print in Reverse Order" (chkReverseOrder,
 // ticked at first) with its note. The two exclude each other: ticking one
-// clears the other, since screen output is never in reverse. PrintToScreen
-// follows the screen box; a click on either box hands the focus to the form's
-// print button. The note is named lblReverseOrder unless the form names it.
+// clears the other, since screen output is never in reverse; the report run
+// takes its output from the boxes. A click on either box hands the focus to
+// the form's print button. The note is named lblReverseOrder unless the form names it.
 class OutputOptions {
 public:
-    OutputOptions(
-        Form& form, TAVRoutines& tav, OutputChoices choices, const std::string& noteName = "lblReverseOrder");
+    OutputOptions(Form& form, OutputChoices choices, const std::string& noteName = "lblReverseOrder");
 
     void setPrintButton(Control& button) { m_printButton = &button; }
-    // The state every print form opens with: the screen box clear and
-    // PrintToScreen 0 (reverse order is left as it stands).
+    // The state every print form opens with: the screen box clear (reverse
+    // order is left as it stands).
     void reset();
 
     ReportOutput output() const { return chkPrScr.checked() ? ReportOutput::Screen : ReportOutput::Printer; }
@@ -41,7 +38,6 @@ private:
     void focusPrintButton();
 
     Form& m_form;
-    TAVRoutines& m_tav;
     Control* m_printButton = nullptr;
 };
 

@@ -11,10 +11,7 @@ ReportRun::ReportRun(TAVRoutines& tav, ReportOutput output, const std::string& l
     : m_tav(tav)
     , m_report(std::move(report))
 {
-    m_tav.PrintToScreen = output == ReportOutput::Screen ? 1 : 0;
-    m_tav.LineCount = 0;
-    m_tav.TextLibrary = library;
-    m_tav.CloseAllFiles();
+    m_tav.startReport(output, library);
 }
 
 ReportRun::ReportRun(
@@ -32,15 +29,14 @@ ReportRun::~ReportRun()
 
 void ReportRun::setPerson(const std::string& id, const std::string& name)
 {
-    m_tav.PersonId = id;
-    m_tav.PersonName = name;
+    m_tav.setPerson(id, name);
     m_subject = name;
 }
 
 bool ReportRun::finish()
 {
     m_finished = true;
-    if (m_tav.PrintToScreen != 1)
+    if (m_tav.PrintToScreen() != 1)
         m_tav.nameJob(m_subject, m_report, m_lastPageFirst);
     return m_tav.FinishReport();
 }

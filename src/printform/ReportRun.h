@@ -1,5 +1,7 @@
 #pragma once
 
+#include "textlib/TAVRoutines.h"
+
 #include <functional>
 #include <string>
 #include <utility>
@@ -8,9 +10,6 @@ namespace tav {
 
 class CommandButton;
 class OutputOptions;
-class TAVRoutines;
-
-enum class ReportOutput { Printer, Screen };
 
 // One report from its first line to its end. Beginning it sets the output
 // state every report starts from (where the output goes, a fresh line count,
@@ -29,7 +28,8 @@ public:
     ReportRun(const ReportRun&) = delete;
     ReportRun& operator=(const ReportRun&) = delete;
 
-    // The person the page headings name; the job is named after the name.
+    // The person the page headings name (the program-wide person); the job
+    // is named after the name.
     void setPerson(const std::string& id, const std::string& name);
     // What the job is named after when it is no person's report (a job title).
     void setSubject(std::string subject) { m_subject = std::move(subject); }

@@ -22,7 +22,7 @@ namespace {
 
 PrintStress::PrintStress(Program& program)
     : Form(program, "PrintStress", "TAV  Print Stress Report")
-    , output(*this, program.tav(), OutputChoices::ScreenOnly)
+    , output(*this, OutputChoices::ScreenOnly)
 {
     txtNameFoundRept.setLocked(true);
     lblPrintAnother.setVisible(false);
@@ -79,7 +79,7 @@ void PrintStress::print()
     ReportRun run(tav, output, tav.PrimaryLibraryFile, "Stress");
     // The heading names the current person: the response form refuses to
     // write a record for anybody but the person it found.
-    run.setPerson(record->PersonId, tav.PersonName);
+    run.setPerson(record->PersonId, tav.PersonName());
     const auto heading
         = [&tav] { tav.PrintPageHeading("   TAV STRESS EVALUATION REPORT     page ", "Chart", "    "); };
     chart.printReport(tav, false, chartedProfiles(*record), heading,

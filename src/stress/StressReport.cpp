@@ -24,7 +24,6 @@ StressReport::StressReport(Program& program)
     txtName1.setLocked(true);
     txtName1.setGrey(true);
     answers.box(0).onFocusEnter = [this] { txtSSN.setText(upperCase(txtSSN.text())); };
-    answers.onFirstItem = [this] { this->program().tav().NewAnswers = 1; };
     answers.setAfterLast(cmdPrintReports);
     cmdPrintResponse.onClick = [this] { printBlankForm(); };
     cmdPrintReports.onClick = [this] { printReport(); };
@@ -57,8 +56,7 @@ void StressReport::lookUpIdentifier()
         return;
     }
     txtName1.setText(found->PersonName);
-    p.tav().PersonId = found->PersonId;
-    p.tav().PersonName = found->PersonName;
+    p.tav().setPerson(found->PersonId, found->PersonName);
     setFocus(answers.box(0));
 }
 

@@ -40,19 +40,56 @@ void TAVRoutines::CloseAllFiles()
     m_report.reset();
 }
 
+void TAVRoutines::startReport(ReportOutput output, const std::string& library)
+{
+    m_printToScreen = output == ReportOutput::Screen ? 1 : 0;
+    m_lineCount = 0;
+    TextLibrary = library;
+    CloseAllFiles();
+}
+
+void TAVRoutines::setPerson(const std::string& id, const std::string& name)
+{
+    m_personId = id;
+    m_personName = name;
+}
+
+void TAVRoutines::setPerson(const std::string& id, const std::string& name, const PersonProfile& profile)
+{
+    setPerson(id, name);
+    m_personProfile = profile;
+}
+
+void TAVRoutines::countFromPageTop()
+{
+    m_lineCount = 0;
+}
+
+void TAVRoutines::countLines(int lines)
+{
+    m_lineCount = static_cast<std::int16_t>(m_lineCount + lines);
+}
+
+std::string TAVRoutines::readSection(const std::string& key)
+{
+    m_currentKey = key;
+    ReadSection();
+    return m_currentText;
+}
+
 void TAVRoutines::ReadSection()
 {
     CloseAllFiles();
-    CurrentText.clear();
-    for (const std::string& body : m_libraries.section(TextLibrary, CurrentKey))
-        CurrentText += body;
+    m_currentText.clear();
+    for (const std::string& body : m_libraries.section(TextLibrary, m_currentKey))
+        m_currentText += body;
 }
 
 void TAVRoutines::PrintSection()
 {
     CloseAllFiles();
-    for (const std::string& body : m_libraries.section(TextLibrary, CurrentKey)) {
-        CurrentText = body;
+    for (const std::string& body : m_libraries.section(TextLibrary, m_currentKey)) {
+        m_currentText = body;
         OutputLine();
     }
     CloseAllFiles();
@@ -82,38 +119,38 @@ void TAVRoutines::writeScreenLine(int column, const std::string& text)
 
 void TAVRoutines::OutputLine()
 {
-    if (PrintToScreen == 1) {
-        if (CurrentText == "FF") {
+    if (m_printToScreen == 1) {
+        if (m_currentText == "FF") {
             writeScreenLine(ScreenIndent, std::string(70, '*'));
-            LineCount = 0;
+            m_lineCount = 0;
             return;
         }
         int column = ScreenIndent;
-        if (CenterNext == 1) {
-            CenterNext = 0;
-            column = centringColumn(ScreenCentre, CurrentText.size());
+        if (m_centerNext == 1) {
+            m_centerNext = 0;
+            column = centringColumn(ScreenCentre, m_currentText.size());
         }
-        writeScreenLine(column, CurrentText);
-        if (++LineCount > LinesPerPage - 1) {
+        writeScreenLine(column, m_currentText);
+        if (++m_lineCount > LinesPerPage - 1) {
             writeScreenLine(1, std::string(50, '*'));
-            LineCount = 0;
+            m_lineCount = 0;
         }
         return;
     }
 
     Printer& printer = m_ports.printer;
-    if (CurrentText == "FF") {
+    if (m_currentText == "FF") {
         printer.newPage();
-        LineCount = 0;
+        m_lineCount = 0;
         return;
     }
     int column = PrinterIndent;
-    if (CenterNext == 1) {
-        CenterNext = 0;
-        column = centringColumn(PrinterCentre, CurrentText.size());
+    if (m_centerNext == 1) {
+        m_centerNext = 0;
+        column = centringColumn(PrinterCentre, m_currentText.size());
     }
-    printer.print(column, CurrentText, true);
-    if (++LineCount > LinesPerPage - 1)
+    printer.print(column, m_currentText, true);
+    if (++m_lineCount > LinesPerPage - 1)
         turnFullPage();
 }
 
@@ -123,12 +160,12 @@ void TAVRoutines::turnFullPage()
     printer.newPage();
     for (int i = 0; i < 3; ++i)
         printer.print(1, " ", true);
-    LineCount = 3;
+    m_lineCount = 3;
 }
 
 void TAVRoutines::profileChart(const ProfileChart& chart)
 {
-    if (PrintToScreen == 1) {
+    if (m_printToScreen == 1) {
         const std::string indent(
             static_cast<std::size_t>(ScreenCentre - ScreenIndent) - ChartTextWidth / 2, ' ');
         for (const std::string& text : chartText(chart))
@@ -136,23 +173,23 @@ void TAVRoutines::profileChart(const ProfileChart& chart)
         return;
     }
     const int lines = chartPrintedLines(chart);
-    if (LineCount + lines > LinesPerPage)
+    if (m_lineCount + lines > LinesPerPage)
         turnFullPage();
     m_ports.printer.drawChart(chart, PrinterCentre - Printer::ChartColumns / 2, lines);
-    LineCount = static_cast<std::int16_t>(LineCount + lines);
-    if (LineCount > LinesPerPage - 1)
+    m_lineCount = static_cast<std::int16_t>(m_lineCount + lines);
+    if (m_lineCount > LinesPerPage - 1)
         turnFullPage();
 }
 
 void TAVRoutines::setFontSize(int size)
 {
-    if (PrintToScreen != 1)
+    if (m_printToScreen != 1)
         m_ports.printer.setFont(ReportFont, size);
 }
 
 void TAVRoutines::largeLine(const std::string& text)
 {
-    if (PrintToScreen == 1) {
+    if (m_printToScreen == 1) {
         line(std::string(29, ' ') + text);
         return;
     }
@@ -165,40 +202,41 @@ void TAVRoutines::largeLine(const std::string& text)
 
 void TAVRoutines::BeginReportPage()
 {
-    if (PrintToScreen == 1)
+    if (m_printToScreen == 1)
         return;
     Printer& printer = m_ports.printer;
     printer.setFont(ReportFont, 36);
     printer.print(1, std::string(8, ' '), true);
     printer.setFont(ReportFont, 10);
     line(std::string(8, ' '));
-    LineCount = 3;
+    m_lineCount = 3;
 }
 
 void TAVRoutines::PrintPageHeading(
     const std::string& title, const std::string& pageLabel, const std::string& gap)
 {
     BeginReportPage();
-    centredLine(PersonName + title + pageLabel);
+    centredLine(m_personName + title + pageLabel);
     centredLine("Produced by  " + OrganisationName);
-    centredLine("SSN/ID#: " + PersonId + gap + m_ports.clock.today());
-    LineCount = 4;
+    centredLine("SSN/ID#: " + m_personId + gap + m_ports.clock.today());
+    m_lineCount = 4;
     setFontSize(8);
     centredLine(std::string(22, ' ') + FinePrintText);
     setFontSize(10);
     blankLines();
-    LineCount += 1;
+    m_lineCount += 1;
 }
 
 bool TAVRoutines::FinishReport()
 {
     CloseAllFiles();
     m_reportStarted = false;
-    if (PrintToScreen != 1) {
+    if (m_printToScreen != 1) {
         const bool delivered = m_ports.printer.endDocument();
-        LineCount = 0;
+        m_lineCount = 0;
         return delivered;
     }
+    m_lineCount = 0;
     if (!m_reportError.empty()) {
         m_ports.ui.message(m_reportError);
         m_reportError.clear();
@@ -216,14 +254,14 @@ void TAVRoutines::nameJob(const std::string& subject, const std::string& report,
 
 void TAVRoutines::line(const std::string& text)
 {
-    CurrentText = text;
+    m_currentText = text;
     OutputLine();
 }
 
 void TAVRoutines::centredLine(const std::string& text)
 {
-    CenterNext = 1;
-    CurrentText = text;
+    m_centerNext = 1;
+    m_currentText = text;
     OutputLine();
 }
 
@@ -249,7 +287,7 @@ void TAVRoutines::managementFooter()
 
 void TAVRoutines::section(const std::string& key)
 {
-    CurrentKey = key;
+    m_currentKey = key;
     PrintSection();
 }
 

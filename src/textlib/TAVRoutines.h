@@ -16,6 +16,17 @@ class Printer;
 class Ui;
 struct ProfileChart;
 
+enum class ReportOutput { Printer, Screen };
+
+// The primary profile the program holds for the person being reported on.
+struct PersonProfile {
+    std::string ClepCode;
+    std::string GreatestLetter;
+    long GreatestStrength = 0;
+    std::string SecondaryLetter;
+    long SecondaryStrength = 0;
+};
+
 // What the report routines work with.
 struct ReportPorts {
     Files& files;
@@ -50,31 +61,35 @@ public:
 
     // The library that ReadSection and PrintSection read.
     std::string TextLibrary;
-    std::string CurrentKey;
-    std::string CurrentText;
-    std::int16_t CenterNext = 0;
-    std::int16_t LineCount = 0;
-    std::int16_t PrintToScreen = 0;
 
+    // The report state, read by anyone and changed only through the
+    // operations below: a report run starts it, the page routines count the
+    // lines, a lookup sets the person.
+    const std::string& CurrentKey() const { return m_currentKey; }
+    const std::string& CurrentText() const { return m_currentText; }
+    std::int16_t LineCount() const { return m_lineCount; }
+    std::int16_t PrintToScreen() const { return m_printToScreen; }
     // The person being reported on, and the primary profile that the
     // expanded lookup found for them.
-    std::string PersonId;
-    std::string PersonName;
-    std::string ClepCode;
-    std::string GreatestLetter;
-    long GreatestStrength = 0;
-    std::string SecondaryLetter;
-    long SecondaryStrength = 0;
+    const std::string& PersonId() const { return m_personId; }
+    const std::string& PersonName() const { return m_personName; }
+    const PersonProfile& personProfile() const { return m_personProfile; }
 
-    // 1 once item 1 of a response form was typed since it was last cleared.
-    int NewAnswers = 0;
+    // A report starts: its output, a fresh line count, the library its
+    // sections come from, no file left open.
+    void startReport(ReportOutput output, const std::string& library);
+    // The program-wide person, as a lookup or a hand-over fills it in; the
+    // first keeps the profile held.
+    void setPerson(const std::string& id, const std::string& name);
+    void setPerson(const std::string& id, const std::string& name, const PersonProfile& profile);
+    // The line count starts again at the top of a page.
+    void countFromPageTop();
+    // Counts lines the page holds beyond those printed (a blank line that
+    // takes the room of two).
+    void countLines(int lines);
+    // The body of section key, lines joined without breaks.
+    std::string readSection(const std::string& key);
 
-    // CurrentText := the body of section CurrentKey, lines joined without breaks.
-    void ReadSection();
-    // Each body line of section CurrentKey through OutputLine.
-    void PrintSection();
-    // CurrentText to the printer or the screen report, with paging.
-    void OutputLine();
     void BeginReportPage();
     void PrintPageHeading(const std::string& title, const std::string& pageLabel, const std::string& gap);
     // Ends the print job, or shows the screen report viewer. False when the
@@ -117,6 +132,21 @@ public:
     static constexpr int LinesPerPage = 69;
 
 private:
+    std::string m_currentKey;
+    std::string m_currentText;
+    std::int16_t m_centerNext = 0;
+    std::int16_t m_lineCount = 0;
+    std::int16_t m_printToScreen = 0;
+    std::string m_personId;
+    std::string m_personName;
+    PersonProfile m_personProfile;
+
+    // CurrentText := the body of section CurrentKey, lines joined without breaks.
+    void ReadSection();
+    // Each body line of section CurrentKey through OutputLine.
+    void PrintSection();
+    // CurrentText to the printer or the screen report, with paging.
+    void OutputLine();
     // The next page, its top lines blank, as a full page turns.
     void turnFullPage();
     void writeScreenLine(int column, const std::string& text);

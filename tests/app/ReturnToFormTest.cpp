@@ -152,7 +152,6 @@ namespace {
         EXPECT_EQ(t.program.activeForm(), &form);
         EXPECT_EQ(c.shownName(form), "BOB");
         EXPECT_EQ(output.chkPrScr.checked(), c.screenKept);
-        EXPECT_EQ(t.program.tav().PrintToScreen, c.screenKept ? 1 : 0);
         if (c.reverse) {
             EXPECT_EQ(output.chkReverseOrder->checked(), *c.reverse);
         }

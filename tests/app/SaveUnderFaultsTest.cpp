@@ -27,6 +27,16 @@
 namespace tav::test {
 namespace {
 
+    // Whether a form that scores still counts its answers as new.
+    bool newAnswersKept(const Form& form)
+    {
+        if (const auto* primary = dynamic_cast<const EMSResponse*>(&form))
+            return primary->NewAnswers == 1;
+        if (const auto* expanded = dynamic_cast<const ExpandedEval*>(&form))
+            return expanded->NewAnswers == 1;
+        return false;
+    }
+
     namespace fs = std::filesystem;
     enum class Call { Write, Fsync, Close, Rename };
     enum class Mode { Once, FromThenOn };
@@ -271,7 +281,7 @@ namespace {
                 return Outcome::Stored;
             if (after == before && ui.messages.size() == 1
                 && ui.messages.front().find("Nothing was stored") != std::string::npos
-                && activeName == formName && (!c.keepsNewAnswers || program.tav().NewAnswers == 1))
+                && activeName == formName && (!c.keepsNewAnswers || newAnswersKept(*program.activeForm())))
                 return Outcome::NothingStored;
             why = "before: " + describe(before) + "\nafter: " + describe(after) + "\nform=" + activeName
                 + " messages=" + std::to_string(ui.messages.size());

@@ -136,7 +136,7 @@ namespace {
     {
         t.type(form().txtSSN, "123456789");
         typeAnswers(WorkedExample);
-        t.program.tav().NewAnswers = 0;
+        form().NewAnswers = 0;
         press();
         EXPECT_EQ(file("History2"), JohnDoesRecord);
         EXPECT_EQ(active(), "PrintExpanded");
@@ -161,7 +161,7 @@ namespace {
             t2.type(eval.txtSSN, "123456789");
             for (std::size_t i = 0; i < WorkedExample.size(); ++i)
                 t2.type(eval.answers.box(static_cast<int>(i)), WorkedExample.substr(i, 1));
-            t2.program.tav().NewAnswers = 0;
+            eval.NewAnswers = 0;
             t2.program.handle([&] { eval.cmdPrintReports.click(); });
             if (appendFails) {
                 ASSERT_EQ(t2.ui.messages.size(), 1u);
@@ -311,7 +311,7 @@ namespace {
     // still go to the printer, from the second library.
     TEST_F(ExpandedEvalTest, BlankQuestionnaireGoesToThePrinter)
     {
-        t.program.tav().PrintToScreen = 1;
+        t.program.tav().startReport(ReportOutput::Screen, t.program.tav().TextLibrary);
         t.printer.lines.clear();
         t.program.handle([&] { form().cmdPrintResponse.click(); });
         EXPECT_EQ(t.printer.printed(),
@@ -331,10 +331,9 @@ namespace {
         t.files.files["History.tmp"] = "stale";
         t.program.handle([&] { form().pressKey(SpecialKey::Escape); });
         ASSERT_EQ(active(), "MainMenu");
-        t.program.tav().NewAnswers = 1;
         t.program.handle([&] { t.form<MainMenu>().cmdExpandedEval.click(); });
         EXPECT_EQ(file("History.tmp"), "(none)");
-        EXPECT_EQ(t.program.tav().NewAnswers, 0);
+        EXPECT_EQ(form().NewAnswers, 0);
         EXPECT_EQ(form().focused(), &form().txtSSN);
     }
 

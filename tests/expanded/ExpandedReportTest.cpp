@@ -24,7 +24,7 @@ namespace {
             : t("", keyEchoLibrary("second"))
         {
             t.start();
-            tav().PrintToScreen = 1;
+            tav().startReport(ReportOutput::Screen, tav().TextLibrary);
         }
         TAVRoutines& tav() { return t.program.tav(); }
         std::string report()

@@ -22,7 +22,8 @@ namespace {
         {
             t.start();
             t.files.files["History.tmp"] = JohnDoe.encode();
-            t.program.tav().PrintToScreen = 1; // left on by an earlier report
+            t.program.tav().startReport(
+                ReportOutput::Screen, t.program.tav().TextLibrary); // left on by an earlier report
             t.program.show<PrintExpanded>();
             t.printer.lines.clear();
         }
@@ -61,7 +62,6 @@ namespace {
         EXPECT_TRUE(f.optPrintAll.selected());
         EXPECT_TRUE(f.output.chkReverseOrder->checked());
         EXPECT_FALSE(f.output.chkPrScr.checked());
-        EXPECT_EQ(t.program.tav().PrintToScreen, 0);
         EXPECT_EQ(f.focused(), &f.cmdPrintReports);
     }
 
@@ -76,7 +76,6 @@ namespace {
         EXPECT_EQ(f.focused(), &f.cmdPrintReports);
         click(f.output.chkPrScr);
         EXPECT_FALSE(f.output.chkReverseOrder->checked());
-        EXPECT_EQ(t.program.tav().PrintToScreen, 1);
         EXPECT_EQ(f.focused(), &f.cmdPrintReports);
     }
 

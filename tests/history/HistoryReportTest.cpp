@@ -142,7 +142,7 @@ namespace {
         EXPECT_EQ(form.txtSecondary.text(), "I");
         EXPECT_EQ(form.txtDecision.text(), "2");
         EXPECT_EQ(form.txtStamina.text(), "3");
-        EXPECT_EQ(t.program.tav().LineCount, 0);
+        EXPECT_EQ(t.program.tav().LineCount(), 0);
     }
 
     TEST(HistoryReportTest, ListingEndsBySayingHowManyLinesWereSkipped)
@@ -182,7 +182,6 @@ namespace {
         TestProgram t {"~001\nx\n"};
         HistoryReport& form = openHistoryReport(t, SixRecords);
         form.chkPrintScreen.click();
-        EXPECT_EQ(t.program.tav().PrintToScreen, 0);
         form.txtSSN.setText("111111111");
         form.txtCLEP.setText("x");
         form.txtStamina.setText("3");
@@ -214,16 +213,14 @@ namespace {
         EXPECT_EQ(form.cmdPrintRpt.caption(), "&Print Report");
         EXPECT_EQ(t.program.findForm("ScreenPrintBasic"), nullptr);
         EXPECT_EQ(t.files.files.count("REPORT"), 0u);
-        EXPECT_EQ(t.program.tav().LineCount, 0);
+        EXPECT_EQ(t.program.tav().LineCount(), 0);
     }
 
     // Given keys typed as a user would, the focus should move on as each box fills.
     TEST(HistoryReportTest, FocusMovesOnAsTheBoxesFill)
     {
         TestProgram t {"~001\nx\n"};
-        t.program.tav().PrintToScreen = 0;
         HistoryReport& form = openHistoryReport(t, SixRecords);
-        EXPECT_EQ(t.program.tav().PrintToScreen, 1);
         EXPECT_TRUE(form.chkPrintScreen.checked());
         EXPECT_EQ(form.focused(), &form.txtSSN);
 

@@ -57,13 +57,11 @@ namespace {
         t.type(form().answers.box(0), ExampleSheet.substr(0, 1));
         EXPECT_EQ(form().txtJobTitle.text(), "SALES MANAGER"); // on entering item 1
         t.type(form().answers.box(1), ExampleSheet.substr(1));
-        EXPECT_EQ(t.program.tav().NewAnswers, 1);
         EXPECT_EQ(form().focused(), &form().cmdPrintReports);
         click(form().cmdPrintReports);
         EXPECT_EQ(jobFile(), "\"C3L2I3P2\",\"C\",3,\"I\",3,4,2,\"SALES MANAGER\"\r\n");
         EXPECT_EQ(t.program.activeForm()->name(), "PrintJobReport");
         EXPECT_EQ(t.program.findForm("JobMatch"), nullptr);
-        EXPECT_EQ(t.program.tav().NewAnswers, 1);
         EXPECT_TRUE(t.ui.messages.empty());
     }
 
@@ -220,7 +218,7 @@ namespace {
     // should still go to the printer: three blank lines, then its section.
     TEST_F(JobMatchTest, BlankQuestionnaireGoesToThePrinter)
     {
-        t.program.tav().PrintToScreen = 1;
+        t.program.tav().startReport(ReportOutput::Screen, t.program.tav().TextLibrary);
         t.printer.lines.clear();
         click(form().cmdPrintResponse);
         EXPECT_EQ(t.printer.lines,
@@ -228,7 +226,7 @@ namespace {
                 "font Andale Mono 10", "line 17 ", "line 17 ", "line 17 ", "line 17 JOB FORM", "end"}));
         EXPECT_EQ(form().cmdPrintResponse.caption(), "Click to print additional");
         EXPECT_EQ(form().focused(), &form().txtJobTitle);
-        EXPECT_EQ(t.program.tav().LineCount, 0);
+        EXPECT_EQ(t.program.tav().LineCount(), 0);
 
         t.printer.failsJobs = true;
         click(form().cmdPrintResponse);

@@ -59,15 +59,14 @@ namespace {
         {
             t.start();
             // A name left by an earlier person's report must not reach the job's heading.
-            t.program.tav().PersonName = "JOHN DOE";
+            t.program.tav().setPerson("", "JOHN DOE");
             t.printer.lines.clear();
         }
         // The state a report run starts the report from.
         TAVRoutines& begin(int printToScreen)
         {
             TAVRoutines& tav = t.program.tav();
-            tav.PrintToScreen = static_cast<std::int16_t>(printToScreen);
-            tav.LineCount = 0;
+            tav.startReport(printToScreen ? ReportOutput::Screen : ReportOutput::Printer, tav.TextLibrary);
             tav.TextLibrary = tav.PrimaryLibraryFile;
             return tav;
         }

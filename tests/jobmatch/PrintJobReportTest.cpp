@@ -49,7 +49,6 @@ namespace {
         EXPECT_EQ(form().Label1.caption(), "SALES MANAGER");
         EXPECT_TRUE(form().output.chkReverseOrder->checked());
         EXPECT_FALSE(form().output.chkPrScr.checked());
-        EXPECT_EQ(t.program.tav().PrintToScreen, 0);
         EXPECT_EQ(form().focused(), &form().cmdPrintReports);
         EXPECT_FALSE(form().lblPrintAnother.visible());
         auto* note = dynamic_cast<Label*>(form().find("Label24"));
@@ -62,7 +61,7 @@ namespace {
     // prints the whole report again.
     TEST_F(PrintJobReportTest, PrintsJobPageFirstToThePrinter)
     {
-        t.program.tav().PersonName = "JOHN DOE"; // left by a person's report
+        t.program.tav().setPerson("", "JOHN DOE"); // left by a person's report
         click(form().cmdPrintReports);
         const std::vector<std::string> first = t.printer.lines;
         ASSERT_FALSE(first.empty());
@@ -98,7 +97,6 @@ namespace {
     {
         click(form().output.chkPrScr);
         EXPECT_FALSE(form().output.chkReverseOrder->checked());
-        EXPECT_EQ(t.program.tav().PrintToScreen, 1);
         click(form().cmdPrintReports);
         EXPECT_TRUE(t.printer.lines.empty());
         EXPECT_EQ(t.program.activeForm()->name(), "ScreenPrintBasic");

@@ -45,7 +45,6 @@ namespace {
         EXPECT_EQ(f.lblName.caption(), "Job Name/code:");
         EXPECT_TRUE(f.txtSSN.visible());
         EXPECT_EQ(f.focused(), &f.txtSSN);
-        EXPECT_EQ(t.program.tav().NewAnswers, 0);
         auto* question2 = dynamic_cast<Label*>(f.find("lblE2"));
         auto* question10 = dynamic_cast<Label*>(f.find("lblE0"));
         ASSERT_TRUE(question2 && question10);
@@ -57,14 +56,12 @@ namespace {
             EXPECT_EQ(f.answers.box(item).maxLength(), 1) << f.answers.box(item).name();
     }
 
-    TEST_F(OperationalEvalTest, ActivationDeletesTheWorkingRecordAndClearsNewAnswers)
+    TEST_F(OperationalEvalTest, ActivationDeletesTheWorkingRecord)
     {
         t.files.files["History.tmp"] = "stale";
-        t.program.tav().NewAnswers = 1;
         form().cmdExit.click();
         t.form<MainMenu>().cmdOperationalEval.click();
         EXPECT_EQ(t.files.files.count("History.tmp"), 0u);
-        EXPECT_EQ(t.program.tav().NewAnswers, 0);
     }
 
     // Given the job option, the identifier goes and the name's label follows;
@@ -93,8 +90,8 @@ namespace {
         t.type(form().txtSSN, "9");
         EXPECT_EQ(form().txtName1.text(), "JOHN SMITH");
         EXPECT_EQ(form().focused(), &form().E1);
-        EXPECT_EQ(t.program.tav().PersonId, "123456789");
-        EXPECT_EQ(t.program.tav().PersonName, "JOHN SMITH");
+        EXPECT_EQ(t.program.tav().PersonId(), "123456789");
+        EXPECT_EQ(t.program.tav().PersonName(), "JOHN SMITH");
         EXPECT_TRUE(t.ui.messages.empty());
     }
 
@@ -211,7 +208,7 @@ namespace {
     TEST_F(OperationalEvalTest, BlankQuestionnaireGoesToThePrinter)
     {
         auto& f = form();
-        t.program.tav().PrintToScreen = 1;
+        t.program.tav().startReport(ReportOutput::Screen, t.program.tav().TextLibrary);
         t.printer.lines.clear();
         f.click(f.cmdPrintResponse);
         EXPECT_EQ(t.printer.lines,

@@ -20,7 +20,7 @@ namespace {
         }
         bool endDocument() override
         {
-            linesAtEnd = m_tav->LineCount;
+            linesAtEnd = m_tav->LineCount();
             return true;
         }
         int linesAtEnd = -1;

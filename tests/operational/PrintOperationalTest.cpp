@@ -20,9 +20,9 @@ namespace {
         PrintOperational& open()
         {
             TAVRoutines& tav = t.program.tav();
-            tav.PrintToScreen = 1;
+            tav.startReport(ReportOutput::Screen, tav.TextLibrary);
             tav.TextLibrary = tav.PrimaryLibraryFile;
-            tav.PersonName = "SOMEONE ELSE";
+            tav.setPerson("", "SOMEONE ELSE");
             PrintOperational& form = t.program.show<PrintOperational>();
             t.printer.lines.clear();
             return form;
@@ -50,10 +50,9 @@ namespace {
         EXPECT_EQ(f.caption(), "TAV  Print Operational Method Report");
         EXPECT_TRUE(f.hasCloseBox());
         EXPECT_EQ(tav.TextLibrary, tav.SecondLibraryFile);
-        EXPECT_EQ(tav.PrintToScreen, 0);
         EXPECT_FALSE(f.output.chkPrScr.checked());
-        EXPECT_EQ(tav.PersonId, "123456789");
-        EXPECT_EQ(tav.PersonName, "JOHN DOE");
+        EXPECT_EQ(tav.PersonId(), "123456789");
+        EXPECT_EQ(tav.PersonName(), "JOHN DOE");
         EXPECT_EQ(f.txtSSNRept.text(), "123456789");
         EXPECT_EQ(f.txtNameFoundRept.text(), "JOHN DOE");
         EXPECT_TRUE(f.txtNameFoundRept.locked());
@@ -111,7 +110,7 @@ namespace {
         t.files.files.erase("Tempfile.dat");
         auto& f = open();
         EXPECT_EQ(f.txtSSNRept.text(), "");
-        EXPECT_EQ(t.program.tav().PersonName, "");
+        EXPECT_EQ(t.program.tav().PersonName(), "");
         f.click(f.cmdPrintReports);
         ASSERT_EQ(t.ui.messages.size(), 1u);
         EXPECT_NE(t.ui.messages[0].find("Tempfile.dat is missing"), std::string::npos);

@@ -110,7 +110,7 @@ namespace {
         ASSERT_EQ(t.ui.messages.size(), 1u);
         EXPECT_EQ(t.ui.messages[0].substr(0, 40), "SSN/ID must be 9 characters  in length. ");
         EXPECT_EQ(form().focused(), &form().txtSSN);
-        EXPECT_EQ(t.program.tav().NewAnswers, 1);
+        EXPECT_EQ(form().NewAnswers, 1);
         // Corrected, the same answers are scored, not an old evaluation reprinted.
         t.type(form().txtSSN, "9");
         form().cmdPrintReports.click();
@@ -202,7 +202,7 @@ namespace {
             EXPECT_NE(t.ui.messages.back().find("Nothing was stored"), std::string::npos);
             EXPECT_EQ(history(), "");
             EXPECT_EQ(t.program.activeForm()->name(), "EMSResponse");
-            EXPECT_EQ(t.program.tav().NewAnswers, 1);
+            EXPECT_EQ(form().NewAnswers, 1);
         }
     }
 
@@ -212,12 +212,12 @@ namespace {
         t.form<EMSResponse>().cmdExit.click();
         t.form<MainMenu>().cmdPrimaryEval.click();
         EXPECT_EQ(t.files.files.count("History.tmp"), 0u);
-        EXPECT_EQ(t.program.tav().NewAnswers, 0);
+        EXPECT_EQ(form().NewAnswers, 0);
     }
 
     TEST_F(EMSResponseTest, BlankQuestionnaireGoesToThePrinter)
     {
-        t.program.tav().PrintToScreen = 1;
+        t.program.tav().startReport(ReportOutput::Screen, t.program.tav().TextLibrary);
         t.printer.lines.clear();
         form().cmdPrintResponse.click();
         EXPECT_EQ(t.printer.lines,

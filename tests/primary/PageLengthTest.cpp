@@ -24,7 +24,7 @@ namespace {
         ASSERT_GT(builtLibrary("Tavolin1.lib").size(), 10000u) << "the built primary library is missing";
         TAVRoutines& tav = program.tav();
         tav.TextLibrary = std::string(TAV_BUILD_DATA) + "/Tavolin1.lib";
-        tav.PrintToScreen = 0;
+        tav.startReport(ReportOutput::Printer, tav.TextLibrary);
 
         // Strengths matter to page 3 (every digit) and page 4 (equal neighbours).
         std::vector<std::array<int, 4>> allStrengths;

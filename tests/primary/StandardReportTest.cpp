@@ -61,10 +61,8 @@ namespace {
         auto& f = form();
         f.output.chkPrScr.click();
         EXPECT_FALSE(f.output.chkReverseOrder->checked());
-        EXPECT_EQ(t.program.tav().PrintToScreen, 1);
         f.output.chkReverseOrder->click();
         EXPECT_FALSE(f.output.chkPrScr.checked());
-        EXPECT_EQ(t.program.tav().PrintToScreen, 0);
         f.STAT.click();
         EXPECT_FALSE(f.output.chkReverseOrder->checked());
         f.output.chkReverseOrder->click();

@@ -56,8 +56,8 @@ namespace {
             measuring.tav().BeginReportPage();
             measuring.tav().section(form.key);
             EXPECT_TRUE(measuring.printer.pages.empty()) << form.name << " questionnaire broke by itself";
-            EXPECT_LE(measuring.tav().LineCount, 68) << form.name;
-            std::cout << form.name << " questionnaire: " << measuring.tav().LineCount
+            EXPECT_LE(measuring.tav().LineCount(), 68) << form.name;
+            std::cout << form.name << " questionnaire: " << measuring.tav().LineCount()
                       << " of 68 counted lines\n";
         }
     }

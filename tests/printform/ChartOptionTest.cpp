@@ -37,7 +37,7 @@ namespace {
     {
         TestProgram t {keyEchoLibrary("primary"), keyEchoLibrary("second", "2")};
         t.start();
-        t.program.tav().PersonName = "JOHN DOE";
+        t.program.tav().setPerson("", "JOHN DOE");
         t.files.files[file] = content;
         F& form = t.program.show<F>();
         EXPECT_FALSE(form.chart.chkProfileChart.checked()) << "the box opens clear";

@@ -26,9 +26,8 @@ namespace {
         t.start();
         t.printer.lines.clear();
         TAVRoutines& tav = t.program.tav();
-        tav.PersonId = "123456789";
-        tav.PersonName = "JOHN DOE";
-        tav.PrintToScreen = 1;
+        tav.setPerson("123456789", "JOHN DOE");
+        tav.startReport(ReportOutput::Screen, tav.TextLibrary);
         printChartPage(tav, {OwnProfile}, [&tav] { standardHeading(tav); });
         tav.CloseAllFiles();
         expectGolden("printform/chart-page-screen.txt", t.files.files["REPORT"]);
@@ -41,7 +40,7 @@ namespace {
     {
         MeasuringProgram m {""};
         m.program.start();
-        m.tav().PrintToScreen = 0;
+        m.tav().startReport(ReportOutput::Printer, m.tav().TextLibrary);
         printChartPage(m.tav(), {OwnProfile, OthersProfile}, [&m] { standardHeading(m.tav()); });
         ASSERT_EQ(m.printer.pages.size(), 1u);
         EXPECT_LE(m.printer.pages[0], TAVRoutines::LinesPerPage);
@@ -70,11 +69,11 @@ namespace {
         };
         for (const auto& c : cases) {
             t.printer.lines.clear();
-            tav.PrintToScreen = 0;
-            tav.LineCount = static_cast<std::int16_t>(c.lineCount);
+            tav.startReport(ReportOutput::Printer, tav.TextLibrary);
+            tav.countLines(c.lineCount);
             tav.profileChart(chart);
             EXPECT_EQ(t.printer.lines, c.printed) << "from line " << c.lineCount;
-            EXPECT_EQ(tav.LineCount, c.after) << "from line " << c.lineCount;
+            EXPECT_EQ(tav.LineCount(), c.after) << "from line " << c.lineCount;
         }
     }
 

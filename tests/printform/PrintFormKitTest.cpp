@@ -20,15 +20,15 @@ namespace {
     // its own: fresh line count, its output and its library.
     TEST_F(PrintFormKitTest, RunStartsFromItsOwnState)
     {
-        tav().PrintToScreen = 1;
-        tav().LineCount = 42;
+        tav().startReport(ReportOutput::Screen, tav().TextLibrary);
+        tav().countLines(42);
         t.printer.lines.clear();
         {
             ReportRun run(tav(), ReportOutput::Printer, tav().SecondLibraryFile, "Standard");
             run.setPerson("123456789", "JOHN DOE");
-            EXPECT_EQ(tav().PrintToScreen, 0);
-            EXPECT_EQ(tav().LineCount, 0);
-            EXPECT_EQ(tav().PersonName, "JOHN DOE");
+            EXPECT_EQ(tav().PrintToScreen(), 0);
+            EXPECT_EQ(tav().LineCount(), 0);
+            EXPECT_EQ(tav().PersonName(), "JOHN DOE");
             tav().section("~001");
             EXPECT_TRUE(run.finish());
         }
@@ -103,7 +103,7 @@ namespace {
     public:
         OptionsForm(Program& program, OutputChoices choices)
             : Form(program, "OptionsForm", "Options")
-            , output(*this, program.tav(), choices)
+            , output(*this, choices)
         {
             output.setPrintButton(cmdPrint);
         }
@@ -111,7 +111,7 @@ namespace {
         CommandButton cmdPrint {*this, "cmdPrint", "&Print"};
     };
 
-    // Given the two boxes, ticking either should clear the other, PrintToScreen
+    // Given the two boxes, ticking either should clear the other, the output
     // should follow the screen box, and the focus should go to the print button.
     TEST_F(PrintFormKitTest, ScreenAndReverseOrderExcludeEachOther)
     {
@@ -124,14 +124,12 @@ namespace {
         EXPECT_TRUE(o.chkPrScr.checked());
         EXPECT_FALSE(o.reverse());
         EXPECT_EQ(o.output(), ReportOutput::Screen);
-        EXPECT_EQ(tav().PrintToScreen, 1);
         EXPECT_EQ(form.focused(), &form.cmdPrint);
 
         form.setFocus(*o.chkReverseOrder);
         o.chkReverseOrder->click();
         EXPECT_TRUE(o.reverse());
         EXPECT_FALSE(o.chkPrScr.checked());
-        EXPECT_EQ(tav().PrintToScreen, 0);
         EXPECT_EQ(form.focused(), &form.cmdPrint);
 
         o.chkReverseOrder->click(); // unticked: the screen box stays clear
@@ -141,7 +139,6 @@ namespace {
         o.chkPrScr.click();
         o.reset();
         EXPECT_FALSE(o.chkPrScr.checked());
-        EXPECT_EQ(tav().PrintToScreen, 0);
     }
 
     TEST_F(PrintFormKitTest, ScreenOnlyHasNoReverseOrder)
@@ -151,10 +148,10 @@ namespace {
         EXPECT_EQ(form.find("chkReverseOrder"), nullptr);
         EXPECT_EQ(form.find("lblReverseOrder"), nullptr);
         form.output.chkPrScr.click();
-        EXPECT_EQ(tav().PrintToScreen, 1);
+        EXPECT_EQ(form.output.output(), ReportOutput::Screen);
         EXPECT_FALSE(form.output.reverse());
         form.output.chkPrScr.click();
-        EXPECT_EQ(tav().PrintToScreen, 0);
+        EXPECT_EQ(form.output.output(), ReportOutput::Printer);
     }
 
 } // namespace

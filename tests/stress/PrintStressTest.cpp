@@ -47,8 +47,8 @@ namespace {
             t.toMainMenu();
             t.form<MainMenu>().cmdStressEval.click();
             t.program.collectGarbage();
-            t.program.tav().PersonName = "JOHN DOE";
-            t.program.tav().PrintToScreen = 1;
+            t.program.tav().setPerson("", "JOHN DOE");
+            t.program.tav().startReport(ReportOutput::Screen, t.program.tav().TextLibrary);
             t.files.files["History.tmp"] = Record;
             t.program.moveTo<PrintStress>(*t.program.activeForm());
             t.program.collectGarbage();
@@ -67,7 +67,6 @@ namespace {
         EXPECT_TRUE(form().txtNameFoundRept.locked());
         EXPECT_FALSE(form().output.chkPrScr.checked());
         EXPECT_EQ(form().output.chkReverseOrder, nullptr);
-        EXPECT_EQ(t.program.tav().PrintToScreen, 0);
         EXPECT_FALSE(form().lblPrintAnother.visible());
         EXPECT_EQ(form().focused(), &form().cmdPrintReports);
     }
@@ -97,7 +96,6 @@ namespace {
         for (int time = 0; time < 2; ++time) {
             // Each return from the viewer clears the screen box again.
             form().output.chkPrScr.click();
-            EXPECT_EQ(t.program.tav().PrintToScreen, 1);
             form().cmdPrintReports.click();
             auto& viewer = t.form<ScreenPrintBasic>();
             EXPECT_EQ(sectionsIn(viewer.txtPrScr.lines().text()), Sections);

@@ -117,9 +117,8 @@ namespace {
         t.start();
         t.printer.lines.clear();
         TAVRoutines& tav = t.program.tav();
-        tav.PersonId = "123456789";
-        tav.PersonName = "JOHN DOE";
-        tav.PrintToScreen = 1;
+        tav.setPerson("123456789", "JOHN DOE");
+        tav.startReport(ReportOutput::Screen, tav.TextLibrary);
         tav.TextLibrary = tav.PrimaryLibraryFile;
         printStressReport(tav, profiles("C3L2E4U1", "E", "U", "C3S2E4U2", "E", "U"));
         tav.CloseAllFiles();

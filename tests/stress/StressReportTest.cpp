@@ -75,8 +75,8 @@ namespace {
         EXPECT_EQ(form().txtName1.text(), "JANE ROE");
         EXPECT_EQ(form().focused(), &form().answers.box(0));
         EXPECT_EQ(form().answers.box(0).name(), "G1");
-        EXPECT_EQ(t.program.tav().PersonName, "JANE ROE");
-        EXPECT_EQ(t.program.tav().PersonId, "ABC456789");
+        EXPECT_EQ(t.program.tav().PersonName(), "JANE ROE");
+        EXPECT_EQ(t.program.tav().PersonId(), "ABC456789");
         EXPECT_TRUE(t.ui.messages.empty());
     }
 
@@ -127,14 +127,12 @@ namespace {
         t.type(form().txtSSN, "123456789");
         typeRatings(Ratings);
         EXPECT_EQ(form().focused(), &form().cmdPrintReports);
-        EXPECT_EQ(t.program.tav().NewAnswers, 1);
         form().cmdPrintReports.click();
         EXPECT_EQ(t.files.files["History.tmp"],
             "\"123456789\",\"C3L2E4U1\",\"E\",\"U\",\"C3L2I3P2\",\"C\",\"I\",\"03-15-2002\",\"JOHN DOE\"\r\n"
             "3,2,4,2\r\n");
         EXPECT_EQ(t.program.activeForm()->name(), "PrintStress");
         EXPECT_EQ(t.program.findForm("StressReport"), nullptr);
-        EXPECT_EQ(t.program.tav().NewAnswers, 1);
         EXPECT_TRUE(t.ui.messages.empty());
     }
 
@@ -216,7 +214,7 @@ namespace {
     TEST_F(StressReportTest, BlankQuestionnaireGoesToThePrinter)
     {
         open();
-        t.program.tav().PrintToScreen = 1;
+        t.program.tav().startReport(ReportOutput::Screen, t.program.tav().TextLibrary);
         t.printer.lines.clear();
         form().cmdPrintResponse.click();
         EXPECT_EQ(t.printer.lines,

@@ -10,7 +10,7 @@ MeasuringProgram::MeasuringProgram(std::string storedLibrary)
     tavPointer = &program.tav();
     files.files["lib"] = std::move(storedLibrary);
     tav().TextLibrary = "lib";
-    tav().PrintToScreen = 0;
+    tav().startReport(ReportOutput::Printer, tav().TextLibrary);
 }
 
 std::string builtLibrary(const char* name)

@@ -20,7 +20,7 @@ public:
     }
     void print(int, const std::string&, bool) override { }
     void setFont(const std::string&, int) override { }
-    void newPage() override { pages.push_back(m_tav->LineCount); }
+    void newPage() override { pages.push_back(m_tav->LineCount()); }
     bool endDocument() override { return true; }
     std::vector<int> pages;
 

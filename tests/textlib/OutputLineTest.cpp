@@ -43,20 +43,21 @@ namespace {
 
     TEST_F(OutputLineTest, ScreenColumnsAndCentring)
     {
-        tav().PrintToScreen = 1;
+        tav().startReport(ReportOutput::Screen, tav().TextLibrary);
         tav().line("plain");
         tav().centredLine("12345");
         tav().centredLine("");
+        tav().line("after"); // centring ends with its line
         tav().CloseAllFiles();
-        EXPECT_EQ(
-            report(), "    plain\r\n" + std::string(37, ' ') + "12345\r\n" + std::string(39, ' ') + "\r\n");
-        EXPECT_EQ(tav().CenterNext, 0);
-        EXPECT_EQ(tav().LineCount, 3);
+        EXPECT_EQ(report(),
+            "    plain\r\n" + std::string(37, ' ') + "12345\r\n" + std::string(39, ' ')
+                + "\r\n    after\r\n");
+        EXPECT_EQ(tav().LineCount(), 4);
     }
 
     TEST_F(OutputLineTest, PrinterColumnsAndCentring)
     {
-        tav().PrintToScreen = 0;
+        tav().startReport(ReportOutput::Printer, tav().TextLibrary);
         t.printer.lines.clear();
         tav().line("plain");
         tav().centredLine("1234567");
@@ -65,12 +66,12 @@ namespace {
 
     TEST_F(OutputLineTest, ScreenPageEndsAfterThe69thLineWithFiftyAsterisks)
     {
-        tav().PrintToScreen = 1;
+        tav().startReport(ReportOutput::Screen, tav().TextLibrary);
         for (int i = 1; i <= 69; ++i)
             tav().line("x");
-        EXPECT_EQ(tav().LineCount, 0);
+        EXPECT_EQ(tav().LineCount(), 0);
         tav().line("next");
-        EXPECT_EQ(tav().LineCount, 1);
+        EXPECT_EQ(tav().LineCount(), 1);
         tav().CloseAllFiles();
         const std::string stars = std::string(50, '*') + "\r\n";
         EXPECT_NE(report().find("    x\r\n" + stars + "    next\r\n"), std::string::npos);
@@ -79,13 +80,13 @@ namespace {
 
     TEST_F(OutputLineTest, PrinterPageEndsAfterThe69thLineWithThreeSingleBlankLines)
     {
-        tav().PrintToScreen = 0;
+        tav().startReport(ReportOutput::Printer, tav().TextLibrary);
         t.printer.lines.clear();
         for (int i = 1; i <= 69; ++i)
             tav().line("x");
-        EXPECT_EQ(tav().LineCount, 3);
+        EXPECT_EQ(tav().LineCount(), 3);
         tav().line("next");
-        EXPECT_EQ(tav().LineCount, 4);
+        EXPECT_EQ(tav().LineCount(), 4);
         std::vector<std::string> tail(t.printer.lines.end() - 6, t.printer.lines.end());
         EXPECT_EQ(tail,
             (std::vector<std::string> {
@@ -94,32 +95,31 @@ namespace {
 
     TEST_F(OutputLineTest, FFIsAPageBreakInBothModes)
     {
-        tav().PrintToScreen = 0;
+        tav().startReport(ReportOutput::Printer, tav().TextLibrary);
         t.printer.lines.clear();
         tav().line("x");
         tav().pageBreak();
         EXPECT_EQ(t.printer.lines, (std::vector<std::string> {"line 17 x", "page"}));
-        EXPECT_EQ(tav().LineCount, 0);
+        EXPECT_EQ(tav().LineCount(), 0);
 
-        tav().PrintToScreen = 1;
+        tav().startReport(ReportOutput::Screen, tav().TextLibrary);
         tav().line("y");
         tav().pageBreak();
         tav().line("ff");
         tav().CloseAllFiles();
         EXPECT_EQ(report(), "    y\r\n    " + std::string(70, '*') + "\r\n    ff\r\n");
-        EXPECT_EQ(tav().LineCount, 1);
+        EXPECT_EQ(tav().LineCount(), 1);
     }
 
     TEST_F(OutputLineTest, PageHeadingLeavesLineCountAtSeven)
     {
-        tav().PersonName = "JOHN DOE";
-        tav().PersonId = "123456789";
+        tav().setPerson("123456789", "JOHN DOE");
         t.printer.lines.clear();
         for (int mode : {0, 1}) {
-            tav().PrintToScreen = static_cast<std::int16_t>(mode);
-            tav().LineCount = 30;
+            tav().startReport(mode ? ReportOutput::Screen : ReportOutput::Printer, tav().TextLibrary);
+            tav().countLines(30);
             tav().PrintPageHeading("   TAVOLIN     page ", "1", "    ");
-            EXPECT_EQ(tav().LineCount, 7) << "mode " << mode;
+            EXPECT_EQ(tav().LineCount(), 7) << "mode " << mode;
         }
         tav().CloseAllFiles();
         // Centred at 40 - length/2, halves to even: 29 characters start in column 26.
@@ -136,7 +136,7 @@ namespace {
 
     TEST_F(OutputLineTest, ViewerShowsAndDeletesTheReport)
     {
-        tav().PrintToScreen = 1;
+        tav().startReport(ReportOutput::Screen, tav().TextLibrary);
         tav().line("one");
         EXPECT_TRUE(tav().FinishReport());
         auto& viewer = t.form<ScreenPrintBasic>();
@@ -153,7 +153,7 @@ namespace {
         // report should show its own lines only, however its sections close
         // and reopen the file.
         t.files.files["REPORT"] = "    OTHER PERSON\r\n";
-        tav().PrintToScreen = 1;
+        tav().startReport(ReportOutput::Screen, tav().TextLibrary);
         tav().line("one");
         tav().CloseAllFiles();
         tav().line("two");

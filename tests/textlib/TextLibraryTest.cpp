@@ -82,12 +82,8 @@ namespace {
         TestProgram t("~001\nab\ncd\n~002\nx\n");
         t.start();
         TAVRoutines& tav = t.program.tav();
-        tav.CurrentKey = "~001";
-        tav.ReadSection();
-        EXPECT_EQ(tav.CurrentText, "abcd");
-        tav.CurrentKey = "~404";
-        tav.ReadSection();
-        EXPECT_EQ(tav.CurrentText, "");
+        EXPECT_EQ(tav.readSection("~001"), "abcd");
+        EXPECT_EQ(tav.readSection("~404"), "");
     }
 
     TEST(ReadSectionTest, MissingLibraryYieldsNothing)
@@ -95,12 +91,9 @@ namespace {
         TestProgram t("~001\nab\n");
         t.start();
         TAVRoutines& tav = t.program.tav();
-        tav.TextLibrary = "win/none.lib";
-        tav.CurrentKey = "~001";
-        tav.PrintToScreen = 0;
-        tav.PrintSection();
-        tav.ReadSection();
-        EXPECT_EQ(tav.CurrentText, "");
+        tav.startReport(ReportOutput::Printer, "win/none.lib");
+        tav.section("~001");
+        EXPECT_EQ(tav.readSection("~001"), "");
         EXPECT_TRUE(t.printer.printed().empty());
     }
 
