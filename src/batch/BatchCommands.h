@@ -18,8 +18,8 @@ struct ImportOptions {
     std::string dataDir; // the program's data folder, ending in "/"
     // With a report printer: where its last job went (or why it failed).
     std::function<std::string()> lastJobNote;
-    // The forms of the program that prints the reports; its first form loads
-    // the libraries and settings as the program starts.
+    // With a report printer: the forms of the program that prints the reports
+    // (its first form loads the libraries and settings as it starts).
     ProgramForms forms;
 };
 
