@@ -3,12 +3,13 @@
 // What the benchmark drivers share: quiet stand-ins for the ports they do not
 // measure, a made-up history, and a clock for the parts they time themselves.
 
-#include "app/Program.h"
+#include "app/StandardForms.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Printer.h"
 #include "platform/Ui.h"
-#include "primary/HistoryRecord.h"
+#include "records/HistoryRecord.h"
+#include "runtime/Program.h"
 
 #include <chrono>
 #include <cstdio>

@@ -55,7 +55,7 @@ int main(int argc, char** argv)
     DiskFiles files;
     SystemClock clock;
     NoEnvironment environment;
-    Program program({ui, printer, files, clock, environment, "./"});
+    Program program({ui, printer, files, clock, environment, "./"}, standardForms());
     auto& form = program.show<HistoryReport>();
     form.txtCLEP.setText(argv[1]);
     ui.start = Stopwatch::now();

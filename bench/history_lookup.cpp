@@ -22,7 +22,7 @@ int main(int argc, char** argv)
     DiskFiles files;
     SystemClock clock;
     NoEnvironment environment;
-    Program program({ui, printer, files, clock, environment, "./"});
+    Program program({ui, printer, files, clock, environment, "./"}, standardForms());
     auto& form = program.show<EMSResponse>();
     const auto start = Stopwatch::now();
     form.txtSSN.setText(argv[1]);

@@ -64,7 +64,7 @@ int main(int argc, char** argv)
         [&ui](const std::string& note) { ui.status(note); });
     SystemClock clock;
     ProcessEnvironment environment;
-    Program program({ui, printer, files, clock, environment, TAV_BUILD_DATA "/"});
+    Program program({ui, printer, files, clock, environment, TAV_BUILD_DATA "/"}, standardForms());
     running = &program;
     ui.handle(program, [&program] { program.start(); });
     FormWindow* title = program.activeForm() ? ui.windowOf(*program.activeForm()) : nullptr;

@@ -56,7 +56,7 @@ int main(int argc, char** argv)
     QtPrinter printer([] { return Settings {}; }, [](const std::string&) {});
     SystemClock clock;
     NoEnvironment environment;
-    Program program({ui, printer, files, clock, environment, "./"});
+    Program program({ui, printer, files, clock, environment, "./"}, standardForms());
 
     HistoryReport* form = nullptr;
     ui.handle(program, [&] { form = &program.show<HistoryReport>(); });

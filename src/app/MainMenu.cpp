@@ -1,7 +1,7 @@
 #include "app/MainMenu.h"
 
-#include "app/Navigation.h"
-#include "batch/MenuActions.h"
+#include "app/MenuActions.h"
+#include "app/MenuEntries.h"
 
 #include <algorithm>
 

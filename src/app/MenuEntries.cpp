@@ -1,4 +1,4 @@
-#include "app/Navigation.h"
+#include "app/MenuEntries.h"
 
 #include "expanded/ExpandedEval.h"
 #include "history/HistoryReport.h"

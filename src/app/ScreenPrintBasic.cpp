@@ -1,7 +1,7 @@
 #include "app/ScreenPrintBasic.h"
 
-#include "app/Program.h"
 #include "platform/Files.h"
+#include "runtime/Program.h"
 #include "textlib/TAVRoutines.h"
 
 namespace tav {

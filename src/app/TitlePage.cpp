@@ -1,12 +1,12 @@
 #include "app/TitlePage.h"
 
 #include "app/MainMenu.h"
-#include "app/Program.h"
-#include "app/Settings.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Printer.h"
 #include "platform/Ui.h"
+#include "runtime/Program.h"
+#include "runtime/Settings.h"
 
 namespace tav {
 

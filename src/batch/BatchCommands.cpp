@@ -1,6 +1,5 @@
 #include "batch/BatchCommands.h"
 
-#include "app/Program.h"
 #include "batch/HistoryExport.h"
 #include "batch/ImportProgress.h"
 #include "batch/SheetImport.h"
@@ -8,6 +7,7 @@
 #include "platform/Cp1252.h"
 #include "primary/StandardReport.h"
 #include "printform/ReportRun.h"
+#include "runtime/Program.h"
 
 #include <chrono>
 #include <fstream>
@@ -121,7 +121,7 @@ int runImport(
     std::optional<Program> program;
     SheetImport::Report report;
     if (reports && !options.dryRun) {
-        program.emplace(Platform {ui, *reports, files, clock, environment, options.dataDir});
+        program.emplace(Platform {ui, *reports, files, clock, environment, options.dataDir}, options.forms);
         program->start();
         if (program->ended())
             return ImportFailed;

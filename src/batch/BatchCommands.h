@@ -1,6 +1,7 @@
 #pragma once
 
 #include "batch/HistoryExport.h"
+#include "runtime/Program.h"
 
 #include <functional>
 #include <ostream>
@@ -17,6 +18,9 @@ struct ImportOptions {
     std::string dataDir; // the program's data folder, ending in "/"
     // With a report printer: where its last job went (or why it failed).
     std::function<std::string()> lastJobNote;
+    // With a report printer: the forms of the program that prints the reports
+    // (its first form loads the libraries and settings as it starts).
+    ProgramForms forms;
 };
 
 // Exit statuses of the import.

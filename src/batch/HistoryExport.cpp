@@ -3,7 +3,7 @@
 #include "batch/Csv.h"
 #include "expanded/ExpandedRecord.h"
 #include "platform/Cp1252.h"
-#include "primary/HistoryRecord.h"
+#include "records/HistoryRecord.h"
 
 namespace tav {
 namespace {

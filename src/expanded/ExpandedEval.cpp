@@ -1,7 +1,5 @@
 #include "expanded/ExpandedEval.h"
 
-#include "app/Navigation.h"
-#include "app/Program.h"
 #include "expanded/ExpandedItems.h"
 #include "expanded/ExpandedRecord.h"
 #include "expanded/ExpandedScoring.h"
@@ -13,6 +11,8 @@
 #include "printform/ReportRun.h"
 #include "questionnaire/KeyFilters.h"
 #include "questionnaire/Notices.h"
+#include "runtime/Navigation.h"
+#include "runtime/Program.h"
 
 namespace tav {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "expanded/ExpandedScoring.h"
-#include "primary/HistoryRecord.h"
+#include "records/HistoryRecord.h"
 
 #include <functional>
 #include <optional>

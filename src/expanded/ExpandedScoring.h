@@ -1,6 +1,6 @@
 #pragma once
 
-#include "primary/Scoring.h"
+#include "questionnaire/Scoring.h"
 
 #include <string>
 

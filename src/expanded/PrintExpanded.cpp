@@ -1,10 +1,10 @@
 #include "expanded/PrintExpanded.h"
 
-#include "app/Navigation.h"
-#include "app/Program.h"
 #include "expanded/ExpandedEval.h"
 #include "platform/Files.h"
-#include "primary/HistoryRecord.h"
+#include "records/HistoryRecord.h"
+#include "runtime/Navigation.h"
+#include "runtime/Program.h"
 
 namespace tav {
 

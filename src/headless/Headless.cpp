@@ -1,10 +1,11 @@
 #include "headless/Headless.h"
 
-#include "app/Program.h"
+#include "app/StandardForms.h"
 #include "headless/ScriptDriver.h"
 #include "headless/Transcript.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
+#include "runtime/Program.h"
 
 #include <fstream>
 #include <iostream>
@@ -42,7 +43,7 @@ int runHeadless(const HeadlessOptions& options, Printer* tee, const Program** ru
         clock.fixDate(options.today);
     ProcessEnvironment environment;
 
-    Program program({ui, printer, files, clock, environment, options.dataDir});
+    Program program({ui, printer, files, clock, environment, options.dataDir}, standardForms());
     if (running)
         *running = &program;
     program.start();

@@ -1,8 +1,8 @@
 #include "headless/ScriptDriver.h"
 
-#include "app/Program.h"
 #include "platform/Clock.h"
 #include "platform/Cp1252.h"
+#include "runtime/Program.h"
 
 #include <algorithm>
 #include <optional>

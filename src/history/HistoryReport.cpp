@@ -1,13 +1,13 @@
 #include "history/HistoryReport.h"
 
-#include "app/Navigation.h"
-#include "app/Program.h"
 #include "history/HistorySearch.h"
 #include "platform/Cp1252.h"
 #include "platform/Files.h"
 #include "platform/LineBlocks.h"
 #include "printform/ReportRun.h"
 #include "questionnaire/KeyFilters.h"
+#include "runtime/Navigation.h"
+#include "runtime/Program.h"
 
 namespace tav {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "primary/HistoryRecord.h"
+#include "records/HistoryRecord.h"
 
 #include <string>
 #include <vector>

@@ -1,16 +1,16 @@
 #include "jobmatch/JobMatch.h"
 
-#include "app/Navigation.h"
-#include "app/Program.h"
 #include "jobmatch/JobProfile.h"
 #include "jobmatch/PrintJobReport.h"
 #include "platform/Cp1252.h"
 #include "platform/Files.h"
 #include "platform/Ui.h"
-#include "primary/HistoryRecord.h"
-#include "primary/Scoring.h"
 #include "printform/ReportRun.h"
 #include "questionnaire/KeyFilters.h"
+#include "questionnaire/Scoring.h"
+#include "records/HistoryRecord.h"
+#include "runtime/Navigation.h"
+#include "runtime/Program.h"
 
 namespace tav {
 namespace {

@@ -1,13 +1,13 @@
 #include "jobmatch/PrintJobReport.h"
 
-#include "app/Navigation.h"
-#include "app/Program.h"
 #include "jobmatch/JobMatch.h"
 #include "jobmatch/JobProfile.h"
 #include "jobmatch/JobReport.h"
 #include "platform/Files.h"
 #include "platform/Ui.h"
-#include "primary/HistoryRecord.h"
+#include "records/HistoryRecord.h"
+#include "runtime/Navigation.h"
+#include "runtime/Program.h"
 
 namespace tav {
 namespace {

@@ -1,7 +1,5 @@
 #include "operational/OperationalEval.h"
 
-#include "app/Navigation.h"
-#include "app/Program.h"
 #include "operational/OperationalRecord.h"
 #include "operational/OperationalReport.h"
 #include "operational/PrintOperational.h"
@@ -9,11 +7,13 @@
 #include "platform/Files.h"
 #include "platform/LineBlocks.h"
 #include "platform/Ui.h"
-#include "primary/HistoryRecord.h"
 #include "printform/ReportRun.h"
 #include "questionnaire/KeyFilters.h"
 #include "questionnaire/Messages.h"
 #include "questionnaire/Notices.h"
+#include "records/HistoryRecord.h"
+#include "runtime/Navigation.h"
+#include "runtime/Program.h"
 
 namespace tav {
 

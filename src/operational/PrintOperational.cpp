@@ -1,12 +1,12 @@
 #include "operational/PrintOperational.h"
 
-#include "app/Navigation.h"
-#include "app/Program.h"
 #include "operational/OperationalEval.h"
 #include "operational/OperationalReport.h"
 #include "platform/Files.h"
 #include "platform/Ui.h"
 #include "printform/ReportRun.h"
+#include "runtime/Navigation.h"
+#include "runtime/Program.h"
 
 namespace tav {
 

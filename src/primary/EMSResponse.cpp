@@ -1,7 +1,5 @@
 #include "primary/EMSResponse.h"
 
-#include "app/Navigation.h"
-#include "app/Program.h"
 #include "platform/Cp1252.h"
 #include "platform/Files.h"
 #include "platform/LineBlocks.h"
@@ -12,6 +10,8 @@
 #include "printform/ReportRun.h"
 #include "questionnaire/KeyFilters.h"
 #include "questionnaire/Messages.h"
+#include "runtime/Navigation.h"
+#include "runtime/Program.h"
 
 namespace tav {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "primary/HistoryRecord.h"
 #include "questionnaire/AnswerGrid.h"
+#include "records/HistoryRecord.h"
 
 #include <array>
 #include <optional>

@@ -1,13 +1,13 @@
 #include "primary/PrintBasicReports.h"
 
-#include "app/Navigation.h"
-#include "app/Program.h"
 #include "platform/Files.h"
 #include "platform/Printer.h"
 #include "platform/Ui.h"
 #include "primary/EMSResponse.h"
 #include "primary/StandardReport.h"
 #include "questionnaire/Messages.h"
+#include "runtime/Navigation.h"
+#include "runtime/Program.h"
 
 namespace tav {
 

@@ -1,9 +1,9 @@
 #include "qt/ControlBinding.h"
 
-#include "app/Program.h"
 #include "qt/FormWindow.h"
 #include "qt/QtText.h"
 #include "qt/QtUi.h"
+#include "runtime/Program.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,12 +1,13 @@
 #include "qt/Desktop.h"
 
-#include "app/Program.h"
+#include "app/StandardForms.h"
 #include "platform/Clock.h"
 #include "platform/Cp1252.h"
 #include "platform/Files.h"
 #include "qt/PdfFolder.h"
 #include "qt/QtPrinter.h"
 #include "qt/QtUi.h"
+#include "runtime/Program.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -39,7 +40,7 @@ int runDesktop(int argc, char** argv, const std::string& dataDir, const std::str
     printer.onPdfWritten([&ui](const QString& path) { ui.offerPdf(path); });
     SystemClock clock;
     ProcessEnvironment environment;
-    Program program({ui, printer, files, clock, environment, dataDir, ownWorkFolder});
+    Program program({ui, printer, files, clock, environment, dataDir, ownWorkFolder}, standardForms());
     running = &program;
 
     ui.handle(program, [&program] { program.start(); });

@@ -1,6 +1,5 @@
 #include "qt/FormWindow.h"
 
-#include "app/Program.h"
 #include "platform/ReportBox.h"
 #include "qt/ButtonBinding.h"
 #include "qt/ChartBinding.h"
@@ -11,6 +10,7 @@
 #include "qt/QtText.h"
 #include "qt/QtUi.h"
 #include "qt/ReportViewBinding.h"
+#include "runtime/Program.h"
 
 #include <QApplication>
 #include <QBoxLayout>

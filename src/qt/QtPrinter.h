@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/Settings.h"
 #include "platform/Clock.h"
 #include "platform/Printer.h"
 #include "qt/PrintJob.h"
+#include "runtime/Settings.h"
 
 #include <QString>
 

@@ -1,11 +1,11 @@
 #include "qt/QtUi.h"
 
-#include "app/Program.h"
 #include "qt/FileChooser.h"
 #include "qt/FormWindow.h"
 #include "qt/OkMessage.h"
 #include "qt/QtText.h"
 #include "qt/ReportFonts.h"
+#include "runtime/Program.h"
 
 #include <QApplication>
 #include <QFile>

@@ -5,6 +5,7 @@
 #include "qt/BatchPdf.h"
 #include "qt/Desktop.h"
 
+#include "app/StandardForms.h"
 #include "headless/Headless.h"
 #include "platform/Clock.h"
 #include "platform/WorkFolder.h"
@@ -74,6 +75,7 @@ int importCommand(int argc, char** argv, const std::string& dataDir)
 {
     tav::ImportOptions options;
     options.dataDir = dataDir;
+    options.forms = tav::standardForms();
     std::string pdfDir;
     const bool known
         = readOptions(argc, argv, 2, options.today, pdfDir, [&options](const std::string& arg, int&) {

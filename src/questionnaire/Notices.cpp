@@ -1,6 +1,6 @@
 #include "questionnaire/Notices.h"
 
-#include "app/Program.h"
+#include "runtime/Program.h"
 
 namespace tav {
 

@@ -1,10 +1,10 @@
 #include "stress/PrintStress.h"
 
-#include "app/Navigation.h"
-#include "app/Program.h"
 #include "platform/Files.h"
 #include "platform/Ui.h"
-#include "primary/HistoryRecord.h"
+#include "records/HistoryRecord.h"
+#include "runtime/Navigation.h"
+#include "runtime/Program.h"
 #include "stress/StressPage.h"
 #include "stress/StressReport.h"
 

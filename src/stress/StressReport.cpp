@@ -1,7 +1,5 @@
 #include "stress/StressReport.h"
 
-#include "app/Navigation.h"
-#include "app/Program.h"
 #include "platform/Cp1252.h"
 #include "platform/Files.h"
 #include "platform/LineBlocks.h"
@@ -9,6 +7,8 @@
 #include "printform/ReportRun.h"
 #include "questionnaire/KeyFilters.h"
 #include "questionnaire/Notices.h"
+#include "runtime/Navigation.h"
+#include "runtime/Program.h"
 #include "stress/PrintStress.h"
 #include "stress/StressItems.h"
 #include "stress/StressWorkingRecord.h"

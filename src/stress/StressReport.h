@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/Form.h"
-#include "primary/HistoryRecord.h"
 #include "questionnaire/AnswerGrid.h"
 #include "questionnaire/Messages.h"
+#include "records/HistoryRecord.h"
 
 #include <optional>
 

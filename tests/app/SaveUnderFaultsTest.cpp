@@ -5,6 +5,7 @@
 // either way.
 
 #include "app/MainMenu.h"
+#include "app/StandardForms.h"
 #include "app/TitlePage.h"
 #include "expanded/ExpandedEval.h"
 #include "expanded/ExpandedRecord.h"
@@ -245,7 +246,7 @@ namespace {
             FixedClock clock;
             FakeEnvironment environment;
             environment.values["windir"] = (folder / "win").string();
-            Program program({ui, printer, files, clock, environment, "data/"});
+            Program program({ui, printer, files, clock, environment, "data/"}, standardForms());
             program.start();
             program.collectGarbage();
             auto event = [&](const std::function<void()>& f) { program.handle(f); };

@@ -1,7 +1,7 @@
 #include "batch/HistoryExport.h"
 #include "batch/Csv.h"
 #include "expanded/ExpandedRecord.h"
-#include "primary/HistoryRecord.h"
+#include "records/HistoryRecord.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,10 @@
 // The headless script driver over any script, against the real forms on
 // files in memory: a script may be refused (status 2), never crash.
 
-#include "app/Program.h"
+#include "app/StandardForms.h"
 #include "headless/ScriptDriver.h"
 #include "platform/Clock.h"
+#include "runtime/Program.h"
 #include "support/Fakes.h"
 
 #include <cstdint>
@@ -24,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     files.files["win/Tavolin2.lib"] = test::packed("~001\nSECOND\n");
     files.files["History"]
         = "\"123456789\",\"C3L2I3P2\",\"C\",3,\"I\",3,4,2,\"03-15-2002\",\"JOHN DOE\",\"CLERK\"\r\n";
-    Program program({ui, printer, files, clock, environment, "data/"});
+    Program program({ui, printer, files, clock, environment, "data/"}, standardForms());
     program.start();
     program.collectGarbage();
     std::istringstream script(std::string(reinterpret_cast<const char*>(data), size));

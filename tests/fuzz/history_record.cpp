@@ -5,7 +5,7 @@
 #include "expanded/ExpandedRecord.h"
 #include "platform/Files.h"
 #include "platform/LineBlocks.h"
-#include "primary/HistoryRecord.h"
+#include "records/HistoryRecord.h"
 
 #include <cstdint>
 #include <cstdlib>

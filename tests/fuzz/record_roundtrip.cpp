@@ -2,7 +2,7 @@
 // quote, no line end) and whose numbers lie in their ranges reads back as
 // it was written.
 
-#include "primary/HistoryRecord.h"
+#include "records/HistoryRecord.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // The Win.ini reader over any bytes.
 
-#include "app/Settings.h"
+#include "runtime/Settings.h"
 
 #include <cstdint>
 

@@ -46,7 +46,7 @@ namespace {
         MemoryFiles files;
         FixedClock clock;
         FakeEnvironment environment;
-        Program program {{ui, printer, files, clock, environment, "data/"}};
+        Program program {{ui, printer, files, clock, environment, "data/"}, standardForms()};
     };
 
     // Given the bundled second library, the report must end on its own page break

@@ -19,7 +19,7 @@ namespace {
         DiskFiles files;
         FixedClock clock;
         FakeEnvironment environment;
-        Program program({ui, printer, files, clock, environment, "data/"});
+        Program program({ui, printer, files, clock, environment, "data/"}, standardForms());
         tavPointer = &program.tav();
         ASSERT_GT(builtLibrary("Tavolin1.lib").size(), 10000u) << "the built primary library is missing";
         TAVRoutines& tav = program.tav();

@@ -4,13 +4,14 @@
 // temporary folder with the build tree's libraries and Win.ini. Messages are
 // acknowledged at once and kept for the test to read.
 
-#include "app/Program.h"
+#include "app/StandardForms.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "qt/FormWindow.h"
 #include "qt/OkMessage.h"
 #include "qt/QtPrinter.h"
 #include "qt/QtUi.h"
+#include "runtime/Program.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -34,7 +35,8 @@ public:
     DesktopFixture()
         : m_previous(QDir::currentPath())
         , printer([this] { return program.settings(); }, [this](const std::string& note) { ui.status(note); })
-        , program({ui, printer, files, clock, environment, std::string(TAV_BUILD_DATA) + "/"})
+        , program(
+              {ui, printer, files, clock, environment, std::string(TAV_BUILD_DATA) + "/"}, standardForms())
     {
         QDir::setCurrent(m_folder.path());
         printer.onPdfWritten([this](const QString& path) { ui.offerPdf(path); });

@@ -1,5 +1,5 @@
 #include "stress/StressItems.h"
-#include "primary/Scoring.h"
+#include "questionnaire/Scoring.h"
 #include "support/Fakes.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "support/Fakes.h"
 
+#include "app/StandardForms.h"
 #include "app/TitlePage.h"
 #include "platform/ProfileChart.h"
 #include "textlib/LibrarySource.h"
@@ -144,7 +145,7 @@ std::string packed(const std::string& plain)
 
 TestProgram::TestProgram(
     const std::string& primaryPlain, const std::string& secondPlain, const std::string& ownWorkFolder)
-    : program({ui, printer, files, clock, environment, "data/", ownWorkFolder})
+    : program({ui, printer, files, clock, environment, "data/", ownWorkFolder}, standardForms())
 {
     environment.values["windir"] = "win";
     files.files["win/Win.ini"] = "[Tavolin]\r\nOrganisation=Acme Testing\r\nFinePrint=Fine print.\r\n";

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/Program.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Printer.h"
 #include "platform/Ui.h"
+#include "runtime/Program.h"
 
 #include <map>
 #include <string>

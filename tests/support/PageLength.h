@@ -1,6 +1,7 @@
 #pragma once
 
-#include "primary/HistoryRecord.h"
+#include "app/StandardForms.h"
+#include "records/HistoryRecord.h"
 #include "support/Fakes.h"
 #include "textlib/TAVRoutines.h"
 
@@ -40,7 +41,7 @@ struct MeasuringProgram {
     MemoryFiles files;
     FixedClock clock;
     FakeEnvironment environment;
-    Program program {{ui, printer, files, clock, environment, "data/"}};
+    Program program {{ui, printer, files, clock, environment, "data/"}, standardForms()};
 };
 
 // A library as the build made it from data/ ("Tavolin1.lib"); empty if absent.

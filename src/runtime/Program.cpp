@@ -1,7 +1,5 @@
-#include "app/Program.h"
+#include "runtime/Program.h"
 
-#include "app/ScreenPrintBasic.h"
-#include "app/TitlePage.h"
 #include "platform/Ui.h"
 
 #include <algorithm>
@@ -10,10 +8,11 @@
 
 namespace tav {
 
-Program::Program(Platform platform)
+Program::Program(Platform platform, ProgramForms forms)
     : m_platform(std::move(platform))
+    , m_forms(std::move(forms))
     , m_tav({m_platform.files, m_platform.printer, m_platform.clock, m_platform.ui,
-          [this] { showOver<ScreenPrintBasic>(activeForm()); }})
+          [this] { adopt(m_forms.viewer(*this), activeForm()); }})
 {
 }
 
@@ -21,7 +20,14 @@ Program::~Program() = default;
 
 void Program::start()
 {
-    show<TitlePage>();
+    adopt(m_forms.first(*this), nullptr);
+}
+
+Form& Program::moveToMainMenu(Form& current)
+{
+    Form& next = adopt(m_forms.mainMenu(*this), nullptr);
+    unload(current);
+    return next;
 }
 
 Form& Program::adopt(std::unique_ptr<Form> form, Form* owner)

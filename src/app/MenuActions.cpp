@@ -1,11 +1,11 @@
-#include "batch/MenuActions.h"
+#include "app/MenuActions.h"
 
-#include "app/Program.h"
 #include "batch/HistoryExport.h"
 #include "batch/ImportProgress.h"
 #include "batch/SheetImport.h"
 #include "expanded/ExpandedRecord.h"
 #include "platform/Cp1252.h"
+#include "runtime/Program.h"
 
 #include <chrono>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/Settings.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Form.h"
 #include "platform/Printer.h"
 #include "platform/Ui.h"
+#include "runtime/Settings.h"
 #include "textlib/TAVRoutines.h"
 
 #include <functional>
@@ -36,14 +36,35 @@ struct Platform {
     std::string ownWorkFolder = {};
 };
 
+class Program;
+
+// Makes a form of the program.
+using FormFactory = std::function<std::unique_ptr<Form>(Program&)>;
+
+template <class F> FormFactory makes()
+{
+    return [](Program& program) { return std::make_unique<F>(program); };
+}
+
+// The forms the program opens by itself, named by the one who assembles it.
+struct ProgramForms {
+    // Shown by start(); its activation runs the start-up sequence.
+    FormFactory first;
+    // Where every form's way back to the menu leads.
+    FormFactory mainMenu;
+    // The screen report viewer, shown over the active form when a screen
+    // report is done.
+    FormFactory viewer;
+};
+
 // One run of the program: its ports, the program-wide values and the loaded
 // forms. A form that leads elsewhere shows the next form, then unloads itself.
 class Program {
 public:
-    explicit Program(Platform platform);
+    Program(Platform platform, ProgramForms forms);
     ~Program();
 
-    // Shows the title page; its activation runs the start-up sequence.
+    // Shows the first form.
     void start();
 
     Ui& ui() { return m_platform.ui; }
@@ -72,6 +93,8 @@ public:
         unload(current);
         return next;
     }
+    // The same to the main menu.
+    Form& moveToMainMenu(Form& current);
     void unload(Form& form);
     // Ends the program: closes all files and unloads all forms. Nothing is deleted.
     void end();
@@ -97,6 +120,7 @@ private:
     Form& adopt(std::unique_ptr<Form> form, Form* owner);
 
     Platform m_platform;
+    ProgramForms m_forms;
     TAVRoutines m_tav;
     Settings m_settings;
     std::vector<std::unique_ptr<Form>> m_open;

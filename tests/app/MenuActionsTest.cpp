@@ -1,4 +1,4 @@
-#include "batch/MenuActions.h"
+#include "app/MenuActions.h"
 
 #include "app/MainMenu.h"
 #include "support/Fakes.h"

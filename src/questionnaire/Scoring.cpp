@@ -1,4 +1,4 @@
-#include "primary/Scoring.h"
+#include "questionnaire/Scoring.h"
 
 #include <algorithm>
 

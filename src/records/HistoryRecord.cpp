@@ -1,4 +1,4 @@
-#include "primary/HistoryRecord.h"
+#include "records/HistoryRecord.h"
 
 #include "platform/LineBlocks.h"
 #include "platform/RecordCodec.h"

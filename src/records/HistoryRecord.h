@@ -1,7 +1,7 @@
 #pragma once
 
-#include "primary/Scoring.h"
 #include "questionnaire/ChartedProfile.h"
+#include "questionnaire/Scoring.h"
 
 #include <functional>
 #include <optional>

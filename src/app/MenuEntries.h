@@ -1,15 +1,12 @@
 #pragma once
 
-#include "app/Program.h"
+#include "runtime/Program.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace tav {
-
-// Leaves a form for the main menu: shows the menu, then unloads the form.
-void toMainMenu(Form& form);
 
 // A main menu button and the form it moves to.
 struct MenuEntry {

@@ -1,5 +1,5 @@
 #include "platform/LineBlocks.h"
-#include "primary/HistoryRecord.h"
+#include "records/HistoryRecord.h"
 #include "support/Fakes.h"
 
 #include <gtest/gtest.h>

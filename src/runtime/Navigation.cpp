@@ -1,0 +1,10 @@
+#include "runtime/Navigation.h"
+
+namespace tav {
+
+void toMainMenu(Form& form)
+{
+    form.program().moveToMainMenu(form);
+}
+
+} // namespace tav
