@@ -10,9 +10,7 @@
 #include "runtime/Program.h"
 
 #include <chrono>
-#include <fstream>
 #include <optional>
-#include <sys/stat.h>
 
 namespace tav {
 namespace {
@@ -35,6 +33,22 @@ namespace {
 
     private:
         std::ostream& m_err;
+    };
+
+    // The given clock, its date fixed where the command line named one.
+    class ImportClock : public Clock {
+    public:
+        ImportClock(Clock& clock, std::string date)
+            : m_clock(clock)
+            , m_date(std::move(date))
+        {
+        }
+        std::string today() override { return m_date.empty() ? m_clock.today() : m_date; }
+        std::string timeOfDay() override { return m_clock.timeOfDay(); }
+
+    private:
+        Clock& m_clock;
+        std::string m_date;
     };
 
     // The standard report of an imported sheet, summary first: a PDF is read
@@ -88,10 +102,10 @@ namespace {
 
 } // namespace
 
-int runImport(
-    const ImportOptions& options, Printer* reports, std::ostream& out, std::ostream& err, bool terminal)
+int runImport(const ImportOptions& options, const BatchPorts& ports, Printer* reports, std::ostream& out,
+    std::ostream& err, bool terminal)
 {
-    DiskFiles files;
+    Files& files = ports.files;
     // A dry run stores nothing, so it may run beside the program.
     std::unique_ptr<FolderLock> folder;
     if (!options.dryRun) {
@@ -112,16 +126,14 @@ int runImport(
         return ImportFailed;
     }
 
-    SystemClock clock;
-    if (!options.today.empty())
-        clock.fixDate(options.today);
+    ImportClock clock(ports.clock, options.today);
     // The reports need the libraries and settings the program loads as it starts.
     BatchUi ui(err);
-    ProcessEnvironment environment;
     std::optional<Program> program;
     SheetImport::Report report;
     if (reports && !options.dryRun) {
-        program.emplace(Platform {ui, *reports, files, clock, environment, options.dataDir}, options.forms);
+        program.emplace(
+            Platform {ui, *reports, files, clock, ports.environment, options.dataDir}, options.forms);
         program->start();
         if (program->ended())
             return ImportFailed;
@@ -173,21 +185,9 @@ int runImport(
     return status;
 }
 
-namespace {
-
-    // Something that exists and is neither a regular file nor a directory.
-    bool isSpecialFile(const std::string& path)
-    {
-        struct stat info { };
-        return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
-    }
-
-} // namespace
-
-int runExport(
-    bool expanded, ExportFields fields, const std::string& target, std::ostream& out, std::ostream& err)
+int runExport(bool expanded, ExportFields fields, const std::string& target, Files& files, std::ostream& out,
+    std::ostream& err)
 {
-    DiskFiles files;
     const std::string file = expanded ? ExpandedHistoryFile : HistoryFile;
     const std::optional<std::string> content = files.read(file);
     if (!content) {
@@ -201,11 +201,10 @@ int runExport(
             err << "tavolin: the export could not be written\n";
             return 2;
         }
-    } else if (isSpecialFile(target)) {
+    } else if (files.isSpecial(target)) {
         // A device or a pipe (/dev/null, a FIFO) is written into; renaming a
         // file over it would put a plain file in its place.
-        std::ofstream into(target, std::ios::binary | std::ios::app);
-        if (!(into << csv.csv << std::flush)) {
+        if (!files.writeInto(target, csv.csv)) {
             err << "tavolin: the export could not be written to " << target << '\n';
             return 2;
         }

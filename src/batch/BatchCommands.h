@@ -9,11 +9,22 @@
 
 namespace tav {
 
+class Clock;
+class Environment;
+class Files;
 class Printer;
+
+// What the batch commands reach of the outside world: the command line gives
+// the real file system, clock and environment, tests give fakes.
+struct BatchPorts {
+    Files& files;
+    Clock& clock;
+    Environment& environment;
+};
 
 struct ImportOptions {
     std::string sheets; // the CSV file
-    std::string today; // mm-dd-yyyy, or empty for the system date
+    std::string today; // mm-dd-yyyy, or empty for the clock's date
     bool dryRun = false;
     std::string dataDir; // the program's data folder, ending in "/"
     // With a report printer: where its last job went (or why it failed).
@@ -35,12 +46,12 @@ inline constexpr int ImportFailed = 2;
 // standard report goes to it as one job named after the person. Refused rows
 // are told on err and kept in SHEETS.refused.csv; the summary goes to out.
 // With `terminal`, a progress bar is drawn on err meanwhile.
-int runImport(
-    const ImportOptions& options, Printer* reports, std::ostream& out, std::ostream& err, bool terminal);
+int runImport(const ImportOptions& options, const BatchPorts& ports, Printer* reports, std::ostream& out,
+    std::ostream& err, bool terminal);
 
 // `tavolin export`: History (History2 when expanded) as CSV to the file
 // named, or to out when none is. Damaged lines are counted on err.
-int runExport(
-    bool expanded, ExportFields fields, const std::string& target, std::ostream& out, std::ostream& err);
+int runExport(bool expanded, ExportFields fields, const std::string& target, Files& files, std::ostream& out,
+    std::ostream& err);
 
 } // namespace tav

@@ -249,6 +249,27 @@ Result DiskFiles::replace(const std::string& path, const std::string& bytes)
     return Result::success();
 }
 
+bool DiskFiles::isSpecial(const std::string& path)
+{
+    struct stat info { };
+    return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+}
+
+Result DiskFiles::writeInto(const std::string& path, const std::string& bytes)
+{
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return errnoFailure("Cannot open", path);
+    if (!writeAll(m_calls, fd, bytes)) {
+        Result failure = errnoFailure("Cannot write", path);
+        m_calls.close(fd);
+        return failure;
+    }
+    if (m_calls.close(fd) != 0)
+        return errnoFailure("Cannot write", path);
+    return Result::success();
+}
+
 std::unique_ptr<LineAppender> DiskFiles::openAppender(const std::string& path)
 {
     int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, DataFileMode);

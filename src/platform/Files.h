@@ -66,6 +66,11 @@ public:
     // Replaces the file's contents atomically: a temporary file of a unique
     // name in the same folder (created anew, never through a link), then rename.
     virtual Result replace(const std::string& path, const std::string& bytes) = 0;
+    // Whether path names something that is neither a regular file nor a
+    // folder (a device, a pipe): replace() would put a plain file in its place.
+    virtual bool isSpecial(const std::string& path) = 0;
+    // Writes bytes into what stands at path, appending, without replacing it.
+    virtual Result writeInto(const std::string& path, const std::string& bytes) = 0;
     virtual std::unique_ptr<LineAppender> openAppender(const std::string& path) = 0;
     // nullptr when the file cannot be opened for reading.
     virtual std::unique_ptr<FileReader> openReader(const std::string& path) = 0;
@@ -107,6 +112,8 @@ public:
     std::optional<FileStamp> stamp(const std::string& path) override;
     Result appendDurably(const std::string& path, const std::string& bytes) override;
     Result replace(const std::string& path, const std::string& bytes) override;
+    bool isSpecial(const std::string& path) override;
+    Result writeInto(const std::string& path, const std::string& bytes) override;
     std::unique_ptr<LineAppender> openAppender(const std::string& path) override;
     std::unique_ptr<FileReader> openReader(const std::string& path) override;
     void remove(const std::string& path) override;

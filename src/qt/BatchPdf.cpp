@@ -1,5 +1,7 @@
 #include "qt/BatchPdf.h"
 
+#include "platform/Clock.h"
+#include "platform/Files.h"
 #include "qt/PdfFolder.h"
 
 #include <QDir>
@@ -13,8 +15,12 @@ namespace tav {
 int runImportWithPdf(int argc, char** argv, ImportOptions options, const std::string& pdfDir)
 {
     const bool terminal = ::isatty(STDERR_FILENO) == 1;
+    DiskFiles files;
+    SystemClock clock;
+    ProcessEnvironment environment;
+    const BatchPorts ports {files, clock, environment};
     if (pdfDir.empty() || options.dryRun)
-        return runImport(options, nullptr, std::cout, std::cerr, terminal);
+        return runImport(options, ports, nullptr, std::cout, std::cerr, terminal);
     preferOffscreen();
     QGuiApplication app(argc, argv);
     if (!QDir().mkpath(QString::fromStdString(pdfDir))) {
@@ -24,7 +30,7 @@ int runImportWithPdf(int argc, char** argv, ImportOptions options, const std::st
     std::string lastNote;
     PdfFolder pdf(pdfDir, options.today, [&lastNote](const std::string& note) { lastNote = note; });
     options.lastJobNote = [&lastNote] { return lastNote; };
-    const int status = runImport(options, &pdf.printer, std::cout, std::cerr, terminal);
+    const int status = runImport(options, ports, &pdf.printer, std::cout, std::cerr, terminal);
     if (!lastNote.empty())
         std::cout << "Their reports are in "
                   << QDir(QString::fromStdString(pdfDir)).absolutePath().toStdString() << ".\n";

@@ -8,6 +8,7 @@
 #include "app/StandardForms.h"
 #include "headless/Headless.h"
 #include "platform/Clock.h"
+#include "platform/Files.h"
 #include "platform/WorkFolder.h"
 
 #include <cstdlib>
@@ -108,7 +109,8 @@ int exportCommand(int argc, char** argv)
         else
             return usage();
     }
-    return tav::runExport(expanded, fields, target, std::cout, std::cerr);
+    tav::DiskFiles files;
+    return tav::runExport(expanded, fields, target, files, std::cout, std::cerr);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "operational/PrintOperational.h"
 #include "primary/EMSResponse.h"
 #include "primary/PrintBasicReports.h"
+#include "questionnaire/Notices.h"
 #include "stress/PrintStress.h"
 #include "stress/StressReport.h"
 #include "support/Fakes.h"
@@ -70,6 +71,13 @@ namespace {
         expectDistinctAccessKeys<PrintStress>("SCPBM");
         expectDistinctAccessKeys<PrintOperational>("SPBM");
         expectDistinctAccessKeys<EMSResponse>("PM");
+        expectDistinctAccessKeys<ExpandedEval>("PM");
+        expectDistinctAccessKeys<JobMatch>("PM");
+        expectDistinctAccessKeys<StressReport>("PM");
+        expectDistinctAccessKeys<OperationalEval>("PM");
+        expectDistinctAccessKeys<ScreenPrintBasic>("X");
+        expectDistinctAccessKeys<NotFoundMain>("O");
+        expectDistinctAccessKeys<NotFound>("O");
     }
 
 } // namespace

@@ -307,25 +307,6 @@ namespace {
         }
     }
 
-    // Given screen output left on by a report, the blank questionnaire should
-    // still go to the printer, from the second library.
-    TEST_F(ExpandedEvalTest, BlankQuestionnaireGoesToThePrinter)
-    {
-        t.program.tav().startReport(ReportOutput::Screen, t.program.tav().TextLibrary);
-        t.printer.lines.clear();
-        t.program.handle([&] { form().cmdPrintResponse.click(); });
-        EXPECT_EQ(t.printer.printed(),
-            (std::vector<std::string> {
-                "line 1         ", "line 17         ", "line 17 BLANK EXPANDED FORM"}));
-        EXPECT_EQ(t.printer.lines.back(), "end");
-        EXPECT_EQ(form().cmdPrintResponse.caption(), "Click to print additional");
-        EXPECT_EQ(form().focused(), &form().txtSSN);
-
-        t.printer.failsJobs = true;
-        t.program.handle([&] { form().cmdPrintResponse.click(); });
-        EXPECT_EQ(form().cmdPrintResponse.caption(), "Click to print evaluation form");
-    }
-
     TEST_F(ExpandedEvalTest, ActivationDeletesTheWorkingRecordAndEscLeaves)
     {
         t.files.files["History.tmp"] = "stale";

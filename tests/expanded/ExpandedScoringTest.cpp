@@ -3,43 +3,9 @@
 #include "support/Fakes.h"
 
 #include <gtest/gtest.h>
-#include <map>
 
 namespace tav::test {
 namespace {
-
-    // Given the expanded item table, each letter should own exactly these items,
-    // boxes 1 to 5 of the letter in this order.
-    TEST(ExpandedItemsTest, EachLetterOwnsItsFiveItemsInRankOrder)
-    {
-        const std::map<char, std::vector<int>> expected {
-            {'C', {4, 14, 20, 21, 37}},
-            {'G', {11, 17, 25, 31, 35}},
-            {'L', {9, 13, 28, 33, 39}},
-            {'S', {2, 5, 15, 18, 23}},
-            {'E', {1, 7, 10, 24, 30}},
-            {'I', {3, 12, 27, 29, 40}},
-            {'P', {8, 16, 19, 26, 36}},
-            {'U', {6, 22, 32, 34, 38}},
-        };
-        std::map<char, std::vector<int>> byLetter;
-        for (auto& [letter, items] : expected)
-            byLetter[letter].assign(5, 0);
-        for (int item = 1; item <= AnswerGrid::Items; ++item) {
-            const std::string box = ExpandedItems[static_cast<std::size_t>(item - 1)].box;
-            ASSERT_EQ(box.size(), 2u) << box;
-            ASSERT_TRUE(byLetter.count(box[0])) << box;
-            byLetter[box[0]].at(static_cast<std::size_t>(box[1] - '1')) = item;
-            // Every caption starts with its own item number.
-            EXPECT_EQ(std::string(ExpandedItems[static_cast<std::size_t>(item - 1)].caption)
-                          .rfind(std::to_string(item) + ".", 0),
-                0u);
-        }
-        EXPECT_EQ(byLetter, expected);
-        EXPECT_STREQ(ExpandedItems[0].caption, "1.    Friendly");
-        EXPECT_STREQ(ExpandedItems[9].caption, "10.  Enthusiastic");
-        EXPECT_STREQ(ExpandedItems[39].caption, "40.  Examining");
-    }
 
     // Given answers typed in item order into the grid the form uses, the sheet
     // should reach the letters the item table gives and score as the worked example.

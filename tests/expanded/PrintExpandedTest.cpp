@@ -1,5 +1,4 @@
 #include "expanded/PrintExpanded.h"
-#include "app/ScreenPrintBasic.h"
 #include "expanded/ExpandedEval.h"
 #include "support/Fakes.h"
 #include "support/Golden.h"
@@ -31,11 +30,6 @@ namespace {
         void click(Control& control)
         {
             t.program.handle([&] { form().click(control); });
-        }
-        std::string viewerText()
-        {
-            auto* viewer = dynamic_cast<ScreenPrintBasic*>(t.program.activeForm());
-            return viewer ? viewer->txtPrScr.lines().text() : "(no viewer)";
         }
         // The page label of each title line the printer printed, in order.
         std::string printedPageLabels()
@@ -104,14 +98,6 @@ namespace {
         EXPECT_EQ(t.printer.lastPageFirstJobs, 2);
     }
 
-    TEST_F(PrintExpandedTest, RefusedPrintJobIsNotReportedPrinted)
-    {
-        t.printer.failsJobs = true;
-        click(form().cmdPrintReports);
-        EXPECT_EQ(form().cmdPrintReports.caption(), "&Print");
-        EXPECT_EQ(form().focused(), &form().cmdPrintReports);
-    }
-
     struct ScreenCase {
         const char* name;
         OptionButton PrintExpanded::*option;
@@ -133,7 +119,7 @@ namespace {
         click(form().*GetParam().option);
         click(form().output.chkPrScr);
         click(form().cmdPrintReports);
-        expectGolden(GetParam().golden, viewerText());
+        expectGolden(GetParam().golden, t.viewerText());
         EXPECT_EQ(form().cmdPrintReports.caption(), "&Printed!");
         EXPECT_EQ(form().focused(), &form().cmdBack);
         EXPECT_TRUE(t.printer.lines.empty());

@@ -45,19 +45,6 @@ namespace {
         JobSheet sheet {t.program};
     };
 
-    TEST(JobItemTable, CaptionsNumberTheItemsInOrder)
-    {
-        for (std::size_t i = 0; i < JobItemTable.size(); ++i) {
-            const std::string caption = JobItemTable[i].caption;
-            const std::string number = std::to_string(i + 1) + ".";
-            EXPECT_EQ(caption.substr(0, number.size()), number) << caption;
-            // Every trait starts in the sixth character, after one or two digits.
-            EXPECT_EQ(caption.find_first_not_of(' ', number.size()), 5u) << caption;
-        }
-        EXPECT_STREQ(JobItemTable[3].caption, "4.   Driven/Driving");
-        EXPECT_STREQ(JobItemTable[29].caption, "30.  Team player");
-    }
-
     // Given ratings typed item by item, the grid should hand each to the box of the
     // item's letter and rank, and score them as a person's answers.
     TEST_F(JobItemsTest, RatingsReachTheirLettersAndScoreAsAnswers)

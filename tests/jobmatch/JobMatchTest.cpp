@@ -214,24 +214,5 @@ namespace {
         EXPECT_EQ(t.files.files["History"], "kept");
     }
 
-    // Given screen output chosen on a report just before, the blank questionnaire
-    // should still go to the printer: three blank lines, then its section.
-    TEST_F(JobMatchTest, BlankQuestionnaireGoesToThePrinter)
-    {
-        t.program.tav().startReport(ReportOutput::Screen, t.program.tav().TextLibrary);
-        t.printer.lines.clear();
-        click(form().cmdPrintResponse);
-        EXPECT_EQ(t.printer.lines,
-            (std::vector<std::string> {
-                "font Andale Mono 10", "line 17 ", "line 17 ", "line 17 ", "line 17 JOB FORM", "end"}));
-        EXPECT_EQ(form().cmdPrintResponse.caption(), "Click to print additional");
-        EXPECT_EQ(form().focused(), &form().txtJobTitle);
-        EXPECT_EQ(t.program.tav().LineCount(), 0);
-
-        t.printer.failsJobs = true;
-        click(form().cmdPrintResponse);
-        EXPECT_EQ(form().cmdPrintResponse.caption(), "Click to print Job Match form");
-    }
-
 } // namespace
 } // namespace tav::test

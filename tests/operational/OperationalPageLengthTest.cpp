@@ -1,6 +1,5 @@
 #include "operational/OperationalReport.h"
 #include "printform/ReportRun.h"
-#include "support/Fakes.h"
 #include "support/PageLength.h"
 #include "textlib/LoadedLibrary.h"
 
@@ -10,43 +9,19 @@
 namespace tav::test {
 namespace {
 
-    // Also keeps the counted lines of a document that ends without a page break.
-    class LineCountingPrinter : public PageMeasuringPrinter {
-    public:
-        explicit LineCountingPrinter(TAVRoutines*& tav)
-            : PageMeasuringPrinter(tav)
-            , m_tav(tav)
-        {
-        }
-        bool endDocument() override
-        {
-            linesAtEnd = m_tav->LineCount();
-            return true;
-        }
-        int linesAtEnd = -1;
-
-    private:
-        TAVRoutines*& m_tav;
-    };
-
     class OperationalPageLengthTest : public testing::Test {
     protected:
         void SetUp() override
         {
-            tavPointer = &program.tav();
-            files.files["second.lib"] = builtLibrary("Tavolin2.lib");
-            ASSERT_GT(files.files["second.lib"].size(), 10000u) << "the built second library is missing";
-            tav().SecondLibraryFile = "second.lib";
+            ASSERT_GT(files.files["lib"].size(), 10000u) << "the built second library is missing";
+            tav().SecondLibraryFile = "lib";
         }
-        TAVRoutines& tav() { return program.tav(); }
+        TAVRoutines& tav() { return measuring.tav(); }
 
-        TAVRoutines* tavPointer = nullptr;
-        LineCountingPrinter printer {tavPointer};
-        FakeUi ui;
-        MemoryFiles files;
-        FixedClock clock;
-        FakeEnvironment environment;
-        Program program {{ui, printer, files, clock, environment, "data/"}, standardForms()};
+        MeasuringProgram measuring {builtLibrary("Tavolin2.lib")};
+        PageMeasuringPrinter& printer = measuring.printer;
+        MemoryFiles& files = measuring.files;
+        Program& program = measuring.program;
     };
 
     // Given the bundled second library, the report must end on its own page break
@@ -96,7 +71,7 @@ namespace {
                 for (const std::string& key : operationalReportKeys({rating, "", "", kind}))
                     keys.push_back(key);
         for (const std::string& key : keys)
-            EXPECT_FALSE(sectionBody(files.files["second.lib"], key).empty()) << key;
+            EXPECT_FALSE(sectionBody(files.files["lib"], key).empty()) << key;
     }
 
 } // namespace

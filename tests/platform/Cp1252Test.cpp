@@ -25,5 +25,16 @@ namespace {
         EXPECT_EQ(upperCase(std::string("J\xFCrgen Gro\xDF")), "J\xDCRGEN GRO\xDF");
     }
 
+    TEST(Cp1252Test, RefusesOverlongSequencesAndDelete)
+    {
+        // Given UTF-8 that smuggles a character in a longer form than its own,
+        // or the DEL control, we should refuse it rather than let it through.
+        for (const char* bad : {"\xC0\xA2", "\xC1\xBF", "\xE0\x80\xA2", "\xE0\x83\xBC", "\x7F", "a\x7F"}) {
+            SCOPED_TRACE(testing::PrintToString(std::string(bad)));
+            EXPECT_FALSE(utf8ToCp1252(bad));
+        }
+        EXPECT_EQ(utf8ToCp1252("\xC3\xBC\xE2\x82\xAC\""), "\xFC\x80\"");
+    }
+
 } // namespace
 } // namespace tav

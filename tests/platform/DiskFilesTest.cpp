@@ -1,6 +1,7 @@
 #include "platform/Files.h"
 #include "support/ScratchFolder.h"
 
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -71,6 +72,37 @@ namespace {
         EXPECT_EQ(files.read(path("History.tmp")), "new");
         EXPECT_EQ(mode(path("History.tmp")), 0600u);
         EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);
+    }
+
+    // Given a pipe, we should call it special and write into it, where a
+    // replace would put a plain file in its place; files and folders are not
+    // special, and a full device fails the write.
+    TEST_F(DiskFilesTest, DevicesAndPipesAreWrittenIntoNotReplaced)
+    {
+        ASSERT_EQ(mkfifo(path("pipe").c_str(), 0600), 0);
+        EXPECT_TRUE(files.isSpecial(path("pipe")));
+        EXPECT_TRUE(files.isSpecial("/dev/null"));
+        ASSERT_TRUE(files.replace(path("file"), "old\n"));
+        EXPECT_FALSE(files.isSpecial(path("file")));
+        EXPECT_FALSE(files.isSpecial(m_dir.string()));
+        EXPECT_FALSE(files.isSpecial(path("missing")));
+
+        // A reader on the pipe's other end, so that opening it for writing goes on.
+        const int reader = ::open(path("pipe").c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reader, 0);
+        ASSERT_TRUE(files.writeInto(path("pipe"), "csv\n"));
+        char got[8] = {};
+        EXPECT_EQ(::read(reader, got, sizeof got), 4);
+        ::close(reader);
+        EXPECT_EQ(std::string(got), "csv\n");
+        EXPECT_TRUE(fs::is_fifo(path("pipe")));
+
+        ASSERT_TRUE(files.writeInto(path("file"), "new\n"));
+        EXPECT_EQ(files.read(path("file")), "old\nnew\n");
+        EXPECT_FALSE(files.writeInto(path("missing/file"), "x"));
+        if (access("/dev/full", W_OK) == 0) {
+            EXPECT_FALSE(files.writeInto("/dev/full", "x"));
+        }
     }
 
     TEST_F(DiskFilesTest, FailuresAreReportedNotHidden)

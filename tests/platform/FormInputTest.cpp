@@ -87,7 +87,7 @@ namespace {
 
     // Given the special keys, Enter and Space press the focused button, Escape the
     // cancel button, and Tab moves to the next control that takes the focus.
-    TEST_F(FormInputTest, SpecialKeys)
+    TEST_F(FormInputTest, EnterSpacePressEscapeCancelsTabMovesOn)
     {
         form->setFocus(form->cmdOk);
         form->pressKey(SpecialKey::Enter);

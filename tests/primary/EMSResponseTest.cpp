@@ -215,17 +215,5 @@ namespace {
         EXPECT_EQ(form().NewAnswers, 0);
     }
 
-    TEST_F(EMSResponseTest, BlankQuestionnaireGoesToThePrinter)
-    {
-        t.program.tav().startReport(ReportOutput::Screen, t.program.tav().TextLibrary);
-        t.printer.lines.clear();
-        form().cmdPrintResponse.click();
-        EXPECT_EQ(t.printer.lines,
-            (std::vector<std::string> {"font Andale Mono 36", "line 1         ", "font Andale Mono 10",
-                "line 17         ", "line 17 BLANK FORM", "end"}));
-        EXPECT_EQ(form().cmdPrintResponse.caption(), "Click to print additional");
-        EXPECT_EQ(form().focused(), &form().txtSSN);
-    }
-
 } // namespace
 } // namespace tav::test

@@ -12,19 +12,10 @@ namespace {
     // profile; the longest page of each kind is reported.
     TEST(PageLengthTest, EveryStandardReportPageFitsOneSheet)
     {
-        TAVRoutines* tavPointer = nullptr;
-        PageMeasuringPrinter printer(tavPointer);
-        FakeUi ui;
-        // The library as the build made it, read from disk as the program reads it.
-        DiskFiles files;
-        FixedClock clock;
-        FakeEnvironment environment;
-        Program program({ui, printer, files, clock, environment, "data/"}, standardForms());
-        tavPointer = &program.tav();
-        ASSERT_GT(builtLibrary("Tavolin1.lib").size(), 10000u) << "the built primary library is missing";
-        TAVRoutines& tav = program.tav();
-        tav.TextLibrary = std::string(TAV_BUILD_DATA) + "/Tavolin1.lib";
-        tav.startReport(ReportOutput::Printer, tav.TextLibrary);
+        MeasuringProgram measuring(builtLibrary("Tavolin1.lib"));
+        ASSERT_GT(measuring.files.files["lib"].size(), 10000u) << "the built primary library is missing";
+        TAVRoutines& tav = measuring.tav();
+        PageMeasuringPrinter& printer = measuring.printer;
 
         // Strengths matter to page 3 (every digit) and page 4 (equal neighbours).
         std::vector<std::array<int, 4>> allStrengths;

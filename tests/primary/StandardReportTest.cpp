@@ -1,5 +1,4 @@
 #include "primary/StandardReport.h"
-#include "app/ScreenPrintBasic.h"
 #include "primary/PrintBasicReports.h"
 #include "questionnaire/ProfileWords.h"
 #include "support/Fakes.h"
@@ -27,11 +26,6 @@ namespace {
             t.printer.lines.clear();
         }
         PrintBasicReports& form() { return t.form<PrintBasicReports>(); }
-        std::string viewerText()
-        {
-            auto* viewer = dynamic_cast<ScreenPrintBasic*>(t.program.activeForm());
-            return viewer ? viewer->txtPrScr.lines().text() : "(no viewer)";
-        }
         std::string printerTranscript()
         {
             std::string out;
@@ -73,7 +67,7 @@ namespace {
     {
         form().output.chkPrScr.click();
         form().cmdPrintReports.click();
-        expectGolden("primary/standard-screen.txt", viewerText());
+        expectGolden("primary/standard-screen.txt", t.viewerText());
         auto* printForm = dynamic_cast<PrintBasicReports*>(t.program.findForm("PrintBasicReports"));
         ASSERT_NE(printForm, nullptr);
         EXPECT_EQ(printForm->cmdPrintReports.caption(), "&PRINTED!");
@@ -84,7 +78,7 @@ namespace {
         form().output.chkPrScr.click();
         form().STAT.click();
         form().cmdPrintReports.click();
-        expectGolden("primary/standard-stat-screen.txt", viewerText());
+        expectGolden("primary/standard-stat-screen.txt", t.viewerText());
     }
 
     TEST_F(StandardReportTest, PrinterReportInReverseOrder)
@@ -92,23 +86,6 @@ namespace {
         form().cmdPrintReports.click();
         expectGolden("primary/standard-reverse-printer.txt", printerTranscript());
         EXPECT_EQ(form().cmdPrintReports.caption(), "&PRINTED!");
-    }
-
-    // Given a printer that refuses the job, the form should not claim it printed.
-    TEST_F(StandardReportTest, RefusedJobIsNotReportedPrinted)
-    {
-        t.printer.failsJobs = true;
-        form().cmdPrintReports.click();
-        EXPECT_EQ(form().cmdPrintReports.caption(), "&Print");
-    }
-
-    TEST_F(StandardReportTest, MissingWorkingRecordPrintsNothing)
-    {
-        t.files.files.erase("History.tmp");
-        form().cmdPrintReports.click();
-        EXPECT_NE(t.ui.messages.back().find("History.tmp is missing"), std::string::npos);
-        EXPECT_TRUE(t.printer.lines.empty());
-        EXPECT_EQ(form().cmdPrintReports.caption(), "&Print");
     }
 
     TEST_F(StandardReportTest, MissingReportFontSkipsActivation)

@@ -41,7 +41,7 @@ namespace {
     // Given profiles as the evaluations store them, the chart should draw
     // each pair's bar towards its letter as long as its strength, mark the
     // characteristics on their letters, and say the same in its description.
-    TEST_P(ChartedProfileTest, RowsAndDescription)
+    TEST_P(ChartedProfileTest, BarsRunToTheLetterAndTheDescriptionSaysTheSame)
     {
         const ChartCase& c = GetParam();
         const ProfileChart chart = profileChart(c.profiles);

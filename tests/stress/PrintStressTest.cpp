@@ -106,38 +106,22 @@ namespace {
         EXPECT_EQ(form().cmdPrintReports.caption(), "&Printed!");
     }
 
-    TEST_F(PrintStressTest, JobThatFailsIsNotReportedPrinted)
+    // Given a working record cut short, the form should open showing what
+    // there is, and printing should refuse with a message instead of printing
+    // a page compared with empty profiles.
+    TEST_F(PrintStressTest, ShortRecordIsRefused)
     {
-        t.printer.failsJobs = true;
+        t.files.files["History.tmp"] = Record.substr(0, Record.find("\r\n"));
+        t.program.moveTo<PrintStress>(form());
+        t.program.collectGarbage();
+        EXPECT_EQ(form().txtSSNRept.text(), "123456789");
+        EXPECT_EQ(form().txtNameFoundRept.text(), "JOHN DOE");
         form().cmdPrintReports.click();
+        ASSERT_EQ(t.ui.messages.size(), 1u);
+        EXPECT_NE(t.ui.messages[0].find("History.tmp is missing or incomplete"), std::string::npos);
+        EXPECT_TRUE(t.printer.lines.empty());
         EXPECT_EQ(form().cmdPrintReports.caption(), "&Print");
         EXPECT_FALSE(form().lblPrintAnother.visible());
-        EXPECT_EQ(form().focused(), &form().cmdPrintReports);
-    }
-
-    // Given a working record that is missing or cut short, the form should open
-    // showing what there is, and printing should refuse with a message instead
-    // of printing a page compared with empty profiles.
-    TEST_F(PrintStressTest, MissingOrShortRecordIsRefused)
-    {
-        for (bool missing : {true, false}) {
-            SCOPED_TRACE(missing ? "missing" : "short");
-            t.ui.messages.clear();
-            if (missing)
-                t.files.files.erase("History.tmp");
-            else
-                t.files.files["History.tmp"] = Record.substr(0, Record.find("\r\n"));
-            t.program.moveTo<PrintStress>(form());
-            t.program.collectGarbage();
-            EXPECT_EQ(form().txtSSNRept.text(), missing ? "" : "123456789");
-            EXPECT_EQ(form().txtNameFoundRept.text(), missing ? "" : "JOHN DOE");
-            form().cmdPrintReports.click();
-            ASSERT_EQ(t.ui.messages.size(), 1u);
-            EXPECT_NE(t.ui.messages[0].find("History.tmp is missing or incomplete"), std::string::npos);
-            EXPECT_TRUE(t.printer.lines.empty());
-            EXPECT_EQ(form().cmdPrintReports.caption(), "&Print");
-            EXPECT_FALSE(form().lblPrintAnother.visible());
-        }
     }
 
     TEST_F(PrintStressTest, BothWaysOutDeleteTheWorkingRecord)

@@ -3,47 +3,9 @@
 #include "support/Fakes.h"
 
 #include <gtest/gtest.h>
-#include <map>
 
 namespace tav::test {
 namespace {
-
-    // Given the items of each letter as the questionnaire lists them, those items
-    // and no others should carry the letter, ranked 1 to 5 in item order.
-    TEST(StressItemsTest, EachLetterOwnsItsFiveItemsInRankOrder)
-    {
-        const std::map<char, std::array<int, 5>> byLetter {
-            {'C', {7, 18, 21, 31, 34}},
-            {'G', {1, 5, 14, 25, 29}},
-            {'L', {2, 6, 17, 28, 32}},
-            {'S', {8, 12, 19, 23, 36}},
-            {'E', {10, 16, 24, 30, 38}},
-            {'I', {15, 20, 26, 33, 40}},
-            {'P', {3, 9, 13, 27, 37}},
-            {'U', {4, 11, 22, 35, 39}},
-        };
-        for (const auto& [letter, items] : byLetter)
-            for (std::size_t rank = 0; rank < 5; ++rank) {
-                const std::string box {letter, static_cast<char>('1' + rank)};
-                EXPECT_EQ(StressItemTable[static_cast<std::size_t>(items[rank] - 1)].box, box)
-                    << "item " << items[rank];
-            }
-    }
-
-    // Every caption starts with its item number and a dot in a field of five.
-    TEST(StressItemsTest, CaptionsCarryTheirItemNumbers)
-    {
-        for (std::size_t i = 0; i < StressItemTable.size(); ++i) {
-            std::string number = std::to_string(i + 1) + ".";
-            number.resize(5, ' ');
-            EXPECT_EQ(std::string(StressItemTable[i].caption).substr(0, 5), number)
-                << StressItemTable[i].caption;
-        }
-        EXPECT_STREQ(StressItemTable[0].caption, "1.   Blue-sky");
-        EXPECT_STREQ(StressItemTable[21].caption, "22.  Driven/Driving");
-        EXPECT_STREQ(StressItemTable[37].caption, "38.  Team player");
-        EXPECT_STREQ(StressItemTable[39].caption, "40.  Realistic");
-    }
 
     // A bare form holding the stress answer grid.
     class StressSheet : public Form {

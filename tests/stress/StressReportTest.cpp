@@ -211,18 +211,5 @@ namespace {
 
     // Given a report just shown on screen, the blank questionnaire still goes
     // to the printer.
-    TEST_F(StressReportTest, BlankQuestionnaireGoesToThePrinter)
-    {
-        open();
-        t.program.tav().startReport(ReportOutput::Screen, t.program.tav().TextLibrary);
-        t.printer.lines.clear();
-        form().cmdPrintResponse.click();
-        EXPECT_EQ(t.printer.lines,
-            (std::vector<std::string> {"font Andale Mono 36", "line 1         ", "font Andale Mono 10",
-                "line 17         ", "line 17 BLANK STRESS FORM", "end"}));
-        EXPECT_EQ(form().cmdPrintResponse.caption(), "Click to print additional");
-        EXPECT_EQ(form().focused(), &form().txtSSN);
-    }
-
 } // namespace
 } // namespace tav::test

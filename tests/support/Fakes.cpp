@@ -1,5 +1,6 @@
 #include "support/Fakes.h"
 
+#include "app/ScreenPrintBasic.h"
 #include "app/StandardForms.h"
 #include "app/TitlePage.h"
 #include "platform/ProfileChart.h"
@@ -73,6 +74,15 @@ Result MemoryFiles::replace(const std::string& path, const std::string& bytes)
     return Result::success();
 }
 
+Result MemoryFiles::writeInto(const std::string& path, const std::string& bytes)
+{
+    if (fails(path))
+        return Result::failure("No space left on device");
+    auto device = devices.find(path);
+    (device != devices.end() ? device->second : files[path]) += bytes;
+    return Result::success();
+}
+
 namespace {
     class MemoryAppender : public LineAppender {
     public:
@@ -133,6 +143,12 @@ std::unique_ptr<FileReader> MemoryFiles::openReader(const std::string& path)
     if (it == files.end())
         return nullptr;
     return std::make_unique<MemoryReader>(it->second);
+}
+
+std::string TestProgram::viewerText()
+{
+    auto* viewer = dynamic_cast<ScreenPrintBasic*>(program.activeForm());
+    return viewer ? viewer->txtPrScr.lines().text() : "(no viewer)";
 }
 
 std::string packed(const std::string& plain)

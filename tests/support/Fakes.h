@@ -125,16 +125,27 @@ public:
     std::optional<FileStamp> stamp(const std::string& path) override;
     Result appendDurably(const std::string& path, const std::string& bytes) override;
     Result replace(const std::string& path, const std::string& bytes) override;
+    bool isSpecial(const std::string& path) override { return devices.count(path) > 0; }
+    // Into a device when path is one, else appended to the file.
+    Result writeInto(const std::string& path, const std::string& bytes) override;
     // Lines reach `files` at flush(), as on disk, so a missing flush shows.
     std::unique_ptr<LineAppender> openAppender(const std::string& path) override;
     // Reads a copy of the contents, which outlives the name as on disk.
     std::unique_ptr<FileReader> openReader(const std::string& path) override;
     void remove(const std::string& path) override { files.erase(path); }
+    // nullptr while folderHeld (another program has the folder).
+    std::unique_ptr<FolderLock> lockFolder(const std::string& path) override
+    {
+        return folderHeld ? nullptr : Files::lockFolder(path);
+    }
 
     std::map<std::string, std::string> files;
     std::vector<std::string> failing;
     // Paths that open but cannot be read (a folder of that name, a disk error).
     std::vector<std::string> unreadable;
+    // Devices and pipes by path, each holding what was written into it.
+    std::map<std::string, std::string> devices;
+    bool folderHeld = false;
 
 private:
     bool fails(const std::string& path) const;
@@ -180,6 +191,9 @@ public:
 
     // Types text into a text box as a user would, key by key.
     void type(TextBox& box, const std::string& text);
+    // The report the screen viewer shows, or "(no viewer)" when the viewer is
+    // not the active form.
+    std::string viewerText();
 
     FakeUi ui;
     FakePrinter printer;

@@ -12,7 +12,8 @@
 
 namespace tav::test {
 
-// Records the counted lines of every page as the page ends.
+// Records the counted lines of every page as the page ends, and of the last
+// as the document ends (without a page break of its own).
 class PageMeasuringPrinter : public FakePrinter {
 public:
     explicit PageMeasuringPrinter(TAVRoutines*& tav)
@@ -22,8 +23,13 @@ public:
     void print(int, const std::string&, bool) override { }
     void setFont(const std::string&, int) override { }
     void newPage() override { pages.push_back(m_tav->LineCount()); }
-    bool endDocument() override { return true; }
+    bool endDocument() override
+    {
+        linesAtEnd = m_tav->LineCount();
+        return true;
+    }
     std::vector<int> pages;
+    int linesAtEnd = -1;
 
 private:
     TAVRoutines*& m_tav;

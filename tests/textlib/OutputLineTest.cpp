@@ -158,14 +158,14 @@ namespace {
         tav().CloseAllFiles();
         tav().line("two");
         EXPECT_TRUE(tav().FinishReport());
-        EXPECT_EQ(t.form<ScreenPrintBasic>().txtPrScr.lines().text(), "    one\r\n    two\r\n");
+        EXPECT_EQ(t.viewerText(), "    one\r\n    two\r\n");
         t.form<ScreenPrintBasic>().cmdExit.click();
 
         // A report left in the file after the viewer read it is no part of the next one.
         t.files.files["REPORT"] = "    STALE\r\n";
         tav().line("three");
         EXPECT_TRUE(tav().FinishReport());
-        EXPECT_EQ(t.form<ScreenPrintBasic>().txtPrScr.lines().text(), "    three\r\n");
+        EXPECT_EQ(t.viewerText(), "    three\r\n");
     }
 
     TEST_F(OutputLineTest, ViewerWithoutReportShowsAnEmptyBox)

@@ -1,0 +1,191 @@
+#include "batch/BatchCommands.h"
+#include "app/StandardForms.h"
+
+#include "batch/Sheets.h"
+#include "support/Fakes.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace tav::test {
+namespace {
+
+    const std::string Record
+        = "\"123456789\",\"C3L2I3P2\",\"C\",3,\"I\",3,4,2,\"03-15-2002\",\"JOHN DOE\",\"CLERK\"\r\n";
+
+    // The batch commands on the fakes of a program whose Windows directory
+    // holds empty libraries: what they print, and their exit status.
+    class BatchCommandsTest : public testing::Test {
+    protected:
+        int import(Printer* reports = nullptr) { return runImport(options, ports, reports, out, err, false); }
+        int exportTo(const std::string& target, bool expanded = false)
+        {
+            return runExport(expanded, ExportFields::Guarded, target, t.files, out, err);
+        }
+
+        TestProgram t;
+        MemoryFiles& files = t.files;
+        BatchPorts ports {t.files, t.clock, t.environment};
+        ImportOptions options {"sheets.csv", "", false, "data/", {}, standardForms()};
+        std::ostringstream out;
+        std::ostringstream err;
+    };
+
+    // Given sheets and no date, we should store them on the clock's date;
+    // given a date, on that one.
+    TEST_F(BatchCommandsTest, ImportStoresOnTheDateGivenOrTheClocks)
+    {
+        files.files["sheets.csv"] = sheets(2);
+        EXPECT_EQ(import(), ImportAllTaken);
+        EXPECT_EQ(out.str(), "2 imported, 0 skipped as already imported, 0 refused.\n");
+        EXPECT_EQ(err.str(), "");
+        EXPECT_NE(files.files["History"].find("\"03-15-2002\",\"NAME 1\""), std::string::npos);
+
+        files.files.erase("History");
+        options.today = "04-01-2003";
+        EXPECT_EQ(import(), ImportAllTaken);
+        EXPECT_NE(files.files["History"].find("\"04-01-2003\",\"NAME 1\""), std::string::npos);
+        EXPECT_EQ(files.files["History"].find("03-15-2002"), std::string::npos);
+    }
+
+    // Given refused rows, we should tell each on err, keep them beside the
+    // sheets, say where, and end with status 1; a dry run keeps nothing and
+    // may run while another program holds the folder.
+    TEST_F(BatchCommandsTest, RefusedRowsAreToldKeptAndEndWithStatusOne)
+    {
+        files.files["sheets.csv"] = sheets(3, 2);
+        EXPECT_EQ(import(), ImportSomeRefused);
+        EXPECT_EQ(err.str(),
+            "sheets.csv row 2: the answer to item 1 is 7, not 1 to 5\n"
+            "sheets.csv row 4: the answer to item 1 is 7, not 1 to 5\n");
+        EXPECT_EQ(out.str(),
+            "1 imported, 0 skipped as already imported, 2 refused.\n"
+            "The refused rows and their reasons are in sheets.refused.csv.\n");
+        EXPECT_EQ(files.files.count("sheets.refused.csv"), 1u);
+
+        files.files.erase("History");
+        files.files.erase("sheets.refused.csv");
+        files.folderHeld = true;
+        options.dryRun = true;
+        out.str("");
+        EXPECT_EQ(import(), ImportSomeRefused);
+        EXPECT_EQ(out.str(), "1 would be imported, 0 skipped as already imported, 2 refused.\n");
+        EXPECT_EQ(files.files.count("History"), 0u);
+        EXPECT_EQ(files.files.count("sheets.refused.csv"), 0u);
+    }
+
+    struct ImportFailure {
+        const char* name;
+        std::function<void(MemoryFiles&)> arrange;
+        std::string err;
+    };
+
+    class ImportFailureTest : public BatchCommandsTest, public testing::WithParamInterface<ImportFailure> { };
+
+    // Given a folder in use, sheets that cannot be read or stored, we should
+    // say why and end with status 2.
+    TEST_P(ImportFailureTest, SaysWhyAndEndsWithStatusTwo)
+    {
+        files.files["sheets.csv"] = sheets(1);
+        GetParam().arrange(files);
+        EXPECT_EQ(import(), ImportFailed);
+        EXPECT_EQ(err.str(), GetParam().err);
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Failures, ImportFailureTest,
+        testing::Values(ImportFailure {"FolderInUse", [](MemoryFiles& f) { f.folderHeld = true; },
+                            "tavolin: Tavolin is already open in this folder.\n"},
+            ImportFailure {"Unreadable", [](MemoryFiles& f) { f.files.erase("sheets.csv"); },
+                "tavolin: cannot read sheets.csv\n"},
+            ImportFailure {"NoSheets", [](MemoryFiles& f) { f.files["sheets.csv"] = ""; },
+                "tavolin: sheets.csv: the file has no header row\n"},
+            ImportFailure {"HistoryNotWritten", [](MemoryFiles& f) { f.failing.push_back("History"); },
+                "sheets.csv row 2: not stored: No space left on device\n"},
+            ImportFailure {"RefusedRowsNotKept",
+                [](MemoryFiles& f) {
+                    f.files["sheets.csv"] = sheets(1, 1);
+                    f.failing.push_back("sheets.refused.csv");
+                },
+                "sheets.csv row 2: the answer to item 1 is 7, not 1 to 5\n"
+                "tavolin: the refused rows could not be kept: No space left on device\n"}),
+        [](const auto& info) { return info.param.name; });
+
+    // Given a report printer, each stored sheet's standard report should go to
+    // it as a job named after the person; a job that fails stops the import,
+    // is told with the printer's note and ends with status 2, the sheet stored.
+    TEST_F(BatchCommandsTest, ImportPrintsEachStoredSheetsReport)
+    {
+        files.files["sheets.csv"] = sheets(2);
+        EXPECT_EQ(import(&t.printer), ImportAllTaken);
+        EXPECT_EQ(t.printer.jobNames, (std::vector<std::string> {"NAME 0|Standard", "NAME 1|Standard"}));
+        EXPECT_FALSE(t.printer.printed().empty());
+
+        files.files.erase("History");
+        t.printer.failsJobs = true;
+        options.lastJobNote = [] { return std::string("the PDF folder is full"); };
+        out.str("");
+        EXPECT_EQ(import(&t.printer), ImportFailed);
+        EXPECT_EQ(
+            err.str(), "sheets.csv row 2: stored, but its report was not written: the PDF folder is full\n");
+        EXPECT_EQ(out.str(),
+            "1 imported, 0 skipped as already imported, 0 refused.  Stopped before the last 1 row.\n");
+        EXPECT_NE(files.files["History"].find("NAME 0"), std::string::npos);
+        EXPECT_EQ(files.files["History"].find("NAME 1"), std::string::npos);
+    }
+
+    // Given a History, the export should go to out, replace a file, or be
+    // written into a device left in its place; History2 when expanded.
+    TEST_F(BatchCommandsTest, ExportGoesToOutAFileOrADevice)
+    {
+        files.files["History"] = Record;
+        ASSERT_EQ(exportTo(""), 0);
+        const std::string csv = out.str();
+        EXPECT_NE(csv.find("123456789,C3L2I3P2,C,3,I,3,4,2,03-15-2002,JOHN DOE,CLERK"), std::string::npos);
+
+        files.files["out.csv"] = "old contents";
+        EXPECT_EQ(exportTo("out.csv"), 0);
+        EXPECT_EQ(files.files["out.csv"], csv);
+
+        files.devices["/dev/null"] = "";
+        EXPECT_EQ(exportTo("/dev/null"), 0);
+        EXPECT_EQ(files.devices["/dev/null"], csv);
+        EXPECT_EQ(files.files.count("/dev/null"), 0u);
+
+        files.files["History2"] = "\"123456789\",\"C*L*I*P*\",\"C\",\"I\",\"03-15-2002\",\"JOHN DOE\"\r\n";
+        EXPECT_EQ(exportTo("expanded.csv", true), 0);
+        EXPECT_NE(files.files["expanded.csv"].find("123456789,C*L*I*P*,C,I,03-15-2002,JOHN DOE"),
+            std::string::npos);
+        EXPECT_EQ(err.str(), "");
+    }
+
+    // Given a History that cannot be read, a damaged line, or a target that
+    // cannot be written, the export should say so on err, with status 2 for
+    // a failure and 0 when only damaged lines were left out.
+    TEST_F(BatchCommandsTest, ExportFailuresAndDamagedLinesAreTold)
+    {
+        EXPECT_EQ(exportTo("out.csv"), 2);
+        EXPECT_EQ(err.str(), "tavolin: cannot read History in this folder\n");
+
+        files.files["History"] = Record + "broken line\r\n";
+        err.str("");
+        EXPECT_EQ(exportTo("out.csv"), 0);
+        EXPECT_EQ(err.str(), "tavolin: 1 damaged line of History was left out.\n");
+
+        files.failing = {"full.csv", "/dev/full"};
+        files.devices["/dev/full"] = "";
+        err.str("");
+        EXPECT_EQ(exportTo("full.csv"), 2);
+        EXPECT_EQ(exportTo("/dev/full"), 2);
+        EXPECT_EQ(err.str(),
+            "tavolin: No space left on device\n"
+            "tavolin: the export could not be written to /dev/full\n");
+
+        out.setstate(std::ios::badbit);
+        err.str("");
+        EXPECT_EQ(exportTo(""), 2);
+        EXPECT_EQ(err.str(), "tavolin: the export could not be written\n");
+    }
+
+} // namespace
+} // namespace tav::test
