@@ -9,6 +9,7 @@
 #include "platform/LineBlocks.h"
 #include "platform/Ui.h"
 #include "printform/ReportRun.h"
+#include "printform/ResponseButtons.h"
 #include "questionnaire/KeyFilters.h"
 #include "questionnaire/Notices.h"
 #include "runtime/Navigation.h"
@@ -28,10 +29,9 @@ ExpandedEval::ExpandedEval(Program& program)
     answers.box(7).onFocusEnter = [this] { txtSSN.setText(upperCase(txtSSN.text())); };
     answers.onFirstItem = [this] { NewAnswers = 1; };
     answers.setAfterLast(cmdPrintReports);
-    cmdPrintResponse.onClick = [this] { printBlankForm(); };
-    cmdPrintReports.onClick = [this] { printReports(); };
-    cmdExit.setCancel(true);
-    cmdExit.onClick = [this] { toMainMenu(*this); };
+    wireResponseButtons(
+        *this, {cmdPrintReports, cmdPrintResponse, cmdExit}, [this] { printReports(); },
+        [this] { printBlankForm(); });
 
     using namespace layout;
     setLayout(column({row({item(lblSSN), item(txtSSN), item(lblName), bold(txtName1), stretch()}),

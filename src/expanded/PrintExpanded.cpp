@@ -2,8 +2,8 @@
 
 #include "expanded/ExpandedEval.h"
 #include "platform/Files.h"
+#include "printform/PrintFrame.h"
 #include "records/HistoryRecord.h"
-#include "runtime/Navigation.h"
 #include "runtime/Program.h"
 
 namespace tav {
@@ -13,17 +13,11 @@ PrintExpanded::PrintExpanded(Program& program)
     , output(*this, OutputChoices::ScreenOrReverse)
 {
     txtNameFoundRept.setLocked(true);
-    output.setPrintButton(cmdPrintReports);
     for (OptionButton* option : {&optPrintAll, &optTraitOnly, &optManagerial})
         option->onClick = [this] { setFocus(cmdPrintReports); };
-    cmdPrintReports.onClick = [this] { print(); };
-    cmdBack.onClick = [this] {
-        Program& p = this->program();
-        p.files().remove(WorkingRecordFile);
-        p.moveTo<ExpandedEval>(*this);
-    };
-    cmdMenu.setCancel(true);
-    cmdMenu.onClick = [this] { toMainMenu(*this); };
+    wirePrintButtons(*this, output, {cmdPrintReports, cmdBack, cmdMenu},
+        {.print = [this] { print(); },
+            .back = [this] { backToResponseForm<ExpandedEval>(*this, WorkingRecordFile); }});
 
     using namespace layout;
     const LayoutNode traitColumn
@@ -95,19 +89,8 @@ void PrintExpanded::print()
         = [&tav] { tav.PrintPageHeading("   TAV EXPANDED EVALUATION REPORT     page ", "Chart", "   "); };
     chart.printReport(tav, output.reverse(), {m_record.profile.charted()}, heading,
         [&] { printExpandedReport(tav, profile, reports(), output.reverse()); });
-    auto printed = [this] {
-        cmdPrintReports.setCaption("&Printed!");
-        setFocus(cmdBack);
-    };
-    if (output.output() == ReportOutput::Screen) {
-        // The viewer comes up over the form as it will be when the viewer goes.
-        printed();
-        (void)run.finish();
-    } else if (run.finish()) {
-        printed();
-    } else {
-        cmdPrintReports.setCaption("&Print");
-    }
+    showPrinted(
+        run, cmdPrintReports, [this] { setFocus(cmdBack); }, UnderViewer::AsAfter);
 }
 
 } // namespace tav

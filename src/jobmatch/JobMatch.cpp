@@ -6,6 +6,7 @@
 #include "platform/Files.h"
 #include "platform/Ui.h"
 #include "printform/ReportRun.h"
+#include "printform/ResponseButtons.h"
 #include "questionnaire/KeyFilters.h"
 #include "questionnaire/Scoring.h"
 #include "records/HistoryRecord.h"
@@ -28,10 +29,9 @@ JobMatch::JobMatch(Program& program)
     answers.box(0).onFocusEnter = [this] { upperCaseTitle(); };
     answers.setAfterLast(cmdPrintReports);
     cmdPrintReports.onFocusEnter = [this] { checkJobTitle(); };
-    cmdPrintReports.onClick = [this] { printReports(); };
-    cmdPrintResponse.onClick = [this] { printBlankForm(); };
-    cmdExit.setCancel(true);
-    cmdExit.onClick = [this] { toMainMenu(*this); };
+    wireResponseButtons(
+        *this, {cmdPrintReports, cmdPrintResponse, cmdExit}, [this] { printReports(); },
+        [this] { printBlankForm(); });
 
     using namespace layout;
     setLayout(column({row({item(lblJobTitle), item(txtJobTitle), stretch()}), item(lblInstruction1),

@@ -4,9 +4,8 @@
 #include "jobmatch/JobProfile.h"
 #include "jobmatch/JobReport.h"
 #include "platform/Files.h"
-#include "platform/Ui.h"
+#include "printform/PrintFrame.h"
 #include "records/HistoryRecord.h"
-#include "runtime/Navigation.h"
 #include "runtime/Program.h"
 
 namespace tav {
@@ -25,19 +24,14 @@ PrintJobReport::PrintJobReport(Program& program)
     , output(*this, OutputChoices::ScreenOrReverse, "Label24")
 {
     lblPrintAnother.setVisible(false);
-    output.setPrintButton(cmdPrintReports);
-    cmdPrintReports.onClick = [this] { print(); };
-    cmdBack.onClick = [this] {
-        lblPrintAnother.setVisible(false);
-        Program& p = this->program();
-        p.files().remove(WorkingRecordFile);
-        p.moveTo<JobMatch>(*this);
-    };
-    cmdMenu.setCancel(true);
-    cmdMenu.onClick = [this] {
-        lblPrintAnother.setVisible(false);
-        toMainMenu(*this);
-    };
+    wirePrintButtons(*this, output, {cmdPrintReports, cmdBack, cmdMenu},
+        {.print = [this] { print(); },
+            .back =
+                [this] {
+                    lblPrintAnother.setVisible(false);
+                    backToResponseForm<JobMatch>(*this, WorkingRecordFile);
+                },
+            .leaving = [this] { lblPrintAnother.setVisible(false); }});
 
     using namespace layout;
     setLayout(column({row({item(Label25), item(Label1), stretch()}),
@@ -63,15 +57,12 @@ void PrintJobReport::print()
 {
     Program& p = program();
     TAVRoutines& tav = p.tav();
-    cmdPrintReports.setCaption("Printing...");
-    tav.CloseAllFiles();
-    const std::optional<JobProfile> job = readJob(p.files());
-    if (!job) {
-        p.ui().message("The job profile JOB.DAT is missing or incomplete, so there is nothing to print.  "
-                       "Please go back to the job match form and score the job again.");
-        cmdPrintReports.setCaption("&Print");
+    const std::optional<JobProfile> job = readToPrint(*this, cmdPrintReports, JobProfileFile,
+        "The job profile JOB.DAT is missing or incomplete, so there is nothing to print.  "
+        "Please go back to the job match form and score the job again.",
+        [](const std::string& content) { return JobProfile::read(content); });
+    if (!job)
         return;
-    }
     ReportRun run(tav, output, tav.PrimaryLibraryFile, "Job");
     run.setSubject(job->JobTitle);
     tav.setFontSize(10);
@@ -79,10 +70,10 @@ void PrintJobReport::print()
     chart.printReport(
         tav, output.reverse(), {job->profile.charted()}, [&] { printJobPageHeading(tav, "Chart", today); },
         [&] { printJobReport(tav, *job, output.reverse(), today); });
-    if (!showPrinted(run, cmdPrintReports))
-        return;
-    lblPrintAnother.setVisible(true);
-    setFocus(cmdBack);
+    showPrinted(run, cmdPrintReports, [this] {
+        lblPrintAnother.setVisible(true);
+        setFocus(cmdBack);
+    });
 }
 
 } // namespace tav

@@ -8,11 +8,11 @@
 #include "platform/LineBlocks.h"
 #include "platform/Ui.h"
 #include "printform/ReportRun.h"
+#include "printform/ResponseButtons.h"
 #include "questionnaire/KeyFilters.h"
 #include "questionnaire/Messages.h"
 #include "questionnaire/Notices.h"
 #include "records/HistoryRecord.h"
-#include "runtime/Navigation.h"
 #include "runtime/Program.h"
 
 namespace tav {
@@ -32,10 +32,9 @@ OperationalEval::OperationalEval(Program& program)
     txtSSN.onChange = [this] { lookUpIdentifier(); };
     E1.onFocusEnter = [this] { txtName1.setText(upperCase(txtName1.text())); };
     answers.setAfterLast(cmdPrintReports);
-    cmdPrintResponse.onClick = [this] { printBlankForm(); };
-    cmdPrintReports.onClick = [this] { printReports(); };
-    cmdExit.setCancel(true);
-    cmdExit.onClick = [this] { toMainMenu(*this); };
+    wireResponseButtons(
+        *this, {cmdPrintReports, cmdPrintResponse, cmdExit}, [this] { printReports(); },
+        [this] { printBlankForm(); });
 
     using namespace layout;
     std::vector<LayoutNode> questions;

@@ -4,6 +4,7 @@
 #include "operational/OperationalReport.h"
 #include "platform/Files.h"
 #include "platform/Ui.h"
+#include "printform/PrintFrame.h"
 #include "printform/ReportRun.h"
 #include "runtime/Navigation.h"
 #include "runtime/Program.h"
@@ -16,11 +17,10 @@ PrintOperational::PrintOperational(Program& program)
 {
     txtNameFoundRept.setLocked(true);
     lblPrintAnother.setVisible(false);
-    output.setPrintButton(cmdPrintReports);
-    cmdPrintReports.onClick = [this] { print(); };
-    cmdBack.onClick = [this] { this->program().moveTo<OperationalEval>(*this); };
-    cmdMenu.setCancel(true);
-    cmdMenu.onClick = [this] { toMenu(); };
+    wirePrintButtons(*this, output, {cmdPrintReports, cmdBack, cmdMenu},
+        {.print = [this] { print(); },
+            .back = [this] { this->program().moveTo<OperationalEval>(*this); },
+            .leaving = [this] { forget(); }});
 
     using namespace layout;
     setLayout(column(
@@ -58,17 +58,22 @@ void PrintOperational::print()
     ReportRun run(tav, output, tav.SecondLibraryFile, "Operational");
     run.setPerson(m_record->PersonId, m_record->PersonName);
     printOperationalReport(tav, *m_record);
-    if (!showPrinted(run, cmdPrintReports))
-        return;
-    lblPrintAnother.setVisible(true);
-    setFocus(cmdBack);
+    showPrinted(run, cmdPrintReports, [this] {
+        lblPrintAnother.setVisible(true);
+        setFocus(cmdBack);
+    });
 }
 
-void PrintOperational::toMenu()
+void PrintOperational::closeBoxClicked()
+{
+    forget();
+    toMainMenu(*this);
+}
+
+void PrintOperational::forget()
 {
     program().files().remove(OperationalWorkingFile);
     lblPrintAnother.setVisible(false);
-    toMainMenu(*this);
 }
 
 } // namespace tav

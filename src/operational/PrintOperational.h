@@ -15,7 +15,7 @@ public:
     explicit PrintOperational(Program& program);
     void activate() override;
     bool hasCloseBox() const override { return true; }
-    void closeBoxClicked() override { toMenu(); }
+    void closeBoxClicked() override;
 
     Label lblSSN {*this, "lblSSN", "SSN or ID#:"};
     TextBox txtSSNRept {*this, "txtSSNRept", 9};
@@ -29,7 +29,8 @@ public:
 
 private:
     void print();
-    void toMenu();
+    // Leaving for the main menu: Tempfile.dat goes, "Print Another..." hides.
+    void forget();
 
     // What Tempfile.dat held on activation; nullopt when it was missing.
     std::optional<OperationalRecord> m_record;

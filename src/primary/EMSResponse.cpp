@@ -8,6 +8,7 @@
 #include "primary/PrimarySheet.h"
 #include "primary/PrintBasicReports.h"
 #include "printform/ReportRun.h"
+#include "printform/ResponseButtons.h"
 #include "questionnaire/KeyFilters.h"
 #include "questionnaire/Messages.h"
 #include "runtime/Navigation.h"
@@ -28,10 +29,9 @@ EMSResponse::EMSResponse(Program& program)
     cmdPrintReports.onFocusEnter = [this] { upperCaseNames(); };
     answers.onFirstItem = [this] { NewAnswers = 1; };
     answers.setAfterLast(cmdPrintReports);
-    cmdPrintResponse.onClick = [this] { printBlankForm(); };
-    cmdPrintReports.onClick = [this] { printReport(); };
-    cmdExit.setCancel(true);
-    cmdExit.onClick = [this] { toMainMenu(*this); };
+    wireResponseButtons(
+        *this, {cmdPrintReports, cmdPrintResponse, cmdExit}, [this] { printReport(); },
+        [this] { printBlankForm(); });
 
     using namespace layout;
     setLayout(column({row({item(lblSSN), item(txtSSN), item(lblName), item(txtName1), item(lblJobTitle),

@@ -5,8 +5,8 @@
 #include "platform/Ui.h"
 #include "primary/EMSResponse.h"
 #include "primary/StandardReport.h"
+#include "printform/PrintFrame.h"
 #include "questionnaire/Messages.h"
-#include "runtime/Navigation.h"
 #include "runtime/Program.h"
 
 namespace tav {
@@ -16,19 +16,13 @@ PrintBasicReports::PrintBasicReports(Program& program)
     , output(*this, OutputChoices::ScreenOrReverse)
 {
     txtNameFoundRept.setLocked(true);
-    output.setPrintButton(cmdPrintReports);
     STAT.onClick = [this] {
         if (STAT.checked())
             output.chkReverseOrder->setChecked(false);
     };
-    cmdPrintReports.onClick = [this] { print(); };
-    cmdBack.onClick = [this] {
-        Program& p = this->program();
-        p.files().remove(WorkingRecordFile);
-        p.moveTo<EMSResponse>(*this);
-    };
-    cmdMenu.setCancel(true);
-    cmdMenu.onClick = [this] { toMainMenu(*this); };
+    wirePrintButtons(*this, output, {cmdPrintReports, cmdBack, cmdMenu},
+        {.print = [this] { print(); },
+            .back = [this] { backToResponseForm<EMSResponse>(*this, WorkingRecordFile); }});
 
     using namespace layout;
     setLayout(column(
@@ -64,16 +58,15 @@ void PrintBasicReports::print()
 {
     Program& p = program();
     TAVRoutines& tav = p.tav();
-    cmdPrintReports.setCaption("Printing...");
-    tav.CloseAllFiles();
-    auto content = p.files().read(WorkingRecordFile);
-    if (!content) {
-        p.ui().message("The working record History.tmp is missing, so there is nothing to print.  "
-                       "Please go back to the response form and print the report from there.");
-        cmdPrintReports.setCaption("&Print");
+    const std::optional<ReportProfile> read = readToPrint(*this, cmdPrintReports, WorkingRecordFile,
+        "The working record History.tmp is missing, so there is nothing to print.  "
+        "Please go back to the response form and print the report from there.",
+        [](const std::string& content) {
+            return std::optional(ReportProfile(WorkingRecord::read(content)));
+        });
+    if (!read)
         return;
-    }
-    ReportProfile profile(WorkingRecord::read(*content));
+    const ReportProfile& profile = *read;
     ReportRun run(tav, output, tav.PrimaryLibraryFile, "Standard");
     run.setPerson(profile.record.PersonId, profile.record.PersonName);
     tav.setFontSize(10);

@@ -41,11 +41,30 @@ bool ReportRun::finish()
     return m_tav.FinishReport();
 }
 
+bool ReportRun::toScreen() const
+{
+    return m_tav.PrintToScreen() == 1;
+}
+
 bool showPrinted(ReportRun& run, CommandButton& printButton, const char* printedCaption)
 {
     const bool printed = run.finish();
     printButton.setCaption(printed ? printedCaption : "&Print");
     return printed;
+}
+
+bool showPrinted(
+    ReportRun& run, CommandButton& printButton, const std::function<void()>& printed, UnderViewer underViewer)
+{
+    if (underViewer == UnderViewer::AsAfter && run.toScreen()) {
+        printButton.setCaption("&Printed!");
+        printed();
+        return run.finish();
+    }
+    if (!showPrinted(run, printButton))
+        return false;
+    printed();
+    return true;
 }
 
 bool printBlankForm(CommandButton& button, const std::string& ownCaption, TAVRoutines& tav,

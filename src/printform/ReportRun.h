@@ -37,6 +37,8 @@ public:
     // False when the print job did not reach its printer: then nothing may be
     // reported as printed.
     [[nodiscard]] bool finish();
+    // Whether the report goes to the screen viewer.
+    bool toScreen() const;
 
 private:
     TAVRoutines& m_tav;
@@ -50,6 +52,15 @@ private:
 // printedCaption once the job printed, "&Print" again when it did not. True
 // when it printed.
 bool showPrinted(ReportRun& run, CommandButton& printButton, const char* printedCaption = "&Printed!");
+// Where a form stands when a screen report's viewer comes up over it.
+enum class UnderViewer {
+    AsBefore, // as it stood while the report ran
+    AsAfter, // already as it will be when the viewer goes
+};
+// As above, with "&Printed!", and `printed` run once it printed (the form
+// offers another print or hands the focus on).
+bool showPrinted(ReportRun& run, CommandButton& printButton, const std::function<void()>& printed,
+    UnderViewer underViewer = UnderViewer::AsBefore);
 
 // A blank questionnaire button's work: `page` printed on the printer from the
 // library, "   Printing..." on the button meanwhile, then "Click to print

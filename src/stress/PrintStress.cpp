@@ -1,9 +1,8 @@
 #include "stress/PrintStress.h"
 
 #include "platform/Files.h"
-#include "platform/Ui.h"
+#include "printform/PrintFrame.h"
 #include "records/HistoryRecord.h"
-#include "runtime/Navigation.h"
 #include "runtime/Program.h"
 #include "stress/StressPage.h"
 #include "stress/StressReport.h"
@@ -26,19 +25,14 @@ PrintStress::PrintStress(Program& program)
 {
     txtNameFoundRept.setLocked(true);
     lblPrintAnother.setVisible(false);
-    output.setPrintButton(cmdPrintReports);
-    cmdPrintReports.onClick = [this] { print(); };
-    cmdBack.onClick = [this] {
-        Program& p = this->program();
-        p.files().remove(WorkingRecordFile);
-        p.moveTo<StressReport>(*this);
-    };
-    cmdMenu.setCancel(true);
-    cmdMenu.onClick = [this] {
-        this->program().files().remove(WorkingRecordFile);
-        lblPrintAnother.setVisible(false);
-        toMainMenu(*this);
-    };
+    wirePrintButtons(*this, output, {cmdPrintReports, cmdBack, cmdMenu},
+        {.print = [this] { print(); },
+            .back = [this] { backToResponseForm<StressReport>(*this, WorkingRecordFile); },
+            .leaving =
+                [this] {
+                    this->program().files().remove(WorkingRecordFile);
+                    lblPrintAnother.setVisible(false);
+                }});
 
     using namespace layout;
     setLayout(column({row({item(lblSSN), item(txtSSNRept), item(lblName), item(txtNameFoundRept)}),
@@ -65,17 +59,12 @@ void PrintStress::print()
 {
     Program& p = program();
     TAVRoutines& tav = p.tav();
-    cmdPrintReports.setCaption("Printing...");
-    tav.CloseAllFiles();
-    std::optional<StressWorkingRecord> record;
-    if (auto content = p.files().read(WorkingRecordFile))
-        record = StressWorkingRecord::readWhole(*content);
-    if (!record) {
-        p.ui().message("The working record History.tmp is missing or incomplete, so there is nothing to "
-                       "print.  Please go back to the response form and print the report from there.");
-        cmdPrintReports.setCaption("&Print");
+    const std::optional<StressWorkingRecord> record = readToPrint(*this, cmdPrintReports, WorkingRecordFile,
+        "The working record History.tmp is missing or incomplete, so there is nothing to "
+        "print.  Please go back to the response form and print the report from there.",
+        [](const std::string& content) { return StressWorkingRecord::readWhole(content); });
+    if (!record)
         return;
-    }
     ReportRun run(tav, output, tav.PrimaryLibraryFile, "Stress");
     // The heading names the current person: the response form refuses to
     // write a record for anybody but the person it found.
@@ -84,10 +73,10 @@ void PrintStress::print()
         = [&tav] { tav.PrintPageHeading("   TAV STRESS EVALUATION REPORT     page ", "Chart", "    "); };
     chart.printReport(tav, false, chartedProfiles(*record), heading,
         [&] { printStressReport(tav, StressProfiles(*record)); });
-    if (!showPrinted(run, cmdPrintReports))
-        return;
-    lblPrintAnother.setVisible(true);
-    setFocus(cmdBack);
+    showPrinted(run, cmdPrintReports, [this] {
+        lblPrintAnother.setVisible(true);
+        setFocus(cmdBack);
+    });
 }
 
 } // namespace tav

@@ -5,6 +5,7 @@
 #include "platform/LineBlocks.h"
 #include "platform/Ui.h"
 #include "printform/ReportRun.h"
+#include "printform/ResponseButtons.h"
 #include "questionnaire/KeyFilters.h"
 #include "questionnaire/Notices.h"
 #include "runtime/Navigation.h"
@@ -25,10 +26,9 @@ StressReport::StressReport(Program& program)
     txtName1.setGrey(true);
     answers.box(0).onFocusEnter = [this] { txtSSN.setText(upperCase(txtSSN.text())); };
     answers.setAfterLast(cmdPrintReports);
-    cmdPrintResponse.onClick = [this] { printBlankForm(); };
-    cmdPrintReports.onClick = [this] { printReport(); };
-    cmdExit.setCancel(true);
-    cmdExit.onClick = [this] { toMainMenu(*this); };
+    wireResponseButtons(
+        *this, {cmdPrintReports, cmdPrintResponse, cmdExit}, [this] { printReport(); },
+        [this] { printBlankForm(); });
 
     using namespace layout;
     setLayout(column({row({item(lblSSN), item(txtSSN), item(lblName), item(txtName1), stretch()}),

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/Files.h"
+#include "platform/Form.h"
+#include "runtime/Program.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace tav {
+
+class OutputOptions;
+
+// The three buttons every print form ends with, in their Tab order.
+struct PrintButtons {
+    CommandButton& print;
+    CommandButton& back;
+    CommandButton& menu;
+};
+
+// What the buttons do. `print` prints; `back` returns to the response form;
+// `leaving` runs before Main Menu goes to the main menu (a form hides its
+// "Print Another..." or drops its working file there).
+struct PrintActions {
+    std::function<void()> print;
+    std::function<void()> back;
+    std::function<void()> leaving = {};
+};
+
+// Wires a print form's buttons: a click on an output choice hands the focus
+// to the print button, and Main Menu is the cancel button (Esc, a close
+// request).
+void wirePrintButtons(Form& form, OutputOptions& output, const PrintButtons& buttons, PrintActions actions);
+
+// Back to the response form `R`, which writes a new working record: the one
+// printed from, `workingFile`, goes first.
+template <class R> void backToResponseForm(Form& form, const std::string& workingFile)
+{
+    Program& program = form.program();
+    program.files().remove(workingFile);
+    program.moveTo<R>(form);
+}
+
+// Says `missing` and gives the print button its "&Print" back.
+void refusePrint(Form& form, CommandButton& printButton, const char* missing);
+
+// "Printing..." on the print button, no file left open, and `file` read.
+std::optional<std::string> startPrint(Form& form, CommandButton& printButton, const std::string& file);
+
+// The start of a print from a working file: startPrint(), then the content
+// parsed by `parse`. Nullopt when the file is missing or `parse` finds it too
+// short to print from (gives nullopt); then `missing` is said and the print
+// button reads "&Print" again.
+template <class Parse>
+auto readToPrint(Form& form, CommandButton& printButton, const std::string& file, const char* missing,
+    const Parse& parse) -> decltype(parse(std::string()))
+{
+    decltype(parse(std::string())) parsed;
+    if (auto content = startPrint(form, printButton, file))
+        parsed = parse(*content);
+    if (!parsed)
+        refusePrint(form, printButton, missing);
+    return parsed;
+}
+
+} // namespace tav
