@@ -29,14 +29,14 @@ ExpandedEval::ExpandedEval(Program& program)
     answers.box(7).onFocusEnter = [this] { txtSSN.setText(upperCase(txtSSN.text())); };
     answers.onFirstItem = [this] { NewAnswers = 1; };
     answers.setAfterLast(cmdPrintReports);
+    const ResponseButtons buttons {cmdPrintReports, cmdPrintResponse, cmdExit};
     wireResponseButtons(
-        *this, {cmdPrintReports, cmdPrintResponse, cmdExit}, [this] { printReports(); },
-        [this] { printBlankForm(); });
+        *this, buttons, [this] { printReports(); }, [this] { printBlankForm(); });
 
     using namespace layout;
-    setLayout(column({row({item(lblSSN), item(txtSSN), item(lblName), bold(txtName1), stretch()}),
-        item(lblInstruction1), item(lblInstruction2), bold(lblInstruction3), group({}, {answers.layout()}),
-        row({item(cmdPrintResponse), stretch(), item(cmdPrintReports), item(cmdExit)})}));
+    setLayout(column(
+        {row({item(lblSSN), item(txtSSN), item(lblName), bold(txtName1), stretch()}), item(lblInstruction1),
+            item(lblInstruction2), bold(lblInstruction3), group({}, {answers.layout()}), buttons.layout()}));
 }
 
 void ExpandedEval::activate()

@@ -15,7 +15,8 @@ PrintExpanded::PrintExpanded(Program& program)
     txtNameFoundRept.setLocked(true);
     for (OptionButton* option : {&optPrintAll, &optTraitOnly, &optManagerial})
         option->onClick = [this] { setFocus(cmdPrintReports); };
-    wirePrintButtons(*this, output, {cmdPrintReports, cmdBack, cmdMenu},
+    const PrintButtons buttons {cmdPrintReports, cmdBack, cmdMenu};
+    wirePrintButtons(*this, output, buttons,
         {.print = [this] { print(); },
             .back = [this] { backToResponseForm<ExpandedEval>(*this, WorkingRecordFile); }});
 
@@ -31,7 +32,7 @@ PrintExpanded::PrintExpanded(Program& program)
             column({group({}, {item(optPrintAll), item(optTraitOnly), item(optManagerial)}),
                 layout::chart(chart.picProfileChart), item(*output.chkReverseOrder),
                 item(*output.lblReverseOrder), item(output.chkPrScr), item(chart.chkProfileChart)})}),
-        row({item(cmdPrintReports), item(cmdBack), item(cmdMenu)})}));
+        buttons.layout()}));
 }
 
 void PrintExpanded::activate()

@@ -27,16 +27,15 @@ JobMatch::JobMatch(Program& program)
 {
     txtJobTitle.keyFilter = nameKey;
     answers.box(0).onFocusEnter = [this] { upperCaseTitle(); };
-    answers.setAfterLast(cmdPrintReports);
     cmdPrintReports.onFocusEnter = [this] { checkJobTitle(); };
+    answers.setAfterLast(cmdPrintReports);
+    const ResponseButtons buttons {cmdPrintReports, cmdPrintResponse, cmdExit};
     wireResponseButtons(
-        *this, {cmdPrintReports, cmdPrintResponse, cmdExit}, [this] { printReports(); },
-        [this] { printBlankForm(); });
+        *this, buttons, [this] { printReports(); }, [this] { printBlankForm(); });
 
     using namespace layout;
     setLayout(column({row({item(lblJobTitle), item(txtJobTitle), stretch()}), item(lblInstruction1),
-        item(lblInstruction2), item(lblInstruction3), group({}, {answers.layout()}),
-        row({item(cmdPrintResponse), stretch(), item(cmdPrintReports), item(cmdExit)})}));
+        item(lblInstruction2), item(lblInstruction3), group({}, {answers.layout()}), buttons.layout()}));
 }
 
 void JobMatch::activate()

@@ -24,7 +24,8 @@ PrintJobReport::PrintJobReport(Program& program)
     , output(*this, OutputChoices::ScreenOrReverse, "Label24")
 {
     lblPrintAnother.setVisible(false);
-    wirePrintButtons(*this, output, {cmdPrintReports, cmdBack, cmdMenu},
+    const PrintButtons buttons {cmdPrintReports, cmdBack, cmdMenu};
+    wirePrintButtons(*this, output, buttons,
         {.print = [this] { print(); },
             .back =
                 [this] {
@@ -38,7 +39,7 @@ PrintJobReport::PrintJobReport(Program& program)
         row({column({item(*output.chkReverseOrder), item(*output.lblReverseOrder), item(output.chkPrScr),
                  item(chart.chkProfileChart), stretch()}),
             layout::chart(chart.picProfileChart)}),
-        item(lblPrintAnother), row({item(cmdPrintReports), item(cmdBack), item(cmdMenu)})}));
+        item(lblPrintAnother), buttons.layout()}));
 }
 
 void PrintJobReport::activate()

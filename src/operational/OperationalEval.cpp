@@ -32,9 +32,9 @@ OperationalEval::OperationalEval(Program& program)
     txtSSN.onChange = [this] { lookUpIdentifier(); };
     E1.onFocusEnter = [this] { txtName1.setText(upperCase(txtName1.text())); };
     answers.setAfterLast(cmdPrintReports);
+    const ResponseButtons buttons {cmdPrintReports, cmdPrintResponse, cmdExit};
     wireResponseButtons(
-        *this, {cmdPrintReports, cmdPrintResponse, cmdExit}, [this] { printReports(); },
-        [this] { printBlankForm(); });
+        *this, buttons, [this] { printReports(); }, [this] { printBlankForm(); });
 
     using namespace layout;
     std::vector<LayoutNode> questions;
@@ -43,8 +43,7 @@ OperationalEval::OperationalEval(Program& program)
             {itemCaption(*m_questions[i], static_cast<int>(i) + 1), item(answers.box(static_cast<int>(i)))}));
     setLayout(column({row({item(lblWhichReport), item(optIndividual), item(optJob), stretch()}),
         row({item(lblSSN), item(txtSSN), item(lblName), item(txtName1)}), paragraph(lblInstruction),
-        group({}, {fields(std::move(questions))}),
-        row({item(cmdPrintResponse), stretch(), item(cmdPrintReports), item(cmdExit)})}));
+        group({}, {fields(std::move(questions))}), buttons.layout()}));
 }
 
 void OperationalEval::activate()

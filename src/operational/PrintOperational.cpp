@@ -17,15 +17,15 @@ PrintOperational::PrintOperational(Program& program)
 {
     txtNameFoundRept.setLocked(true);
     lblPrintAnother.setVisible(false);
-    wirePrintButtons(*this, output, {cmdPrintReports, cmdBack, cmdMenu},
+    const PrintButtons buttons {cmdPrintReports, cmdBack, cmdMenu};
+    wirePrintButtons(*this, output, buttons,
         {.print = [this] { print(); },
             .back = [this] { this->program().moveTo<OperationalEval>(*this); },
             .leaving = [this] { forget(); }});
 
     using namespace layout;
-    setLayout(column(
-        {row({item(lblSSN), item(txtSSNRept), item(lblName), item(txtNameFoundRept)}), item(output.chkPrScr),
-            row({item(cmdPrintReports), item(cmdBack), item(cmdMenu)}), item(lblPrintAnother)}));
+    setLayout(column({row({item(lblSSN), item(txtSSNRept), item(lblName), item(txtNameFoundRept)}),
+        item(output.chkPrScr), buttons.layout(), item(lblPrintAnother)}));
 }
 
 void PrintOperational::activate()

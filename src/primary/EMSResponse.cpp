@@ -29,15 +29,15 @@ EMSResponse::EMSResponse(Program& program)
     cmdPrintReports.onFocusEnter = [this] { upperCaseNames(); };
     answers.onFirstItem = [this] { NewAnswers = 1; };
     answers.setAfterLast(cmdPrintReports);
+    const ResponseButtons buttons {cmdPrintReports, cmdPrintResponse, cmdExit};
     wireResponseButtons(
-        *this, {cmdPrintReports, cmdPrintResponse, cmdExit}, [this] { printReport(); },
-        [this] { printBlankForm(); });
+        *this, buttons, [this] { printReport(); }, [this] { printBlankForm(); });
 
     using namespace layout;
     setLayout(column({row({item(lblSSN), item(txtSSN), item(lblName), item(txtName1), item(lblJobTitle),
                           item(txtJobTitle), stretch()}),
         item(lblInstruction1), item(lblInstruction2), item(lblInstruction3), group({}, {answers.layout()}),
-        row({item(cmdPrintResponse), stretch(), item(cmdPrintReports), item(cmdExit)})}));
+        buttons.layout()}));
 }
 
 void EMSResponse::activate()

@@ -20,7 +20,8 @@ PrintBasicReports::PrintBasicReports(Program& program)
         if (STAT.checked())
             output.chkReverseOrder->setChecked(false);
     };
-    wirePrintButtons(*this, output, {cmdPrintReports, cmdBack, cmdMenu},
+    const PrintButtons buttons {cmdPrintReports, cmdBack, cmdMenu};
+    wirePrintButtons(*this, output, buttons,
         {.print = [this] { print(); },
             .back = [this] { backToResponseForm<EMSResponse>(*this, WorkingRecordFile); }});
 
@@ -33,7 +34,7 @@ PrintBasicReports::PrintBasicReports(Program& program)
                          item(lblContents9), item(lblContents10)}),
                 column({item(*output.chkReverseOrder), item(*output.lblReverseOrder), item(output.chkPrScr),
                     item(STAT), item(chart.chkProfileChart), layout::chart(chart.picProfileChart)})}),
-            row({item(cmdPrintReports), item(cmdBack), item(cmdMenu)})}));
+            buttons.layout()}));
 }
 
 void PrintBasicReports::activate()

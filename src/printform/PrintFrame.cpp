@@ -6,6 +6,12 @@
 
 namespace tav {
 
+LayoutNode PrintButtons::layout() const
+{
+    using namespace layout;
+    return row({item(print), item(back), item(menu)});
+}
+
 void wirePrintButtons(Form& form, OutputOptions& output, const PrintButtons& buttons, PrintActions actions)
 {
     output.setPrintButton(buttons.print);

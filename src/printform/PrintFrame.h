@@ -2,6 +2,7 @@
 
 #include "platform/Files.h"
 #include "platform/Form.h"
+#include "platform/Layout.h"
 #include "runtime/Program.h"
 
 #include <functional>
@@ -17,6 +18,9 @@ struct PrintButtons {
     CommandButton& print;
     CommandButton& back;
     CommandButton& menu;
+
+    // Their row at the foot of the form.
+    LayoutNode layout() const;
 };
 
 // What the buttons do. `print` prints; `back` returns to the response form;

@@ -5,6 +5,12 @@
 
 namespace tav {
 
+LayoutNode ResponseButtons::layout() const
+{
+    using namespace layout;
+    return row({item(printBlank), stretch(), item(printReports), item(exit)});
+}
+
 void wireResponseButtons(Form& form, const ResponseButtons& buttons, std::function<void()> printReports,
     std::function<void()> printBlank)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Layout.h"
+
 #include <functional>
 
 namespace tav {
@@ -12,6 +14,10 @@ struct ResponseButtons {
     CommandButton& printReports;
     CommandButton& printBlank;
     CommandButton& exit;
+
+    // Their row at the foot of the form: the blank questionnaire button
+    // apart on the left.
+    LayoutNode layout() const;
 };
 
 // Wires a response form's buttons: the print button runs `printReports`,

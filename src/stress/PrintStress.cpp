@@ -25,7 +25,8 @@ PrintStress::PrintStress(Program& program)
 {
     txtNameFoundRept.setLocked(true);
     lblPrintAnother.setVisible(false);
-    wirePrintButtons(*this, output, {cmdPrintReports, cmdBack, cmdMenu},
+    const PrintButtons buttons {cmdPrintReports, cmdBack, cmdMenu};
+    wirePrintButtons(*this, output, buttons,
         {.print = [this] { print(); },
             .back = [this] { backToResponseForm<StressReport>(*this, WorkingRecordFile); },
             .leaving =
@@ -38,7 +39,7 @@ PrintStress::PrintStress(Program& program)
     setLayout(column({row({item(lblSSN), item(txtSSNRept), item(lblName), item(txtNameFoundRept)}),
         row({column({item(output.chkPrScr), item(chart.chkProfileChart), stretch(), item(lblPrintAnother)}),
             layout::chart(chart.picProfileChart)}),
-        row({item(cmdPrintReports), item(cmdBack), item(cmdMenu)})}));
+        buttons.layout()}));
 }
 
 void PrintStress::activate()

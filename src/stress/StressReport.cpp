@@ -26,14 +26,14 @@ StressReport::StressReport(Program& program)
     txtName1.setGrey(true);
     answers.box(0).onFocusEnter = [this] { txtSSN.setText(upperCase(txtSSN.text())); };
     answers.setAfterLast(cmdPrintReports);
+    const ResponseButtons buttons {cmdPrintReports, cmdPrintResponse, cmdExit};
     wireResponseButtons(
-        *this, {cmdPrintReports, cmdPrintResponse, cmdExit}, [this] { printReport(); },
-        [this] { printBlankForm(); });
+        *this, buttons, [this] { printReport(); }, [this] { printBlankForm(); });
 
     using namespace layout;
-    setLayout(column({row({item(lblSSN), item(txtSSN), item(lblName), item(txtName1), stretch()}),
-        item(lblInstruction1), item(lblInstruction2), item(lblInstruction3), group({}, {answers.layout()}),
-        row({item(cmdPrintResponse), stretch(), item(cmdPrintReports), item(cmdExit)})}));
+    setLayout(column(
+        {row({item(lblSSN), item(txtSSN), item(lblName), item(txtName1), stretch()}), item(lblInstruction1),
+            item(lblInstruction2), item(lblInstruction3), group({}, {answers.layout()}), buttons.layout()}));
 }
 
 void StressReport::activate()
