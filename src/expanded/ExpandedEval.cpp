@@ -53,9 +53,7 @@ void ExpandedEval::lookUpIdentifier()
     if (txtSSN.text().size() < 9)
         return;
     Program& p = program();
-    std::optional<HistoryRecord> found;
-    if (auto history = FileBlocks::open(p.files(), HistoryFile))
-        found = lastRecordOf(*history, txtSSN.text().substr(0, 9));
+    const auto found = findPerson(p.files(), txtSSN.text(), PersonMatch::Last);
     if (!found) {
         p.showOver<NotFoundMain>(this);
         return;

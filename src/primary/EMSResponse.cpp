@@ -54,10 +54,7 @@ void EMSResponse::lookUpIdentifier()
 {
     if (txtSSN.text().size() < 9)
         return;
-    const std::string id = txtSSN.text().substr(0, 9);
-    std::optional<HistoryRecord> found;
-    if (auto history = FileBlocks::open(program().files(), HistoryFile))
-        found = lastRecordOf(*history, id);
+    const auto found = findPerson(program().files(), txtSSN.text(), PersonMatch::Last);
     if (found) {
         txtName1.setText(found->PersonName);
         txtJobTitle.setText(found->JobTitle);

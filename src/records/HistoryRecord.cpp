@@ -1,5 +1,6 @@
 #include "records/HistoryRecord.h"
 
+#include "platform/Files.h"
 #include "platform/LineBlocks.h"
 #include "platform/RecordCodec.h"
 
@@ -129,9 +130,7 @@ WorkingRecord WorkingRecord::read(std::string_view content)
 
 namespace {
 
-    enum class Match { First, Last };
-
-    std::optional<HistoryRecord> recordOf(LineBlocks& history, std::string_view personId, Match which)
+    std::optional<HistoryRecord> recordOf(LineBlocks& history, std::string_view personId, PersonMatch which)
     {
         std::optional<HistoryRecord> found;
         // A record of the person holds the identifier, quoted or not: the
@@ -142,10 +141,10 @@ namespace {
             if (!record || record->PersonId != personId)
                 return true;
             found = std::move(record);
-            return which == Match::Last;
+            return which == PersonMatch::Last;
         });
         // A file that could not be read to its end may hold a later record.
-        if (history.failed() && which == Match::Last)
+        if (history.failed() && which == PersonMatch::Last)
             return std::nullopt;
         return found;
     }
@@ -166,24 +165,34 @@ std::size_t forEachHistoryRecord(
 
 std::optional<HistoryRecord> lastRecordOf(LineBlocks& history, std::string_view personId)
 {
-    return recordOf(history, personId, Match::Last);
+    return recordOf(history, personId, PersonMatch::Last);
 }
 
 std::optional<HistoryRecord> lastRecordOf(std::string_view content, std::string_view personId)
 {
     TextBlocks history(content);
-    return recordOf(history, personId, Match::Last);
+    return recordOf(history, personId, PersonMatch::Last);
 }
 
 std::optional<HistoryRecord> firstRecordOf(LineBlocks& history, std::string_view personId)
 {
-    return recordOf(history, personId, Match::First);
+    return recordOf(history, personId, PersonMatch::First);
 }
 
 std::optional<HistoryRecord> firstRecordOf(std::string_view content, std::string_view personId)
 {
     TextBlocks history(content);
-    return recordOf(history, personId, Match::First);
+    return recordOf(history, personId, PersonMatch::First);
+}
+
+std::optional<HistoryRecord> findPerson(Files& files, std::string_view typedId, PersonMatch which)
+{
+    if (typedId.size() < 9)
+        return std::nullopt;
+    auto history = FileBlocks::open(files, HistoryFile);
+    if (!history)
+        return std::nullopt;
+    return recordOf(*history, typedId.substr(0, 9), which);
 }
 
 } // namespace tav

@@ -10,6 +10,7 @@
 
 namespace tav {
 
+class Files;
 class LineBlocks;
 class RecordLine;
 class RecordReader;
@@ -83,5 +84,14 @@ std::optional<HistoryRecord> lastRecordOf(std::string_view content, std::string_
 // The earliest record of the person, if any; reading stops there.
 std::optional<HistoryRecord> firstRecordOf(LineBlocks& history, std::string_view personId);
 std::optional<HistoryRecord> firstRecordOf(std::string_view content, std::string_view personId);
+
+// Which of a person's records names him.
+enum class PersonMatch { First, Last };
+
+// The person an identifier typed on a response form names: of the records of
+// History whose identifier equals the first nine characters typed, the first
+// or the last. nullopt when fewer than nine were typed, History cannot be
+// opened or no record matches (a damaged line names nobody).
+std::optional<HistoryRecord> findPerson(Files& files, std::string_view typedId, PersonMatch which);
 
 } // namespace tav

@@ -2,7 +2,6 @@
 
 #include "platform/Cp1252.h"
 #include "platform/Files.h"
-#include "platform/LineBlocks.h"
 #include "platform/Ui.h"
 #include "printform/ReportRun.h"
 #include "questionnaire/KeyFilters.h"
@@ -47,9 +46,7 @@ void StressReport::lookUpIdentifier()
     if (txtSSN.text().size() < 9)
         return;
     Program& p = program();
-    std::optional<HistoryRecord> found;
-    if (auto history = FileBlocks::open(p.files(), HistoryFile))
-        found = lookUpPerson(*history, txtSSN.text());
+    const auto found = findPerson(p.files(), txtSSN.text(), PersonMatch::Last);
     m_person = found;
     if (!found) {
         p.showOver<NotFoundMain>(this);

@@ -1,6 +1,5 @@
 #include "stress/StressWorkingRecord.h"
 
-#include "platform/LineBlocks.h"
 #include "platform/RecordCodec.h"
 
 namespace tav {
@@ -98,19 +97,6 @@ std::optional<StressWorkingRecord> StressWorkingRecord::readWhole(std::string_vi
     if (!readFields(content, record))
         return std::nullopt;
     return record;
-}
-
-std::optional<HistoryRecord> lookUpPerson(LineBlocks& history, std::string_view typedId)
-{
-    if (typedId.size() < 9)
-        return std::nullopt;
-    return lastRecordOf(history, typedId.substr(0, 9));
-}
-
-std::optional<HistoryRecord> lookUpPerson(std::string_view history, std::string_view typedId)
-{
-    TextBlocks blocks(history);
-    return lookUpPerson(blocks, typedId);
 }
 
 } // namespace tav

@@ -43,10 +43,4 @@ struct StressWorkingRecord {
     bool operator==(const StressWorkingRecord&) const = default;
 };
 
-// The person an identifier lookup finds: the last record of the history
-// whose identifier equals the first nine characters typed. nullopt when fewer
-// than nine were typed or no record matches.
-std::optional<HistoryRecord> lookUpPerson(LineBlocks& history, std::string_view typedId);
-std::optional<HistoryRecord> lookUpPerson(std::string_view history, std::string_view typedId);
-
 } // namespace tav

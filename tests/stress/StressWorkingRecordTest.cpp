@@ -46,26 +46,5 @@ namespace {
         EXPECT_FALSE(StressWorkingRecord::readWhole(""));
     }
 
-    // Given an identifier twice in the history, the lookup should take the later
-    // record; it looks at the first nine characters only, exactly as typed.
-    TEST(StressWorkingRecordTest, LookUpTakesTheLastRecordOfNineCharacters)
-    {
-        HistoryRecord later = JohnDoe;
-        later.PersonName = "JOHN DOE JR";
-        later.profile = UnderStress;
-        HistoryRecord other = JohnDoe;
-        other.PersonId = "ABC456789";
-        const std::string history = JohnDoe.encode() + other.encode() + later.encode();
-
-        auto found = lookUpPerson(history, "123456789");
-        ASSERT_TRUE(found);
-        EXPECT_EQ(found->PersonName, "JOHN DOE JR");
-        EXPECT_EQ(found->profile, UnderStress);
-        EXPECT_TRUE(lookUpPerson(history, "ABC4567890"));
-        EXPECT_FALSE(lookUpPerson(history, "abc456789"));
-        EXPECT_FALSE(lookUpPerson(history, "12345678"));
-        EXPECT_FALSE(lookUpPerson("", "123456789"));
-    }
-
 } // namespace
 } // namespace tav
