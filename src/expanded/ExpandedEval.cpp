@@ -50,7 +50,7 @@ void ExpandedEval::activate()
 
 void ExpandedEval::lookUpIdentifier()
 {
-    if (txtSSN.text().size() < 9)
+    if (txtSSN.text().size() < IdentifierLength)
         return;
     Program& p = program();
     const auto found = findPerson(p.files(), txtSSN.text(), PersonMatch::Last);
@@ -98,7 +98,7 @@ void ExpandedEval::refuse(const char* message)
 void ExpandedEval::score()
 {
     Program& p = program();
-    if (txtSSN.text().size() < 9) {
+    if (txtSSN.text().size() < IdentifierLength) {
         refuse(messages::ShortIdentifierOnPrint);
         return;
     }

@@ -6,11 +6,9 @@
 namespace tav {
 namespace {
 
-    constexpr std::size_t IdLength = 9;
-
     std::string_view firstNine(std::string_view id)
     {
-        return id.substr(0, IdLength);
+        return id.substr(0, IdentifierLength);
     }
 
 } // namespace

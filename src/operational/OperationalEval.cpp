@@ -76,7 +76,7 @@ Control& OperationalEval::firstEntry()
 
 void OperationalEval::lookUpIdentifier()
 {
-    if (txtSSN.text().size() < 9)
+    if (txtSSN.text().size() < IdentifierLength)
         return;
     Program& p = program();
     TAVRoutines& tav = p.tav();

@@ -52,7 +52,7 @@ void EMSResponse::activate()
 
 void EMSResponse::lookUpIdentifier()
 {
-    if (txtSSN.text().size() < 9)
+    if (txtSSN.text().size() < IdentifierLength)
         return;
     const auto found = findPerson(program().files(), txtSSN.text(), PersonMatch::Last);
     if (found) {
@@ -72,7 +72,7 @@ void EMSResponse::lookUpIdentifier()
 
 void EMSResponse::checkIdentifierLength()
 {
-    if (txtSSN.text().size() > 8)
+    if (txtSSN.text().size() >= IdentifierLength)
         return;
     program().ui().beep();
     program().ui().message(messages::ShortIdentifier);

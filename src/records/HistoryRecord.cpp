@@ -92,7 +92,7 @@ std::optional<HistoryRecord> HistoryRecord::decode(std::string_view line)
 
 WorkingRecord WorkingRecord::of(const HistoryRecord& record)
 {
-    return {record.PersonName, record.PersonId.substr(0, 9), record.JobTitle, record.profile};
+    return {record.PersonName, record.PersonId.substr(0, IdentifierLength), record.JobTitle, record.profile};
 }
 
 std::string WorkingRecord::encode() const
@@ -187,12 +187,12 @@ std::optional<HistoryRecord> firstRecordOf(std::string_view content, std::string
 
 std::optional<HistoryRecord> findPerson(Files& files, std::string_view typedId, PersonMatch which)
 {
-    if (typedId.size() < 9)
+    if (typedId.size() < IdentifierLength)
         return std::nullopt;
     auto history = FileBlocks::open(files, HistoryFile);
     if (!history)
         return std::nullopt;
-    return recordOf(*history, typedId.substr(0, 9), which);
+    return recordOf(*history, typedId.substr(0, IdentifierLength), which);
 }
 
 } // namespace tav

@@ -2,6 +2,7 @@
 
 #include "questionnaire/ChartedProfile.h"
 #include "questionnaire/Scoring.h"
+#include "records/Identifier.h"
 
 #include <functional>
 #include <optional>
@@ -61,7 +62,7 @@ struct WorkingRecord {
     std::string JobTitle;
     Profile profile;
 
-    // The hand-over of a stored evaluation: its identifier cut to 9 characters.
+    // The hand-over of a stored evaluation: its identifier cut to IdentifierLength.
     static WorkingRecord of(const HistoryRecord& record);
     std::string encode() const;
     // Reads what is there; missing fields stay empty (or 0).
@@ -89,8 +90,8 @@ std::optional<HistoryRecord> firstRecordOf(std::string_view content, std::string
 enum class PersonMatch { First, Last };
 
 // The person an identifier typed on a response form names: of the records of
-// History whose identifier equals the first nine characters typed, the first
-// or the last. nullopt when fewer than nine were typed, History cannot be
+// History whose identifier equals the first IdentifierLength characters
+// typed, the first or the last. nullopt when fewer were typed, History cannot be
 // opened or no record matches (a damaged line names nobody).
 std::optional<HistoryRecord> findPerson(Files& files, std::string_view typedId, PersonMatch which);
 

@@ -43,7 +43,7 @@ void StressReport::activate()
 
 void StressReport::lookUpIdentifier()
 {
-    if (txtSSN.text().size() < 9)
+    if (txtSSN.text().size() < IdentifierLength)
         return;
     Program& p = program();
     const auto found = findPerson(p.files(), txtSSN.text(), PersonMatch::Last);
@@ -68,7 +68,7 @@ void StressReport::printReport()
 {
     Program& p = program();
     Ui& ui = p.ui();
-    if (txtSSN.text().size() < 9) {
+    if (txtSSN.text().size() < IdentifierLength) {
         ui.beep();
         setFocus(txtSSN);
         return;
