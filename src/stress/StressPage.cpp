@@ -1,5 +1,6 @@
 #include "stress/StressPage.h"
 
+#include "platform/PairLetters.h"
 #include "textlib/TAVRoutines.h"
 
 namespace tav {
@@ -20,9 +21,6 @@ namespace {
         {"~124", "~109", "~110", "~117", "~118"}, // E/I
         {"~125", "~111", "~112", "~119", "~120"}, // P/U
     };
-
-    constexpr char LeftLetters[] = "CLEP";
-    constexpr char RightLetters[] = "GSIU";
 
     // Rows: the primary method 1 to 4; columns: the stress method 1 to 4.
     const char* const DecisionMoves[4][4] = {
@@ -56,11 +54,12 @@ std::vector<std::string> scaleKeys(const StressProfiles& p)
     const auto& to = p.stress.letters;
     const auto& fromDigit = p.primary.strengths;
     const auto& toDigit = p.stress.strengths;
-    auto both = [&](std::size_t pair, const char* side) {
+    auto both = [&](std::size_t pair, const std::array<char, PairCount>& side) {
         return from[pair] == side[pair] && to[pair] == side[pair];
     };
     auto grew = [&](std::size_t pair) { return toDigit[pair] > fromDigit[pair]; };
-    auto turned = [&](std::size_t pair, const char* fromSide, const char* toSide) {
+    auto turned = [&](std::size_t pair, const std::array<char, PairCount>& fromSide,
+                      const std::array<char, PairCount>& toSide) {
         return from[pair] == fromSide[pair] && to[pair] == toSide[pair];
     };
 
