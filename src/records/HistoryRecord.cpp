@@ -95,34 +95,44 @@ WorkingRecord WorkingRecord::of(const HistoryRecord& record)
     return {record.PersonName, record.PersonId.substr(0, IdentifierLength), record.JobTitle, record.profile};
 }
 
-std::string WorkingRecord::encode() const
+void encodeHandOverPerson(RecordLine& line, std::string_view name, std::string_view id, std::string_view job,
+    const Profile& profile)
 {
-    return RecordLine()
-        .text(PersonName)
-        .text(PersonId)
+    line.text(name)
+        .text(id)
         .text(profile.ClepCode)
-        .text(JobTitle)
+        .text(job)
         .text(profile.GreatestLetter)
         .text(profile.SecondaryLetter)
         .number(profile.GreatestStrength)
-        .number(profile.SecondaryStrength)
-        .number(profile.DecisionMethod)
-        .number(profile.StaminaLevel)
-        .finish();
+        .number(profile.SecondaryStrength);
+}
+
+void readHandOverPerson(
+    RecordReader& reader, std::string& name, std::string& id, std::string& job, Profile& profile)
+{
+    reader.into(name)
+        .into(id)
+        .into(profile.ClepCode)
+        .into(job)
+        .into(profile.GreatestLetter)
+        .into(profile.SecondaryLetter)
+        .into(profile.GreatestStrength)
+        .into(profile.SecondaryStrength);
+}
+
+std::string WorkingRecord::encode() const
+{
+    RecordLine line;
+    encodeHandOverPerson(line, PersonName, PersonId, JobTitle, profile);
+    return line.number(profile.DecisionMethod).number(profile.StaminaLevel).finish();
 }
 
 WorkingRecord WorkingRecord::read(std::string_view content)
 {
     RecordReader reader(content);
     WorkingRecord record;
-    reader.into(record.PersonName);
-    reader.into(record.PersonId);
-    reader.into(record.profile.ClepCode);
-    reader.into(record.JobTitle);
-    reader.into(record.profile.GreatestLetter);
-    reader.into(record.profile.SecondaryLetter);
-    reader.into(record.profile.GreatestStrength);
-    reader.into(record.profile.SecondaryStrength);
+    readHandOverPerson(reader, record.PersonName, record.PersonId, record.JobTitle, record.profile);
     reader.into(record.profile.DecisionMethod);
     reader.into(record.profile.StaminaLevel);
     return record;

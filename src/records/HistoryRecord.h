@@ -55,6 +55,15 @@ struct HistoryRecord {
     bool operator==(const HistoryRecord&) const = default;
 };
 
+// The eight fields that open the hand-over of a primary profile in
+// "History.tmp", after a primary and after an expanded evaluation alike: the
+// name, the identifier, the code, the job, both letters, both strengths.
+void encodeHandOverPerson(RecordLine& line, std::string_view name, std::string_view id, std::string_view job,
+    const Profile& profile);
+// Reads as many of the eight as are there; a missing field keeps its value.
+void readHandOverPerson(
+    RecordReader& reader, std::string& name, std::string& id, std::string& job, Profile& profile);
+
 // The primary hand-over to the standard report: 10 fields in their own order.
 struct WorkingRecord {
     std::string PersonName;
