@@ -34,15 +34,15 @@ namespace {
 
 StressProfiles::StressProfiles(StressWorkingRecord working)
     : record(std::move(working))
-    , primary(record.ClepCode)
-    , stress(record.StressCode)
+    , primary(record.primary.ClepCode)
+    , stress(record.stress.ClepCode)
 {
 }
 
 std::string characteristicsKey(const StressProfiles& p)
 {
-    const bool greatestHeld = p.record.GreatestLetter == p.record.StressGreatest;
-    const bool secondaryHeld = p.record.SecondaryLetter == p.record.StressSecondary;
+    const bool greatestHeld = p.record.primary.GreatestLetter == p.record.stress.GreatestLetter;
+    const bool secondaryHeld = p.record.primary.SecondaryLetter == p.record.stress.SecondaryLetter;
     if (greatestHeld)
         return secondaryHeld ? "~102" : "~103";
     return secondaryHeld ? "~104" : "~105";
@@ -104,7 +104,8 @@ void printStressReport(TAVRoutines& tav, const StressProfiles& p)
         tav.section(key);
         tav.blankLines();
     }
-    const std::string decisionKey = decisionMoveKey(p.record.DecisionMethod, p.record.StressDecisionMethod);
+    const std::string decisionKey
+        = decisionMoveKey(p.record.primary.DecisionMethod, p.record.stress.DecisionMethod);
     if (!decisionKey.empty())
         tav.section(decisionKey);
     // One ends the decision section, one sets the footer apart.

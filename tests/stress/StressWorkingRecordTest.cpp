@@ -25,8 +25,8 @@ namespace {
         const Profile noGreatest {"C1S2I2U2", "", 0, "I", 2, 3, 2};
         StressWorkingRecord record
             = StressWorkingRecord::read(StressWorkingRecord::of(JohnDoe, noGreatest, "03-15-2002").encode());
-        EXPECT_EQ(record.primaryProfile(), (Profile {"C3L2E4U1", "E", 0, "U", 0, 3, 2}));
-        EXPECT_EQ(record.stressProfile(), (Profile {"C1S2I2U2", "", 0, "I", 0, 3, 2}));
+        EXPECT_EQ(record.primary, (Profile {"C3L2E4U1", "E", 0, "U", 0, 3, 2}));
+        EXPECT_EQ(record.stress, (Profile {"C1S2I2U2", "", 0, "I", 0, 3, 2}));
         EXPECT_NE(record.encode().find(",\"C1S2I2U2\",\"\",\"I\","), std::string::npos);
     }
 
@@ -34,10 +34,10 @@ namespace {
     {
         StressWorkingRecord record = StressWorkingRecord::read("\"123456789\",\"C3L2E4U1\",\"E\"");
         EXPECT_EQ(record.PersonId, "123456789");
-        EXPECT_EQ(record.GreatestLetter, "E");
-        EXPECT_EQ(record.SecondaryLetter, "");
-        EXPECT_EQ(record.StressCode, "");
-        EXPECT_EQ(record.DecisionMethod, 0);
+        EXPECT_EQ(record.primary.GreatestLetter, "E");
+        EXPECT_EQ(record.primary.SecondaryLetter, "");
+        EXPECT_EQ(record.stress.ClepCode, "");
+        EXPECT_EQ(record.primary.DecisionMethod, 0);
         EXPECT_EQ(StressWorkingRecord::read(""), StressWorkingRecord {});
 
         const std::string whole = StressWorkingRecord::of(JohnDoe, UnderStress, "03-15-2002").encode();
