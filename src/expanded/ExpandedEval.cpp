@@ -50,12 +50,10 @@ void ExpandedEval::activate()
 
 void ExpandedEval::lookUpIdentifier()
 {
-    if (txtSSN.text().size() < 9)
+    if (txtSSN.text().size() < IdentifierLength)
         return;
     Program& p = program();
-    std::optional<HistoryRecord> found;
-    if (auto history = FileBlocks::open(p.files(), HistoryFile))
-        found = lastRecordOf(*history, txtSSN.text().substr(0, 9));
+    const auto found = findPerson(p.files(), txtSSN.text(), PersonMatch::Last);
     if (!found) {
         p.showOver<NotFoundMain>(this);
         return;
@@ -100,7 +98,7 @@ void ExpandedEval::refuse(const char* message)
 void ExpandedEval::score()
 {
     Program& p = program();
-    if (txtSSN.text().size() < 9) {
+    if (txtSSN.text().size() < IdentifierLength) {
         refuse(messages::ShortIdentifierOnPrint);
         return;
     }

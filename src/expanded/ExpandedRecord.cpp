@@ -6,11 +6,9 @@
 namespace tav {
 namespace {
 
-    constexpr std::size_t IdLength = 9;
-
     std::string_view firstNine(std::string_view id)
     {
-        return id.substr(0, IdLength);
+        return id.substr(0, IdentifierLength);
     }
 
 } // namespace
@@ -90,16 +88,9 @@ std::optional<ExpandedRecord> lastExpandedRecordOf(std::string_view content, std
 
 std::string ExpandedWorkingRecord::encode() const
 {
-    const std::string person = RecordLine()
-                                   .text(PersonName)
-                                   .text(PersonId)
-                                   .text(profile.ClepCode)
-                                   .text(JobTitle)
-                                   .text(profile.GreatestLetter)
-                                   .text(profile.SecondaryLetter)
-                                   .number(profile.GreatestStrength)
-                                   .number(profile.SecondaryStrength)
-                                   .finish();
+    RecordLine line;
+    encodeHandOverPerson(line, PersonName, PersonId, JobTitle, profile);
+    const std::string person = line.finish();
     const std::string result = RecordLine()
                                    .text(expanded.ExpandedCode)
                                    .text(expanded.ExpandedGreatest)
@@ -111,14 +102,7 @@ std::string ExpandedWorkingRecord::encode() const
 ExpandedWorkingRecord ExpandedWorkingRecord::read(std::string_view content, ExpandedWorkingRecord held)
 {
     RecordReader reader(content);
-    reader.into(held.PersonName);
-    reader.into(held.PersonId);
-    reader.into(held.profile.ClepCode);
-    reader.into(held.JobTitle);
-    reader.into(held.profile.GreatestLetter);
-    reader.into(held.profile.SecondaryLetter);
-    reader.into(held.profile.GreatestStrength);
-    reader.into(held.profile.SecondaryStrength);
+    readHandOverPerson(reader, held.PersonName, held.PersonId, held.JobTitle, held.profile);
     reader.into(held.expanded.ExpandedCode);
     reader.into(held.expanded.ExpandedGreatest);
     reader.into(held.expanded.ExpandedSecondary);

@@ -56,7 +56,8 @@ struct ExpandedWorkingRecord {
 };
 
 // What the hand-over finds for an identifier. Both histories are searched by
-// the first 9 characters of their identifiers, the last match of each winning.
+// the first IdentifierLength characters of their identifiers, the last match
+// of each winning.
 struct ExpandedAssembly {
     // The person's latest primary record; nullopt when "History" lacks them.
     std::optional<HistoryRecord> person;
@@ -65,7 +66,7 @@ struct ExpandedAssembly {
 };
 
 // history and expandedHistory are the files (null for a missing one); typedId
-// is the identifier as typed, of which 9 characters count.
+// is the identifier as typed, of which IdentifierLength characters count.
 ExpandedAssembly assembleExpandedWorkingRecord(
     LineBlocks* history, LineBlocks* expandedHistory, std::string_view typedId);
 // The same for an expanded evaluation just scored, which is stored only once

@@ -1,5 +1,6 @@
 #include "expanded/ExpandedReport.h"
 
+#include "platform/PairLetters.h"
 #include "textlib/TAVRoutines.h"
 
 #include <algorithm>
@@ -39,9 +40,8 @@ namespace {
         const std::string& g = p.greatest();
         if (g.size() != 1)
             return -1;
-        const std::string rows = "CLEP";
-        const std::size_t row = rows.find(g[0]);
-        return row == std::string::npos ? -1 : static_cast<int>(row);
+        const auto row = pairOfLeftLetter(g[0]);
+        return row ? static_cast<int>(*row) : -1;
     }
 
     std::string byGreatest(const ExpandedProfile& p, const LetterKeys& keys)
@@ -220,11 +220,10 @@ char ExpandedProfile::codeAt(std::size_t position) const
 
 int greatestStrengthAtPrint(const std::string& clepCode, const std::string& greatest, long stored)
 {
-    const std::string letters = "CLEP";
-    const std::size_t pair = greatest.size() == 1 ? letters.find(greatest[0]) : std::string::npos;
-    if (pair == std::string::npos)
+    const auto pair = greatest.size() == 1 ? pairOfLeftLetter(greatest[0]) : std::nullopt;
+    if (!pair)
         return static_cast<int>(stored);
-    const std::size_t digit = pair * 2 + 1;
+    const std::size_t digit = *pair * 2 + 1;
     if (digit >= clepCode.size() || clepCode[digit] < '0' || clepCode[digit] > '9')
         return 0;
     return clepCode[digit] - '0';

@@ -6,6 +6,7 @@
 #include "platform/LineBlocks.h"
 #include "printform/ReportRun.h"
 #include "questionnaire/KeyFilters.h"
+#include "records/Identifier.h"
 #include "runtime/Navigation.h"
 #include "runtime/Program.h"
 
@@ -17,7 +18,7 @@ HistoryReport::HistoryReport(Program& program)
     // Stored identifiers are upper case, and so is every identifier typed.
     txtSSN.keyFilter = identifierKey;
     txtSSN.onChange = [this] {
-        if (txtSSN.text().size() == 9)
+        if (txtSSN.text().size() == IdentifierLength)
             setFocus(txtCLEP);
     };
     txtCLEP.onFocusEnter = [this] {

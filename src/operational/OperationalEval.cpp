@@ -5,7 +5,6 @@
 #include "operational/PrintOperational.h"
 #include "platform/Cp1252.h"
 #include "platform/Files.h"
-#include "platform/LineBlocks.h"
 #include "platform/Ui.h"
 #include "printform/ReportRun.h"
 #include "printform/ResponseButtons.h"
@@ -75,15 +74,13 @@ Control& OperationalEval::firstEntry()
 
 void OperationalEval::lookUpIdentifier()
 {
-    if (txtSSN.text().size() < 9)
+    if (txtSSN.text().size() < IdentifierLength)
         return;
     Program& p = program();
     TAVRoutines& tav = p.tav();
     tav.CloseAllFiles();
-    std::optional<HistoryRecord> found;
     // Unlike the other forms, the person's earliest record names him here.
-    if (auto history = FileBlocks::open(p.files(), HistoryFile))
-        found = firstRecordOf(*history, txtSSN.text().substr(0, 9));
+    const auto found = findPerson(p.files(), txtSSN.text(), PersonMatch::First);
     if (!found) {
         p.showOver<NotFoundMain>(this);
         return;

@@ -3,6 +3,7 @@
 #include "operational/OperationalRating.h"
 #include "platform/Form.h"
 #include "questionnaire/AnswerBoxes.h"
+#include "records/Identifier.h"
 
 #include <array>
 #include <memory>
@@ -20,7 +21,7 @@ public:
     OptionButton optIndividual {*this, "optIndividual", "Individual evaluation", "report", true};
     OptionButton optJob {*this, "optJob", "Job evaluation", "report"};
     Label lblSSN {*this, "lblSSN", "SSN or ID#:"};
-    TextBox txtSSN {*this, "txtSSN", 9};
+    TextBox txtSSN {*this, "txtSSN", IdentifierLength};
     Label lblName {*this, "lblName", "Job Name/code:"};
     TextBox txtName1 {*this, "txtName1"};
     Label lblInstruction {*this, "lblInstruction", OperationalInstruction};

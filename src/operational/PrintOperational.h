@@ -3,6 +3,7 @@
 #include "operational/OperationalRecord.h"
 #include "platform/Form.h"
 #include "printform/OutputOptions.h"
+#include "records/Identifier.h"
 
 #include <optional>
 
@@ -18,7 +19,7 @@ public:
     void closeBoxClicked() override;
 
     Label lblSSN {*this, "lblSSN", "SSN or ID#:"};
-    TextBox txtSSNRept {*this, "txtSSNRept", 9};
+    TextBox txtSSNRept {*this, "txtSSNRept", IdentifierLength};
     Label lblName {*this, "lblName", "Name: "};
     TextBox txtNameFoundRept {*this, "txtNameFoundRept"};
     OutputOptions output;

@@ -6,6 +6,9 @@ namespace tav {
 
 struct ProfileChart;
 
+// The font reports are printed in; a print job starts in it at 10 points.
+inline constexpr const char* ReportFont = "Andale Mono";
+
 // The printer service. A print job begins with the first output after the
 // previous endDocument() and ends with the next one.
 class Printer {

@@ -45,8 +45,8 @@ namespace {
         put(line, MarkWidth - leftWord.size(), leftWord);
         put(line, RightMarkAt, markWord(row.rightMark));
         if (profile == 0) {
-            line[LeftLetterAt] = ChartLeftLetters[index];
-            line[RightLetterAt] = ChartRightLetters[index];
+            line[LeftLetterAt] = LeftLetters[index];
+            line[RightLetterAt] = RightLetters[index];
         }
         const std::size_t centre = BarStart + ChartScale * 2;
         line[centre] = '|';
@@ -74,10 +74,10 @@ std::string chartDescription(const ProfileChart& chart)
             if (i > 0)
                 description += ", ";
             if (row.side == ChartSide::None) {
-                description += std::string {ChartLeftLetters[i], '-', ChartRightLetters[i]} + " none";
+                description += std::string {LeftLetters[i], '-', RightLetters[i]} + " none";
                 continue;
             }
-            description += row.side == ChartSide::Left ? ChartLeftLetters[i] : ChartRightLetters[i];
+            description += row.side == ChartSide::Left ? LeftLetters[i] : RightLetters[i];
             description += row.length > 0 ? " " + std::to_string(row.length) : std::string(" *");
         }
         std::string marks;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PairLetters.h"
+
 #include <array>
 #include <string>
 #include <vector>
@@ -13,12 +15,10 @@ namespace tav {
 // towards the chosen letter, as long as its strength (1 to 4), and the marks
 // of the greatest and the secondary characteristic on their letters.
 
-inline constexpr std::size_t ChartRows = 4;
+// The letters at the ends of each row are the pair's LeftLetters and
+// RightLetters.
+inline constexpr std::size_t ChartRows = PairCount;
 inline constexpr int ChartScale = 4;
-// The letters at the ends of each row: C, L, E, P on the left, G, S, I, U on
-// the right.
-inline constexpr std::array<char, ChartRows> ChartLeftLetters {'C', 'L', 'E', 'P'};
-inline constexpr std::array<char, ChartRows> ChartRightLetters {'G', 'S', 'I', 'U'};
 
 enum class ChartSide { None, Left, Right };
 enum class ChartMark { None, Greatest, Secondary };

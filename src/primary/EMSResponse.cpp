@@ -52,12 +52,9 @@ void EMSResponse::activate()
 
 void EMSResponse::lookUpIdentifier()
 {
-    if (txtSSN.text().size() < 9)
+    if (txtSSN.text().size() < IdentifierLength)
         return;
-    const std::string id = txtSSN.text().substr(0, 9);
-    std::optional<HistoryRecord> found;
-    if (auto history = FileBlocks::open(program().files(), HistoryFile))
-        found = lastRecordOf(*history, id);
+    const auto found = findPerson(program().files(), txtSSN.text(), PersonMatch::Last);
     if (found) {
         txtName1.setText(found->PersonName);
         txtJobTitle.setText(found->JobTitle);
@@ -75,7 +72,7 @@ void EMSResponse::lookUpIdentifier()
 
 void EMSResponse::checkIdentifierLength()
 {
-    if (txtSSN.text().size() > 8)
+    if (txtSSN.text().size() >= IdentifierLength)
         return;
     program().ui().beep();
     program().ui().message(messages::ShortIdentifier);

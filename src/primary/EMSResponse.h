@@ -18,7 +18,7 @@ public:
     Label lblInstruction2 {*this, "lblInstruction2", captions::RatingGuide};
     Label lblInstruction3 {*this, "lblInstruction3", captions::RatingScale};
     Label lblSSN {*this, "lblSSN", "SSN or ID#:"};
-    TextBox txtSSN {*this, "txtSSN", 9};
+    TextBox txtSSN {*this, "txtSSN", IdentifierLength};
     Label lblName {*this, "lblName", "NAME:"};
     TextBox txtName1 {*this, "txtName1", 30};
     Label lblJobTitle {*this, "lblJobTitle", "JOB TITLE:"};

@@ -51,7 +51,8 @@ namespace {
                 Rule::IdentifierCharacter, 0, "the identifier holds a double quote or a control character"};
         if (id.size() != IdentifierLength)
             return SheetRefusal {Rule::IdentifierLength, 0,
-                "the identifier has " + std::to_string(id.size()) + " characters, not 9"};
+                "the identifier has " + std::to_string(id.size()) + " characters, not "
+                    + std::to_string(IdentifierLength)};
         return std::nullopt;
     }
 

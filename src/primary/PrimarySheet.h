@@ -42,7 +42,6 @@ struct ScoredSheet {
     HistoryRecord record;
 };
 
-inline constexpr std::size_t IdentifierLength = 9;
 inline constexpr std::size_t NameLength = 30;
 
 // Checks and scores a sheet as the primary response form does, in its order:

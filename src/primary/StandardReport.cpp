@@ -1,5 +1,6 @@
 #include "primary/StandardReport.h"
 
+#include "platform/PairLetters.h"
 #include "questionnaire/CodeReading.h"
 #include "questionnaire/ProfileWords.h"
 #include "textlib/TAVRoutines.h"
@@ -106,8 +107,7 @@ std::vector<std::string> personalityKeys(const ReportProfile& profile)
         const int strength = profile.strengths[pair];
         if (strength < 1 || strength > 4)
             continue;
-        const char* left = "CLEP";
-        const std::size_t letter = pair * 2 + (profile.letters[pair] == left[pair] ? 0 : 1);
+        const std::size_t letter = pair * 2 + (profile.letters[pair] == LeftLetters[pair] ? 0 : 1);
         keys.push_back(PersonalityKeys[letter][strength - 1]);
     }
     return keys;

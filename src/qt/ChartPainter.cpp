@@ -208,9 +208,9 @@ void paintProfileChart(QPainter& painter, const QRectF& place, const ProfileChar
         painter.setPen(inks.text);
         const QRectF band(0, middle - g.unit * 1.5, g.letterWidth, g.unit * 3);
         painter.drawText(band.translated(g.leftLetterEnd - g.letterWidth, 0),
-            Qt::AlignRight | Qt::AlignVCenter, QString(QLatin1Char(ChartLeftLetters[i])));
+            Qt::AlignRight | Qt::AlignVCenter, QString(QLatin1Char(LeftLetters[i])));
         painter.drawText(band.translated(g.rightLetterStart, 0), Qt::AlignLeft | Qt::AlignVCenter,
-            QString(QLatin1Char(ChartRightLetters[i])));
+            QString(QLatin1Char(RightLetters[i])));
         drawMarks(painter, g, chart, i, middle, true, inks, font);
         drawMarks(painter, g, chart, i, middle, false, inks, font);
     }

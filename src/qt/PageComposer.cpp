@@ -24,7 +24,7 @@ PageComposer::PageComposer(QPainter& painter, QPagedPaintDevice& device)
     , m_y(m_top)
     , m_lineEnd(m_left)
 {
-    setFont("Andale Mono", 10);
+    setFont(ReportFont, 10);
 }
 
 void PageComposer::compose(const PrintJob& job)

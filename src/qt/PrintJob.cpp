@@ -1,5 +1,6 @@
 #include "qt/PrintJob.h"
 
+#include "platform/Printer.h"
 #include <algorithm>
 
 namespace tav {
@@ -7,7 +8,7 @@ namespace tav {
 PrintJob withPagesReversed(const PrintJob& job)
 {
     std::vector<PrintJob> pages(1);
-    PrintStep font {PrintStep::Kind::Font, "Andale Mono", 10, 0, {}, false, {}, 0};
+    PrintStep font {PrintStep::Kind::Font, ReportFont, 10, 0, {}, false, {}, 0};
     for (const PrintStep& step : job) {
         if (step.kind == PrintStep::Kind::NewPage) {
             pages.emplace_back(1, font);

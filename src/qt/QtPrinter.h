@@ -59,7 +59,7 @@ private:
     Clock* m_clock;
     std::string m_subject;
     std::string m_report;
-    std::string m_font = "Andale Mono";
+    std::string m_font = ReportFont;
     int m_size = 10;
     bool m_inJob = false;
     bool m_lastPageFirst = false;

@@ -1,5 +1,6 @@
 #include "qt/ReportFonts.h"
 
+#include "platform/Printer.h"
 #include <QFontDatabase>
 #include <QStringList>
 
@@ -8,7 +9,7 @@ namespace tav {
 void installFontStandIns()
 {
     const QStringList standIns {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")};
-    for (const QString& family : {QStringLiteral("Andale Mono"), QStringLiteral("Courier New")}) {
+    for (const QString& family : {QString::fromLatin1(ReportFont), QStringLiteral("Courier New")}) {
         if (QFont::substitutes(family).isEmpty())
             QFont::insertSubstitutions(family, standIns);
     }

@@ -1,25 +1,25 @@
 #include "questionnaire/AnswerSheet.h"
 
-#include <string_view>
+#include "platform/PairLetters.h"
 
 namespace tav {
-namespace {
 
-    constexpr std::string_view LetterNames = "CGLSEIPU";
-
-} // namespace
-
+// The letters run pair by pair, the left letter of each first.
 char letterName(Letter letter)
 {
-    return LetterNames[static_cast<std::size_t>(letter)];
+    const auto at = static_cast<std::size_t>(letter);
+    return at % 2 == 0 ? LeftLetters[at / 2] : RightLetters[at / 2];
 }
 
 std::optional<Letter> letterOf(char name)
 {
-    const auto at = LetterNames.find(name);
-    if (at == std::string_view::npos)
-        return std::nullopt;
-    return static_cast<Letter>(at);
+    for (std::size_t pair = 0; pair < PairCount; ++pair) {
+        if (LeftLetters[pair] == name)
+            return static_cast<Letter>(pair * 2);
+        if (RightLetters[pair] == name)
+            return static_cast<Letter>(pair * 2 + 1);
+    }
+    return std::nullopt;
 }
 
 } // namespace tav

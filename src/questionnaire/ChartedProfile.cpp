@@ -12,9 +12,9 @@ namespace {
         if (letter.size() != 1)
             return;
         for (std::size_t i = 0; i < ChartRows; ++i) {
-            if (ChartLeftLetters[i] == letter[0])
+            if (LeftLetters[i] == letter[0])
                 chart.rows[i].leftMark = mark;
-            if (ChartRightLetters[i] == letter[0])
+            if (RightLetters[i] == letter[0])
                 chart.rows[i].rightMark = mark;
         }
     }
@@ -28,9 +28,9 @@ ChartProfile chartProfile(const ChartedProfile& profile)
     const CodeReading reading(profile.ClepCode);
     for (std::size_t i = 0; i < ChartRows; ++i) {
         ChartRow& row = chart.rows[i];
-        if (reading.letters[i] == ChartLeftLetters[i])
+        if (reading.letters[i] == LeftLetters[i])
             row.side = ChartSide::Left;
-        else if (reading.letters[i] == ChartRightLetters[i])
+        else if (reading.letters[i] == RightLetters[i])
             row.side = ChartSide::Right;
         row.length = row.side == ChartSide::None ? 0 : std::min(reading.strengths[i], ChartScale);
     }

@@ -1,5 +1,6 @@
 #include "records/HistoryRecord.h"
 
+#include "platform/Files.h"
 #include "platform/LineBlocks.h"
 #include "platform/RecordCodec.h"
 
@@ -91,37 +92,47 @@ std::optional<HistoryRecord> HistoryRecord::decode(std::string_view line)
 
 WorkingRecord WorkingRecord::of(const HistoryRecord& record)
 {
-    return {record.PersonName, record.PersonId.substr(0, 9), record.JobTitle, record.profile};
+    return {record.PersonName, record.PersonId.substr(0, IdentifierLength), record.JobTitle, record.profile};
+}
+
+void encodeHandOverPerson(RecordLine& line, std::string_view name, std::string_view id, std::string_view job,
+    const Profile& profile)
+{
+    line.text(name)
+        .text(id)
+        .text(profile.ClepCode)
+        .text(job)
+        .text(profile.GreatestLetter)
+        .text(profile.SecondaryLetter)
+        .number(profile.GreatestStrength)
+        .number(profile.SecondaryStrength);
+}
+
+void readHandOverPerson(
+    RecordReader& reader, std::string& name, std::string& id, std::string& job, Profile& profile)
+{
+    reader.into(name)
+        .into(id)
+        .into(profile.ClepCode)
+        .into(job)
+        .into(profile.GreatestLetter)
+        .into(profile.SecondaryLetter)
+        .into(profile.GreatestStrength)
+        .into(profile.SecondaryStrength);
 }
 
 std::string WorkingRecord::encode() const
 {
-    return RecordLine()
-        .text(PersonName)
-        .text(PersonId)
-        .text(profile.ClepCode)
-        .text(JobTitle)
-        .text(profile.GreatestLetter)
-        .text(profile.SecondaryLetter)
-        .number(profile.GreatestStrength)
-        .number(profile.SecondaryStrength)
-        .number(profile.DecisionMethod)
-        .number(profile.StaminaLevel)
-        .finish();
+    RecordLine line;
+    encodeHandOverPerson(line, PersonName, PersonId, JobTitle, profile);
+    return line.number(profile.DecisionMethod).number(profile.StaminaLevel).finish();
 }
 
 WorkingRecord WorkingRecord::read(std::string_view content)
 {
     RecordReader reader(content);
     WorkingRecord record;
-    reader.into(record.PersonName);
-    reader.into(record.PersonId);
-    reader.into(record.profile.ClepCode);
-    reader.into(record.JobTitle);
-    reader.into(record.profile.GreatestLetter);
-    reader.into(record.profile.SecondaryLetter);
-    reader.into(record.profile.GreatestStrength);
-    reader.into(record.profile.SecondaryStrength);
+    readHandOverPerson(reader, record.PersonName, record.PersonId, record.JobTitle, record.profile);
     reader.into(record.profile.DecisionMethod);
     reader.into(record.profile.StaminaLevel);
     return record;
@@ -129,9 +140,7 @@ WorkingRecord WorkingRecord::read(std::string_view content)
 
 namespace {
 
-    enum class Match { First, Last };
-
-    std::optional<HistoryRecord> recordOf(LineBlocks& history, std::string_view personId, Match which)
+    std::optional<HistoryRecord> recordOf(LineBlocks& history, std::string_view personId, PersonMatch which)
     {
         std::optional<HistoryRecord> found;
         // A record of the person holds the identifier, quoted or not: the
@@ -142,10 +151,10 @@ namespace {
             if (!record || record->PersonId != personId)
                 return true;
             found = std::move(record);
-            return which == Match::Last;
+            return which == PersonMatch::Last;
         });
         // A file that could not be read to its end may hold a later record.
-        if (history.failed() && which == Match::Last)
+        if (history.failed() && which == PersonMatch::Last)
             return std::nullopt;
         return found;
     }
@@ -166,24 +175,34 @@ std::size_t forEachHistoryRecord(
 
 std::optional<HistoryRecord> lastRecordOf(LineBlocks& history, std::string_view personId)
 {
-    return recordOf(history, personId, Match::Last);
+    return recordOf(history, personId, PersonMatch::Last);
 }
 
 std::optional<HistoryRecord> lastRecordOf(std::string_view content, std::string_view personId)
 {
     TextBlocks history(content);
-    return recordOf(history, personId, Match::Last);
+    return recordOf(history, personId, PersonMatch::Last);
 }
 
 std::optional<HistoryRecord> firstRecordOf(LineBlocks& history, std::string_view personId)
 {
-    return recordOf(history, personId, Match::First);
+    return recordOf(history, personId, PersonMatch::First);
 }
 
 std::optional<HistoryRecord> firstRecordOf(std::string_view content, std::string_view personId)
 {
     TextBlocks history(content);
-    return recordOf(history, personId, Match::First);
+    return recordOf(history, personId, PersonMatch::First);
+}
+
+std::optional<HistoryRecord> findPerson(Files& files, std::string_view typedId, PersonMatch which)
+{
+    if (typedId.size() < IdentifierLength)
+        return std::nullopt;
+    auto history = FileBlocks::open(files, HistoryFile);
+    if (!history)
+        return std::nullopt;
+    return recordOf(*history, typedId.substr(0, IdentifierLength), which);
 }
 
 } // namespace tav

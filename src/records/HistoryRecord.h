@@ -2,6 +2,7 @@
 
 #include "questionnaire/ChartedProfile.h"
 #include "questionnaire/Scoring.h"
+#include "records/Identifier.h"
 
 #include <functional>
 #include <optional>
@@ -10,6 +11,7 @@
 
 namespace tav {
 
+class Files;
 class LineBlocks;
 class RecordLine;
 class RecordReader;
@@ -53,6 +55,15 @@ struct HistoryRecord {
     bool operator==(const HistoryRecord&) const = default;
 };
 
+// The eight fields that open the hand-over of a primary profile in
+// "History.tmp", after a primary and after an expanded evaluation alike: the
+// name, the identifier, the code, the job, both letters, both strengths.
+void encodeHandOverPerson(RecordLine& line, std::string_view name, std::string_view id, std::string_view job,
+    const Profile& profile);
+// Reads as many of the eight as are there; a missing field keeps its value.
+void readHandOverPerson(
+    RecordReader& reader, std::string& name, std::string& id, std::string& job, Profile& profile);
+
 // The primary hand-over to the standard report: 10 fields in their own order.
 struct WorkingRecord {
     std::string PersonName;
@@ -60,7 +71,7 @@ struct WorkingRecord {
     std::string JobTitle;
     Profile profile;
 
-    // The hand-over of a stored evaluation: its identifier cut to 9 characters.
+    // The hand-over of a stored evaluation: its identifier cut to IdentifierLength.
     static WorkingRecord of(const HistoryRecord& record);
     std::string encode() const;
     // Reads what is there; missing fields stay empty (or 0).
@@ -83,5 +94,14 @@ std::optional<HistoryRecord> lastRecordOf(std::string_view content, std::string_
 // The earliest record of the person, if any; reading stops there.
 std::optional<HistoryRecord> firstRecordOf(LineBlocks& history, std::string_view personId);
 std::optional<HistoryRecord> firstRecordOf(std::string_view content, std::string_view personId);
+
+// Which of a person's records names him.
+enum class PersonMatch { First, Last };
+
+// The person an identifier typed on a response form names: of the records of
+// History whose identifier equals the first IdentifierLength characters
+// typed, the first or the last. nullopt when fewer were typed, History cannot be
+// opened or no record matches (a damaged line names nobody).
+std::optional<HistoryRecord> findPerson(Files& files, std::string_view typedId, PersonMatch which);
 
 } // namespace tav

@@ -3,6 +3,7 @@
 #include "platform/Form.h"
 #include "printform/ChartOption.h"
 #include "printform/OutputOptions.h"
+#include "records/Identifier.h"
 
 namespace tav {
 
@@ -14,7 +15,7 @@ public:
     void activate() override;
 
     Label lblSSN {*this, "lblSSN", "SSN or ID#:"};
-    TextBox txtSSNRept {*this, "txtSSNRept", 9};
+    TextBox txtSSNRept {*this, "txtSSNRept", IdentifierLength};
     Label lblName {*this, "lblName", "Name: "};
     TextBox txtNameFoundRept {*this, "txtNameFoundRept"};
     OutputOptions output;

@@ -1,5 +1,6 @@
 #include "stress/StressPage.h"
 
+#include "platform/PairLetters.h"
 #include "textlib/TAVRoutines.h"
 
 namespace tav {
@@ -21,9 +22,6 @@ namespace {
         {"~125", "~111", "~112", "~119", "~120"}, // P/U
     };
 
-    constexpr char LeftLetters[] = "CLEP";
-    constexpr char RightLetters[] = "GSIU";
-
     // Rows: the primary method 1 to 4; columns: the stress method 1 to 4.
     const char* const DecisionMoves[4][4] = {
         {"~179", "~178", "~177", "~176"},
@@ -36,15 +34,15 @@ namespace {
 
 StressProfiles::StressProfiles(StressWorkingRecord working)
     : record(std::move(working))
-    , primary(record.ClepCode)
-    , stress(record.StressCode)
+    , primary(record.primary.ClepCode)
+    , stress(record.stress.ClepCode)
 {
 }
 
 std::string characteristicsKey(const StressProfiles& p)
 {
-    const bool greatestHeld = p.record.GreatestLetter == p.record.StressGreatest;
-    const bool secondaryHeld = p.record.SecondaryLetter == p.record.StressSecondary;
+    const bool greatestHeld = p.record.primary.GreatestLetter == p.record.stress.GreatestLetter;
+    const bool secondaryHeld = p.record.primary.SecondaryLetter == p.record.stress.SecondaryLetter;
     if (greatestHeld)
         return secondaryHeld ? "~102" : "~103";
     return secondaryHeld ? "~104" : "~105";
@@ -56,11 +54,12 @@ std::vector<std::string> scaleKeys(const StressProfiles& p)
     const auto& to = p.stress.letters;
     const auto& fromDigit = p.primary.strengths;
     const auto& toDigit = p.stress.strengths;
-    auto both = [&](std::size_t pair, const char* side) {
+    auto both = [&](std::size_t pair, const std::array<char, PairCount>& side) {
         return from[pair] == side[pair] && to[pair] == side[pair];
     };
     auto grew = [&](std::size_t pair) { return toDigit[pair] > fromDigit[pair]; };
-    auto turned = [&](std::size_t pair, const char* fromSide, const char* toSide) {
+    auto turned = [&](std::size_t pair, const std::array<char, PairCount>& fromSide,
+                      const std::array<char, PairCount>& toSide) {
         return from[pair] == fromSide[pair] && to[pair] == toSide[pair];
     };
 
@@ -105,7 +104,8 @@ void printStressReport(TAVRoutines& tav, const StressProfiles& p)
         tav.section(key);
         tav.blankLines();
     }
-    const std::string decisionKey = decisionMoveKey(p.record.DecisionMethod, p.record.StressDecisionMethod);
+    const std::string decisionKey
+        = decisionMoveKey(p.record.primary.DecisionMethod, p.record.stress.DecisionMethod);
     if (!decisionKey.empty())
         tav.section(decisionKey);
     // One ends the decision section, one sets the footer apart.

@@ -15,7 +15,7 @@ class TAVRoutines;
 struct StressProfiles {
     StressWorkingRecord record;
     CodeReading primary; // ClepCode
-    CodeReading stress; // StressCode
+    CodeReading stress; // record.stress.ClepCode
 
     explicit StressProfiles(StressWorkingRecord working);
 };

@@ -2,7 +2,6 @@
 
 #include "platform/Cp1252.h"
 #include "platform/Files.h"
-#include "platform/LineBlocks.h"
 #include "platform/Ui.h"
 #include "printform/ReportRun.h"
 #include "printform/ResponseButtons.h"
@@ -44,12 +43,10 @@ void StressReport::activate()
 
 void StressReport::lookUpIdentifier()
 {
-    if (txtSSN.text().size() < 9)
+    if (txtSSN.text().size() < IdentifierLength)
         return;
     Program& p = program();
-    std::optional<HistoryRecord> found;
-    if (auto history = FileBlocks::open(p.files(), HistoryFile))
-        found = lookUpPerson(*history, txtSSN.text());
+    const auto found = findPerson(p.files(), txtSSN.text(), PersonMatch::Last);
     m_person = found;
     if (!found) {
         p.showOver<NotFoundMain>(this);
@@ -71,7 +68,7 @@ void StressReport::printReport()
 {
     Program& p = program();
     Ui& ui = p.ui();
-    if (txtSSN.text().size() < 9) {
+    if (txtSSN.text().size() < IdentifierLength) {
         ui.beep();
         setFocus(txtSSN);
         return;

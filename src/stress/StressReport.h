@@ -17,7 +17,7 @@ public:
     void activate() override;
 
     Label lblSSN {*this, "lblSSN", "SSN or ID#:"};
-    TextBox txtSSN {*this, "txtSSN", 9};
+    TextBox txtSSN {*this, "txtSSN", IdentifierLength};
     Label lblName {*this, "lblName", "NAME:"};
     TextBox txtName1 {*this, "txtName1"};
     Label lblInstruction1 {

@@ -1,59 +1,46 @@
 #include "stress/StressWorkingRecord.h"
 
-#include "platform/LineBlocks.h"
 #include "platform/RecordCodec.h"
 
 namespace tav {
 
+namespace {
+
+    // The profile as the record keeps it: without strengths.
+    Profile withoutStrengths(Profile profile)
+    {
+        profile.GreatestStrength = 0;
+        profile.SecondaryStrength = 0;
+        return profile;
+    }
+
+} // namespace
+
 StressWorkingRecord StressWorkingRecord::of(
     const HistoryRecord& person, const Profile& stress, const std::string& today)
 {
-    const Profile& primary = person.profile;
-    StressWorkingRecord record;
-    record.PersonId = person.PersonId;
-    record.ClepCode = primary.ClepCode;
-    record.GreatestLetter = primary.GreatestLetter;
-    record.SecondaryLetter = primary.SecondaryLetter;
-    record.StressCode = stress.ClepCode;
-    record.StressGreatest = stress.GreatestLetter;
-    record.StressSecondary = stress.SecondaryLetter;
-    record.EvaluationDate = today;
-    record.PersonName = person.PersonName;
-    record.DecisionMethod = primary.DecisionMethod;
-    record.StaminaLevel = primary.StaminaLevel;
-    record.StressDecisionMethod = stress.DecisionMethod;
-    record.StressStaminaLevel = stress.StaminaLevel;
-    return record;
-}
-
-Profile StressWorkingRecord::primaryProfile() const
-{
-    return {ClepCode, GreatestLetter, 0, SecondaryLetter, 0, DecisionMethod, StaminaLevel};
-}
-
-Profile StressWorkingRecord::stressProfile() const
-{
-    return {StressCode, StressGreatest, 0, StressSecondary, 0, StressDecisionMethod, StressStaminaLevel};
+    return {person.PersonId, withoutStrengths(person.profile), withoutStrengths(stress), today,
+        person.PersonName};
 }
 
 std::string StressWorkingRecord::encode() const
 {
     const std::string profiles = RecordLine()
                                      .text(PersonId)
-                                     .text(ClepCode)
-                                     .text(GreatestLetter)
-                                     .text(SecondaryLetter)
-                                     .text(StressCode)
-                                     .text(StressGreatest)
-                                     .text(StressSecondary)
+                                     .text(primary.ClepCode)
+                                     .text(primary.GreatestLetter)
+                                     .text(primary.SecondaryLetter)
+                                     .text(stress.ClepCode)
+                                     .text(stress.GreatestLetter)
+                                     .text(stress.SecondaryLetter)
                                      .text(EvaluationDate)
                                      .text(PersonName)
                                      .finish();
     const std::string methods = RecordLine()
-                                    .number(DecisionMethod)
-                                    .number(StaminaLevel)
-                                    .number(StressDecisionMethod)
-                                    .number(StressStaminaLevel)
+                                    .number(primary.DecisionMethod)
+                                    .number(primary.StaminaLevel)
+                                    .number(stress.DecisionMethod)
+                                    .number(stress.StaminaLevel)
                                     .finish();
     return profiles + methods;
 }
@@ -65,21 +52,21 @@ namespace {
     {
         RecordReader reader(content);
         reader.into(record.PersonId)
-            .into(record.ClepCode)
-            .into(record.GreatestLetter)
-            .into(record.SecondaryLetter)
-            .into(record.StressCode)
-            .into(record.StressGreatest)
-            .into(record.StressSecondary)
+            .into(record.primary.ClepCode)
+            .into(record.primary.GreatestLetter)
+            .into(record.primary.SecondaryLetter)
+            .into(record.stress.ClepCode)
+            .into(record.stress.GreatestLetter)
+            .into(record.stress.SecondaryLetter)
             .into(record.EvaluationDate)
             .into(record.PersonName)
-            .into(record.DecisionMethod)
-            .into(record.StaminaLevel)
-            .into(record.StressDecisionMethod);
+            .into(record.primary.DecisionMethod)
+            .into(record.primary.StaminaLevel)
+            .into(record.stress.DecisionMethod);
         auto last = reader.number();
         if (!last)
             return false;
-        record.StressStaminaLevel = *last;
+        record.stress.StaminaLevel = *last;
         return true;
     }
 
@@ -98,19 +85,6 @@ std::optional<StressWorkingRecord> StressWorkingRecord::readWhole(std::string_vi
     if (!readFields(content, record))
         return std::nullopt;
     return record;
-}
-
-std::optional<HistoryRecord> lookUpPerson(LineBlocks& history, std::string_view typedId)
-{
-    if (typedId.size() < 9)
-        return std::nullopt;
-    return lastRecordOf(history, typedId.substr(0, 9));
-}
-
-std::optional<HistoryRecord> lookUpPerson(std::string_view history, std::string_view typedId)
-{
-    TextBlocks blocks(history);
-    return lookUpPerson(blocks, typedId);
 }
 
 } // namespace tav

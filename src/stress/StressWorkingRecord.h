@@ -10,30 +10,20 @@ namespace tav {
 
 // The stress hand-over in "History.tmp": the person's primary profile beside
 // the profile of the stress ratings. 13 fields on two lines; the strengths of
-// the characteristics are not kept, neither primary nor stress.
+// the characteristics are not kept, neither primary nor stress, and stay 0.
 struct StressWorkingRecord {
     std::string PersonId;
-    std::string ClepCode;
-    std::string GreatestLetter;
-    std::string SecondaryLetter;
-    std::string StressCode;
-    std::string StressGreatest;
-    std::string StressSecondary;
+    // The person as he sees himself: his primary profile.
+    Profile primary;
+    // The person as others see him: the profile of the stress ratings.
+    Profile stress;
     std::string EvaluationDate;
     std::string PersonName;
-    long DecisionMethod = 0;
-    long StaminaLevel = 0;
-    long StressDecisionMethod = 0;
-    long StressStaminaLevel = 0;
 
     // The record for a person found in the history and the profile of the
     // stress ratings just scored, dated today.
     static StressWorkingRecord of(
         const HistoryRecord& person, const Profile& stress, const std::string& today);
-
-    // Both profiles, their strengths 0.
-    Profile primaryProfile() const;
-    Profile stressProfile() const;
 
     std::string encode() const;
     // Reads what is there; missing fields stay empty (or 0).
@@ -42,11 +32,5 @@ struct StressWorkingRecord {
     static std::optional<StressWorkingRecord> readWhole(std::string_view content);
     bool operator==(const StressWorkingRecord&) const = default;
 };
-
-// The person an identifier lookup finds: the last record of the history
-// whose identifier equals the first nine characters typed. nullopt when fewer
-// than nine were typed or no record matches.
-std::optional<HistoryRecord> lookUpPerson(LineBlocks& history, std::string_view typedId);
-std::optional<HistoryRecord> lookUpPerson(std::string_view history, std::string_view typedId);
 
 } // namespace tav

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Printer.h"
 #include "textlib/LoadedLibrary.h"
 
 #include <cstdint>
@@ -41,7 +42,7 @@ struct ReportPorts {
 // Names follow the program's own vocabulary.
 class TAVRoutines {
 public:
-    static constexpr const char* ReportFont = "Andale Mono";
+    static constexpr const char* ReportFont = tav::ReportFont;
     static constexpr const char* ScreenReportFile = "REPORT";
 
     explicit TAVRoutines(ReportPorts ports);

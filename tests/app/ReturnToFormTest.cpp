@@ -43,18 +43,18 @@ namespace {
     {
         StressWorkingRecord record;
         record.PersonId = "123456789";
-        record.ClepCode = "C3L2I3P2";
-        record.GreatestLetter = "C";
-        record.SecondaryLetter = "I";
-        record.StressCode = "G2L1E3P1";
-        record.StressGreatest = "E";
-        record.StressSecondary = "G";
+        record.primary.ClepCode = "C3L2I3P2";
+        record.primary.GreatestLetter = "C";
+        record.primary.SecondaryLetter = "I";
+        record.stress.ClepCode = "G2L1E3P1";
+        record.stress.GreatestLetter = "E";
+        record.stress.SecondaryLetter = "G";
         record.EvaluationDate = "03-15-2002";
         record.PersonName = name;
-        record.DecisionMethod = 4;
-        record.StaminaLevel = 2;
-        record.StressDecisionMethod = 3;
-        record.StressStaminaLevel = 1;
+        record.primary.DecisionMethod = 4;
+        record.primary.StaminaLevel = 2;
+        record.stress.DecisionMethod = 3;
+        record.stress.StaminaLevel = 1;
         return record.encode();
     }
     std::string jobProfile(const std::string& title)

@@ -16,8 +16,8 @@ namespace {
                 out += ' ';
             out += row.side == ChartSide::Left ? '<' : row.side == ChartSide::Right ? '>' : '-';
             out += std::to_string(row.length);
-            for (auto [letter, mark] : {std::pair {ChartLeftLetters[i], row.leftMark},
-                     std::pair {ChartRightLetters[i], row.rightMark}})
+            for (auto [letter, mark] :
+                {std::pair {LeftLetters[i], row.leftMark}, std::pair {RightLetters[i], row.rightMark}})
                 if (mark != ChartMark::None)
                     out += std::string {'[', letter, mark == ChartMark::Greatest ? 'g' : 's', ']'};
         }

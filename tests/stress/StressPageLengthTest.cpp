@@ -53,16 +53,16 @@ namespace {
                 r.PersonId = "123456789";
                 r.PersonName = "A PERSON";
                 r.EvaluationDate = "03-15-2002";
-                r.ClepCode = code;
-                r.StressCode = stressCode;
-                r.GreatestLetter = "C";
-                r.SecondaryLetter = "G";
-                r.StressGreatest = held & 1 ? "C" : "L";
-                r.StressSecondary = held & 2 ? "G" : "S";
-                r.DecisionMethod = decisionOf(code[0], code[6]);
-                r.StressDecisionMethod = decisionOf(stressCode[0], stressCode[6]);
-                r.StaminaLevel = 2;
-                r.StressStaminaLevel = 2;
+                r.primary.ClepCode = code;
+                r.stress.ClepCode = stressCode;
+                r.primary.GreatestLetter = "C";
+                r.primary.SecondaryLetter = "G";
+                r.stress.GreatestLetter = held & 1 ? "C" : "L";
+                r.stress.SecondaryLetter = held & 2 ? "G" : "S";
+                r.primary.DecisionMethod = decisionOf(code[0], code[6]);
+                r.stress.DecisionMethod = decisionOf(stressCode[0], stressCode[6]);
+                r.primary.StaminaLevel = 2;
+                r.stress.StaminaLevel = 2;
                 visit(r);
             }
         }
@@ -77,7 +77,7 @@ namespace {
             keys.insert(characteristicsKey(p));
             for (const std::string& key : scaleKeys(p))
                 keys.insert(key);
-            keys.insert(decisionMoveKey(record.DecisionMethod, record.StressDecisionMethod));
+            keys.insert(decisionMoveKey(record.primary.DecisionMethod, record.stress.DecisionMethod));
         });
         return keys;
     }

@@ -16,16 +16,16 @@ namespace {
         record.PersonId = "123456789";
         record.PersonName = "JOHN DOE";
         record.EvaluationDate = "03-15-2002";
-        record.ClepCode = code;
-        record.GreatestLetter = greatest;
-        record.SecondaryLetter = secondary;
-        record.StressCode = stressCode;
-        record.StressGreatest = stressGreatest;
-        record.StressSecondary = stressSecondary;
-        record.DecisionMethod = decision;
-        record.StressDecisionMethod = stressDecision;
-        record.StaminaLevel = 2;
-        record.StressStaminaLevel = 1;
+        record.primary.ClepCode = code;
+        record.primary.GreatestLetter = greatest;
+        record.primary.SecondaryLetter = secondary;
+        record.stress.ClepCode = stressCode;
+        record.stress.GreatestLetter = stressGreatest;
+        record.stress.SecondaryLetter = stressSecondary;
+        record.primary.DecisionMethod = decision;
+        record.stress.DecisionMethod = stressDecision;
+        record.primary.StaminaLevel = 2;
+        record.stress.StaminaLevel = 1;
         return StressProfiles(record);
     }
 

@@ -25,8 +25,8 @@ namespace {
         const Profile noGreatest {"C1S2I2U2", "", 0, "I", 2, 3, 2};
         StressWorkingRecord record
             = StressWorkingRecord::read(StressWorkingRecord::of(JohnDoe, noGreatest, "03-15-2002").encode());
-        EXPECT_EQ(record.primaryProfile(), (Profile {"C3L2E4U1", "E", 0, "U", 0, 3, 2}));
-        EXPECT_EQ(record.stressProfile(), (Profile {"C1S2I2U2", "", 0, "I", 0, 3, 2}));
+        EXPECT_EQ(record.primary, (Profile {"C3L2E4U1", "E", 0, "U", 0, 3, 2}));
+        EXPECT_EQ(record.stress, (Profile {"C1S2I2U2", "", 0, "I", 0, 3, 2}));
         EXPECT_NE(record.encode().find(",\"C1S2I2U2\",\"\",\"I\","), std::string::npos);
     }
 
@@ -34,37 +34,16 @@ namespace {
     {
         StressWorkingRecord record = StressWorkingRecord::read("\"123456789\",\"C3L2E4U1\",\"E\"");
         EXPECT_EQ(record.PersonId, "123456789");
-        EXPECT_EQ(record.GreatestLetter, "E");
-        EXPECT_EQ(record.SecondaryLetter, "");
-        EXPECT_EQ(record.StressCode, "");
-        EXPECT_EQ(record.DecisionMethod, 0);
+        EXPECT_EQ(record.primary.GreatestLetter, "E");
+        EXPECT_EQ(record.primary.SecondaryLetter, "");
+        EXPECT_EQ(record.stress.ClepCode, "");
+        EXPECT_EQ(record.primary.DecisionMethod, 0);
         EXPECT_EQ(StressWorkingRecord::read(""), StressWorkingRecord {});
 
         const std::string whole = StressWorkingRecord::of(JohnDoe, UnderStress, "03-15-2002").encode();
         EXPECT_TRUE(StressWorkingRecord::readWhole(whole));
         EXPECT_FALSE(StressWorkingRecord::readWhole(whole.substr(0, whole.rfind(','))));
         EXPECT_FALSE(StressWorkingRecord::readWhole(""));
-    }
-
-    // Given an identifier twice in the history, the lookup should take the later
-    // record; it looks at the first nine characters only, exactly as typed.
-    TEST(StressWorkingRecordTest, LookUpTakesTheLastRecordOfNineCharacters)
-    {
-        HistoryRecord later = JohnDoe;
-        later.PersonName = "JOHN DOE JR";
-        later.profile = UnderStress;
-        HistoryRecord other = JohnDoe;
-        other.PersonId = "ABC456789";
-        const std::string history = JohnDoe.encode() + other.encode() + later.encode();
-
-        auto found = lookUpPerson(history, "123456789");
-        ASSERT_TRUE(found);
-        EXPECT_EQ(found->PersonName, "JOHN DOE JR");
-        EXPECT_EQ(found->profile, UnderStress);
-        EXPECT_TRUE(lookUpPerson(history, "ABC4567890"));
-        EXPECT_FALSE(lookUpPerson(history, "abc456789"));
-        EXPECT_FALSE(lookUpPerson(history, "12345678"));
-        EXPECT_FALSE(lookUpPerson("", "123456789"));
     }
 
 } // namespace
