@@ -1,9 +1,23 @@
 #include "qt/PrintJob.h"
 
 #include "platform/Printer.h"
+
 #include <algorithm>
 
 namespace tav {
+namespace {
+
+    // Whether a page shows anything: a chart, or text that is not all blank.
+    bool showsSomething(const PrintJob& page)
+    {
+        return std::any_of(page.begin(), page.end(), [](const PrintStep& step) {
+            return step.kind == PrintStep::Kind::Chart
+                || (step.kind == PrintStep::Kind::Text
+                    && step.text.find_first_not_of(' ') != std::string::npos);
+        });
+    }
+
+} // namespace
 
 PrintJob withPagesReversed(const PrintJob& job)
 {
@@ -18,6 +32,10 @@ PrintJob withPagesReversed(const PrintJob& job)
             font = step;
         pages.back().push_back(step);
     }
+    // What follows the last page break (nothing, or the blank top lines of a
+    // page that was never filled) would lead the reversed job as a blank sheet.
+    while (pages.size() > 1 && !showsSomething(pages.back()))
+        pages.pop_back();
     std::reverse(pages.begin(), pages.end());
     PrintJob reversed;
     for (const PrintJob& page : pages) {

@@ -24,7 +24,8 @@ struct PrintStep {
 using PrintJob = std::vector<PrintStep>;
 
 // The job with its pages (the runs between page breaks) in the opposite
-// order, each page starting in the font it had.
+// order, each page starting in the font it had. A closing page break, and
+// a last page with nothing to show, go.
 PrintJob withPagesReversed(const PrintJob& job);
 
 } // namespace tav

@@ -150,9 +150,12 @@ void QtPrinterTest::pagesOfAJob()
 void QtPrinterTest::lastPageFirstJobReadsInOrderInAPdf_data()
 {
     QTest::addColumn<bool>("lastPageFirst");
+    QTest::addColumn<bool>("closingBreak");
     QTest::addColumn<QString>("pages");
-    QTest::newRow("sent last page first") << true << QStringLiteral("page 1|page 2|page 3");
-    QTest::newRow("sent in order") << false << QStringLiteral("page 3|page 2|page 1");
+    QTest::newRow("sent last page first") << true << false << QStringLiteral("page 1|page 2|page 3");
+    QTest::newRow("last page first, each page ending in a break")
+        << true << true << QStringLiteral("page 1|page 2|page 3");
+    QTest::newRow("sent in order") << false << false << QStringLiteral("page 3|page 2|page 1");
 }
 
 // Given a job sent last page first (for a face-up printer), its PDF should
@@ -160,6 +163,7 @@ void QtPrinterTest::lastPageFirstJobReadsInOrderInAPdf_data()
 void QtPrinterTest::lastPageFirstJobReadsInOrderInAPdf()
 {
     QFETCH(bool, lastPageFirst);
+    QFETCH(bool, closingBreak);
     QFETCH(QString, pages);
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     if (pdftotext.isEmpty())
@@ -173,12 +177,20 @@ void QtPrinterTest::lastPageFirstJobReadsInOrderInAPdf()
     pdf.printer.print(1, "page 2", true);
     pdf.printer.newPage();
     pdf.printer.print(1, "page 1", true);
+    if (closingBreak) {
+        // A break after the last page, and the blank top lines of a page
+        // that was never filled.
+        pdf.printer.newPage();
+        pdf.printer.print(1, " ", true);
+    }
     if (lastPageFirst)
         pdf.printer.lastPageFirst();
     QVERIFY(pdf.printer.endDocument());
+    const QString path = QDir(dir.path()).filePath(pdfsIn(dir.path()).first());
+    QCOMPARE(pageCount(path), 3);
 
     QProcess run;
-    run.start(pdftotext, {QDir(dir.path()).filePath(pdfsIn(dir.path()).first()), QStringLiteral("-")});
+    run.start(pdftotext, {path, QStringLiteral("-")});
     QVERIFY(run.waitForFinished());
     QStringList texts = QString::fromUtf8(run.readAllStandardOutput()).split(QLatin1Char('\f'));
     for (QString& text : texts)
