@@ -23,7 +23,7 @@ namespace {
 
     // Runs the import to its end or until the user stops it; a row that could
     // not be stored ends it too, and is said in `failure`.
-    void runWithProgress(Ui& ui, SheetImport& import, std::string& failure)
+    void runWithProgress(Ui& ui, SheetImport& import, const std::string& history, std::string& failure)
     {
         const auto started = std::chrono::steady_clock::now();
         while (!import.done()) {
@@ -35,9 +35,8 @@ namespace {
                 break;
             const RowOutcome outcome = import.next();
             if (outcome.kind == RowOutcome::Kind::StoreFailed)
-                failure = "The file " + std::string(HistoryFile) + " could not be written (" + outcome.reason
-                    + "), so row " + std::to_string(outcome.row)
-                    + " and the rows after it were not stored.  ";
+                failure = "The file " + history + " could not be written (" + outcome.reason + "), so row "
+                    + std::to_string(outcome.row) + " and the rows after it were not stored.  ";
         }
         ui.progressEnded();
     }
@@ -61,9 +60,10 @@ void importSheets(Program& program)
         ui.message("The file " + shown(chosen->path) + " cannot be imported: " + read.error + ".");
         return;
     }
-    SheetImport import(program.files(), std::move(*read.file), program.clock().today(), false);
+    SheetImport import(
+        program.history(), program.files(), std::move(*read.file), program.clock().today(), false);
     std::string failure;
-    runWithProgress(ui, import, failure);
+    runWithProgress(ui, import, program.history().name(History::Primary), failure);
 
     std::string summary = failure + importSummary(import.counts(), false, import.total() - import.position());
     const std::string refusedPath = refusedRowsPath(chosen->path);
@@ -85,9 +85,10 @@ void exportHistory(Program& program)
     if (!which)
         return;
     const bool expanded = *which == 1;
-    const std::string file = expanded ? ExpandedHistoryFile : HistoryFile;
-    const std::optional<std::string> content = program.files().read(file);
-    if (!content) {
+    const History history = expanded ? History::Expanded : History::Primary;
+    const std::string file = historyFileName(history);
+    const std::optional<HistoryCsv> csv = historyCsv(program.history(), history, ExportFields::Guarded);
+    if (!csv) {
         ui.message("There is no " + file + " in this folder to export.");
         return;
     }
@@ -95,17 +96,16 @@ void exportHistory(Program& program)
         {FileDialog::Kind::Save, ExportTitle + (" " + file), file + ".csv", {"CSV files (*.csv)"}});
     if (!chosen)
         return;
-    const HistoryCsv csv = expanded ? expandedHistoryCsv(*content) : historyCsv(*content);
-    if (Result written = program.files().replace(chosen->path, csv.csv); !written) {
+    if (Result written = program.files().replace(chosen->path, csv->csv); !written) {
         ui.message("The file " + shown(chosen->path) + " could not be written (" + written.error()
             + ").  Nothing was exported.");
         return;
     }
-    std::string text = "Exported " + std::to_string(csv.records)
-        + (csv.records == 1 ? " evaluation" : " evaluations") + " from " + file + " to " + shown(chosen->path)
-        + ".";
-    if (csv.damaged > 0)
-        text += "  " + damagedLinesNote(csv.damaged, file);
+    std::string text = "Exported " + std::to_string(csv->records)
+        + (csv->records == 1 ? " evaluation" : " evaluations") + " from " + file + " to "
+        + shown(chosen->path) + ".";
+    if (csv->damaged > 0)
+        text += "  " + damagedLinesNote(csv->damaged, file);
     ui.summary({ExportTitle, text, {}, {}});
 }
 

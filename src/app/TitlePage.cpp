@@ -34,9 +34,7 @@ void TitlePage::activate()
     TAVRoutines& tav = p.tav();
     p.printer().setFont(TAVRoutines::ReportFont, 10);
 
-    // An unset or empty windir means the program's own data folder.
-    auto windir = p.environment().get("windir");
-    tav.WindowsDir = windir && !windir->empty() ? *windir + "/" : p.dataDir();
+    tav.WindowsDir = windowsDir(p.environment(), p.dataDir());
 
     auto ini = p.files().read(tav.WindowsDir + SettingsFileName);
     if (!ini) {

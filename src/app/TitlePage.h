@@ -24,7 +24,6 @@ public:
 
     static constexpr const char* PrimaryLibraryName = "Tavolin1.lib";
     static constexpr const char* SecondLibraryName = "Tavolin2.lib";
-    static constexpr const char* SettingsFileName = "Win.ini";
 
 private:
     void fail(const std::string& text);

@@ -102,6 +102,14 @@ namespace {
 
 } // namespace
 
+std::unique_ptr<HistoryStore> openSettingsHistory(const BatchPorts& ports)
+{
+    const Settings settings = readSettings(ports.files, ports.environment, ports.dataDir);
+    if (ports.openHistory)
+        return ports.openHistory(ports.files, settings.history);
+    return std::make_unique<FolderHistoryStore>(ports.files, settings.history);
+}
+
 int runImport(const ImportOptions& options, const BatchPorts& ports, Printer* reports, std::ostream& out,
     std::ostream& err, bool terminal)
 {
@@ -140,7 +148,8 @@ int runImport(const ImportOptions& options, const BatchPorts& ports, Printer* re
         report = [&program](const HistoryRecord& record) { return printImportedReport(*program, record); };
     }
 
-    SheetImport import(files, std::move(*read.file), clock.today(), options.dryRun, report);
+    const std::unique_ptr<HistoryStore> store = openSettingsHistory(ports);
+    SheetImport import(*store, files, std::move(*read.file), clock.today(), options.dryRun, report);
     ProgressBar bar(err, terminal);
     int status = ImportAllTaken;
     while (!import.done()) {
@@ -185,16 +194,20 @@ int runImport(const ImportOptions& options, const BatchPorts& ports, Printer* re
     return status;
 }
 
-int runExport(bool expanded, ExportFields fields, const std::string& target, Files& files, std::ostream& out,
-    std::ostream& err)
+int runExport(bool expanded, ExportFields fields, const std::string& target, const BatchPorts& ports,
+    std::ostream& out, std::ostream& err)
 {
-    const std::string file = expanded ? ExpandedHistoryFile : HistoryFile;
-    const std::optional<std::string> content = files.read(file);
-    if (!content) {
-        err << "tavolin: cannot read " << file << " in this folder\n";
+    Files& files = ports.files;
+    const History history = expanded ? History::Expanded : History::Primary;
+    const std::unique_ptr<HistoryStore> store = openSettingsHistory(ports);
+    const std::string file = store->name(history);
+    const std::optional<HistoryCsv> read = historyCsv(*store, history, fields);
+    if (!read) {
+        err << "tavolin: cannot read " << file << (file == historyFileName(history) ? " in this folder" : "")
+            << '\n';
         return 2;
     }
-    const HistoryCsv csv = expanded ? expandedHistoryCsv(*content, fields) : historyCsv(*content, fields);
+    const HistoryCsv& csv = *read;
     if (target.empty()) {
         out << csv.csv << std::flush;
         if (!out) {

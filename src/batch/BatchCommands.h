@@ -20,7 +20,15 @@ struct BatchPorts {
     Files& files;
     Clock& clock;
     Environment& environment;
+    // The program's data folder, ending in "/": Win.ini there (or in windir)
+    // names where the histories live.
+    std::string dataDir = {};
+    // Opens the store Win.ini's History= names; without one, it names a folder.
+    HistoryOpener openHistory = {};
 };
+
+// The history store the settings name.
+std::unique_ptr<HistoryStore> openSettingsHistory(const BatchPorts& ports);
 
 struct ImportOptions {
     std::string sheets; // the CSV file
@@ -41,8 +49,8 @@ inline constexpr int ImportSomeRefused = 1;
 // folder is in use, History cannot be written).
 inline constexpr int ImportFailed = 2;
 
-// `tavolin import`: imports the sheets into History in the current folder,
-// holding its folder lock. With a report printer, each imported sheet's
+// `tavolin import`: imports the sheets into History (where the settings keep
+// it), holding the current folder's lock. With a report printer, each imported sheet's
 // standard report goes to it as one job named after the person. Refused rows
 // are told on err and kept in SHEETS.refused.csv; the summary goes to out.
 // With `terminal`, a progress bar is drawn on err meanwhile.
@@ -51,7 +59,7 @@ int runImport(const ImportOptions& options, const BatchPorts& ports, Printer* re
 
 // `tavolin export`: History (History2 when expanded) as CSV to the file
 // named, or to out when none is. Damaged lines are counted on err.
-int runExport(bool expanded, ExportFields fields, const std::string& target, Files& files, std::ostream& out,
-    std::ostream& err);
+int runExport(bool expanded, ExportFields fields, const std::string& target, const BatchPorts& ports,
+    std::ostream& out, std::ostream& err);
 
 } // namespace tav

@@ -17,7 +17,7 @@ namespace {
 
 } // namespace
 
-HistoryCsv historyCsv(std::string_view history, ExportFields fields)
+HistoryCsv historyCsv(LineBlocks& history, ExportFields fields)
 {
     HistoryCsv out;
     out.csv = csvLine({"PersonId", "ClepCode", "GreatestLetter", "GreatestStrength", "SecondaryLetter",
@@ -34,7 +34,7 @@ HistoryCsv historyCsv(std::string_view history, ExportFields fields)
     return out;
 }
 
-HistoryCsv expandedHistoryCsv(std::string_view expandedHistory, ExportFields fields)
+HistoryCsv expandedHistoryCsv(LineBlocks& expandedHistory, ExportFields fields)
 {
     HistoryCsv out;
     out.csv = csvLine({"PersonId", "ExpandedCode", "ExpandedGreatest", "ExpandedSecondary", "EvaluationDate",
@@ -46,6 +46,30 @@ HistoryCsv expandedHistoryCsv(std::string_view expandedHistory, ExportFields fie
         ++out.records;
     });
     return out;
+}
+
+HistoryCsv historyCsv(std::string_view history, ExportFields fields)
+{
+    TextBlocks lines(history);
+    return historyCsv(lines, fields);
+}
+
+HistoryCsv expandedHistoryCsv(std::string_view expandedHistory, ExportFields fields)
+{
+    TextBlocks lines(expandedHistory);
+    return expandedHistoryCsv(lines, fields);
+}
+
+std::optional<HistoryCsv> historyCsv(HistoryStore& store, History history, ExportFields fields)
+{
+    auto lines = store.lines(history);
+    if (!lines)
+        return std::nullopt;
+    HistoryCsv csv
+        = history == History::Primary ? historyCsv(*lines, fields) : expandedHistoryCsv(*lines, fields);
+    if (lines->failed())
+        return std::nullopt;
+    return csv;
 }
 
 std::string damagedLinesNote(std::size_t damaged, const std::string& file)

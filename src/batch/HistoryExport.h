@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/HistoryStore.h"
+
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,10 +21,15 @@ struct HistoryCsv {
     std::size_t damaged = 0; // lines that hold no record and were left out
 };
 
-// From the contents of History.
+// From the lines of History.
+HistoryCsv historyCsv(LineBlocks& history, ExportFields fields = ExportFields::Guarded);
 HistoryCsv historyCsv(std::string_view history, ExportFields fields = ExportFields::Guarded);
-// From the contents of History2.
+// From the lines of History2.
+HistoryCsv expandedHistoryCsv(LineBlocks& expandedHistory, ExportFields fields = ExportFields::Guarded);
 HistoryCsv expandedHistoryCsv(std::string_view expandedHistory, ExportFields fields = ExportFields::Guarded);
+// One history of a store; nullopt when it holds nothing yet or cannot be
+// read to its end.
+std::optional<HistoryCsv> historyCsv(HistoryStore& store, History history, ExportFields fields);
 
 // "2 damaged lines of History were left out." (empty when none were).
 std::string damagedLinesNote(std::size_t damaged, const std::string& file);

@@ -8,8 +8,10 @@
 
 namespace tav {
 
-SheetImport::SheetImport(Files& files, SheetFile sheets, std::string today, bool dryRun, Report report)
-    : m_files(files)
+SheetImport::SheetImport(
+    HistoryStore& store, Files& files, SheetFile sheets, std::string today, bool dryRun, Report report)
+    : m_store(store)
+    , m_files(files)
     , m_sheets(std::move(sheets))
     , m_today(std::move(today))
     , m_dryRun(dryRun)
@@ -19,7 +21,7 @@ SheetImport::SheetImport(Files& files, SheetFile sheets, std::string today, bool
     // holds nothing to compare with. Only records of the import's date can
     // equal an imported one, so only those are kept, and History is read a
     // block at a time.
-    if (auto history = FileBlocks::open(m_files, HistoryFile))
+    if (auto history = m_store.lines(History::Primary))
         forEachHistoryRecord(*history, [this](const HistoryRecord& record) {
             if (record.EvaluationDate == m_today)
                 m_stored.insert(record.encode());
@@ -49,7 +51,7 @@ RowOutcome SheetImport::next()
         return {RowOutcome::Kind::Skipped, row.row, {}};
     }
     if (!m_dryRun) {
-        if (Result appended = m_files.appendDurably(HistoryFile, line); !appended) {
+        if (Result appended = m_store.append(History::Primary, line); !appended) {
             m_stopped = true;
             return {RowOutcome::Kind::StoreFailed, row.row, appended.error()};
         }

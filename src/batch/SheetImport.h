@@ -10,6 +10,7 @@
 namespace tav {
 
 class Files;
+class HistoryStore;
 
 struct ImportCounts {
     std::size_t imported = 0;
@@ -45,7 +46,8 @@ public:
     // Prints the report of a stored evaluation; false when it did not print.
     using Report = std::function<bool(const HistoryRecord&)>;
 
-    SheetImport(Files& files, SheetFile sheets, std::string today, bool dryRun, Report report = {});
+    SheetImport(HistoryStore& store, Files& files, SheetFile sheets, std::string today, bool dryRun,
+        Report report = {});
 
     bool done() const { return m_stopped || m_next >= m_sheets.rows.size(); }
     std::size_t total() const { return m_sheets.rows.size(); }
@@ -66,6 +68,7 @@ public:
 private:
     RowOutcome refuse(std::size_t index, std::string reason);
 
+    HistoryStore& m_store;
     Files& m_files;
     SheetFile m_sheets;
     std::string m_today;

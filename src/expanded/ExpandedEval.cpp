@@ -53,7 +53,7 @@ void ExpandedEval::lookUpIdentifier()
     if (txtSSN.text().size() < IdentifierLength)
         return;
     Program& p = program();
-    const auto found = findPerson(p.files(), txtSSN.text(), PersonMatch::Last);
+    const auto found = findPerson(p.history(), txtSSN.text(), PersonMatch::Last);
     if (!found) {
         p.showOver<NotFoundMain>(this);
         return;
@@ -114,16 +114,16 @@ void ExpandedEval::score()
     }
     const ExpandedRecord record {txtSSN.text(), scored.result, p.clock().today(), txtName1.text()};
     const ExpandedAssembly found = assembleExpandedWorkingRecord(
-        FileBlocks::open(p.files(), HistoryFile).get(), record, txtSSN.text());
+        linesOfPerson(p.history(), History::Primary, txtSSN.text()).get(), record, txtSSN.text());
     // The working record is written first and the evaluation appended last,
     // so a failure of either leaves nothing stored, as the message says. The
     // evaluation is stored even when the hand-over finds no primary one.
     if (found.working && !writeWorkingRecord(*found.working))
         return;
-    if (Result appended = p.files().appendDurably(ExpandedHistoryFile, record.encode()); !appended) {
+    if (Result appended = p.history().append(History::Expanded, record.encode()); !appended) {
         if (found.working)
             p.files().remove(WorkingRecordFile);
-        p.ui().message(messages::storeFailure(ExpandedHistoryFile, appended));
+        p.ui().message(messages::storeFailure(p.history(), History::Expanded, appended));
         return;
     }
     // The answers are kept now: a press that follows reprints this record
@@ -134,7 +134,7 @@ void ExpandedEval::score()
 
 void ExpandedEval::reprint()
 {
-    auto expandedHistory = FileBlocks::open(program().files(), ExpandedHistoryFile);
+    auto expandedHistory = linesOfPerson(program().history(), History::Expanded, txtSSN.text());
     if (!expandedHistory) {
         // No expanded evaluation was stored yet: the answers on the form count.
         score();
@@ -159,8 +159,8 @@ void ExpandedEval::handOver()
 {
     Program& p = program();
     const ExpandedAssembly found
-        = assembleExpandedWorkingRecord(FileBlocks::open(p.files(), HistoryFile).get(),
-            FileBlocks::open(p.files(), ExpandedHistoryFile).get(), txtSSN.text());
+        = assembleExpandedWorkingRecord(linesOfPerson(p.history(), History::Primary, txtSSN.text()).get(),
+            linesOfPerson(p.history(), History::Expanded, txtSSN.text()).get(), txtSSN.text());
     if (!found.working || writeWorkingRecord(*found.working))
         showHandOver(found);
 }

@@ -10,8 +10,6 @@
 
 namespace tav {
 
-inline constexpr const char* ExpandedHistoryFile = "History2";
-
 // One expanded evaluation in "History2": 6 text fields on one line.
 struct ExpandedRecord {
     std::string PersonId;

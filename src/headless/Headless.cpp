@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "runtime/Program.h"
+#include "store/HistoryStores.h"
 
 #include <fstream>
 #include <iostream>
@@ -43,7 +44,8 @@ int runHeadless(const HeadlessOptions& options, Printer* tee, const Program** ru
         clock.fixDate(options.today);
     ProcessEnvironment environment;
 
-    Program program({ui, printer, files, clock, environment, options.dataDir}, standardForms());
+    Program program(
+        {ui, printer, files, clock, environment, options.dataDir, {}, openHistoryStore}, standardForms());
     if (running)
         *running = &program;
     program.start();

@@ -103,7 +103,7 @@ void HistoryReport::printListing()
     tav.line(std::string(60, '='));
     // Record by record, so a history of any size lists in little memory; no
     // history yet lists the heading alone.
-    if (auto history = FileBlocks::open(p.files(), HistoryFile)) {
+    if (auto history = p.history().lines(History::Primary)) {
         const std::size_t skipped = forEachHistoryRecord(*history, [&](const HistoryRecord& record) {
             if (search.selects(record))
                 for (const std::string& text : historyListing(record))

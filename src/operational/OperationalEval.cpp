@@ -80,7 +80,7 @@ void OperationalEval::lookUpIdentifier()
     TAVRoutines& tav = p.tav();
     tav.CloseAllFiles();
     // Unlike the other forms, the person's earliest record names him here.
-    const auto found = findPerson(p.files(), txtSSN.text(), PersonMatch::First);
+    const auto found = findPerson(p.history(), txtSSN.text(), PersonMatch::First);
     if (!found) {
         p.showOver<NotFoundMain>(this);
         return;

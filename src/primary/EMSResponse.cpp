@@ -54,7 +54,7 @@ void EMSResponse::lookUpIdentifier()
 {
     if (txtSSN.text().size() < IdentifierLength)
         return;
-    const auto found = findPerson(program().files(), txtSSN.text(), PersonMatch::Last);
+    const auto found = findPerson(program().history(), txtSSN.text(), PersonMatch::Last);
     if (found) {
         txtName1.setText(found->PersonName);
         txtJobTitle.setText(found->JobTitle);
@@ -139,7 +139,7 @@ void EMSResponse::score()
 void EMSResponse::reprint()
 {
     std::optional<HistoryRecord> found;
-    if (auto history = FileBlocks::open(program().files(), HistoryFile))
+    if (auto history = linesOfPerson(program().history(), History::Primary, txtSSN.text()))
         found = lastRecordOf(*history, txtSSN.text());
     if (!found) {
         program().ui().message(messages::ItemNotInHistory);
@@ -162,9 +162,9 @@ void EMSResponse::store(const HistoryRecord& record)
         p.ui().message(messages::storeFailure(WorkingRecordFile, written));
         return;
     }
-    if (Result appended = p.files().appendDurably(HistoryFile, record.encode()); !appended) {
+    if (Result appended = p.history().append(History::Primary, record.encode()); !appended) {
         p.files().remove(WorkingRecordFile);
-        p.ui().message(messages::storeFailure(HistoryFile, appended));
+        p.ui().message(messages::storeFailure(p.history(), History::Primary, appended));
         return;
     }
     // Only now are the answers on the form safely kept; a failed save leaves

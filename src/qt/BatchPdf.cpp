@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "qt/PdfFolder.h"
+#include "store/HistoryStores.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -18,7 +19,7 @@ int runImportWithPdf(int argc, char** argv, ImportOptions options, const std::st
     DiskFiles files;
     SystemClock clock;
     ProcessEnvironment environment;
-    const BatchPorts ports {files, clock, environment};
+    const BatchPorts ports {files, clock, environment, options.dataDir, openHistoryStore};
     if (pdfDir.empty() || options.dryRun)
         return runImport(options, ports, nullptr, std::cout, std::cerr, terminal);
     preferOffscreen();

@@ -8,6 +8,7 @@
 #include "qt/QtPrinter.h"
 #include "qt/QtUi.h"
 #include "runtime/Program.h"
+#include "store/HistoryStores.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -40,7 +41,8 @@ int runDesktop(int argc, char** argv, const std::string& dataDir, const std::str
     printer.onPdfWritten([&ui](const QString& path) { ui.offerPdf(path); });
     SystemClock clock;
     ProcessEnvironment environment;
-    Program program({ui, printer, files, clock, environment, dataDir, ownWorkFolder}, standardForms());
+    Program program(
+        {ui, printer, files, clock, environment, dataDir, ownWorkFolder, openHistoryStore}, standardForms());
     running = &program;
 
     ui.handle(program, [&program] { program.start(); });

@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/WorkFolder.h"
+#include "store/HistoryStores.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -93,7 +94,7 @@ int importCommand(int argc, char** argv, const std::string& dataDir)
     return tav::runImportWithPdf(argc, argv, options, pdfDir);
 }
 
-int exportCommand(int argc, char** argv)
+int exportCommand(int argc, char** argv, const std::string& dataDir)
 {
     bool expanded = false;
     tav::ExportFields fields = tav::ExportFields::Guarded;
@@ -110,7 +111,10 @@ int exportCommand(int argc, char** argv)
             return usage();
     }
     tav::DiskFiles files;
-    return tav::runExport(expanded, fields, target, files, std::cout, std::cerr);
+    tav::SystemClock clock;
+    tav::ProcessEnvironment environment;
+    const tav::BatchPorts ports {files, clock, environment, dataDir, tav::openHistoryStore};
+    return tav::runExport(expanded, fields, target, ports, std::cout, std::cerr);
 }
 
 } // namespace
@@ -120,7 +124,7 @@ int main(int argc, char** argv)
     if (argc > 1 && std::string(argv[1]) == "import")
         return importCommand(argc, argv, findDataDir(argv[0]));
     if (argc > 1 && std::string(argv[1]) == "export")
-        return exportCommand(argc, argv);
+        return exportCommand(argc, argv, findDataDir(argv[0]));
     tav::HeadlessOptions options;
     options.dataDir = findDataDir(argv[0]);
     std::string pdfDir;

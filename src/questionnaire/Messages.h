@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/HistoryStore.h"
 #include "platform/Result.h"
 
 #include <string>
@@ -28,6 +29,8 @@ namespace messages {
 
     // A data file that could not be written.
     std::string storeFailure(const std::string& file, const Result& result);
+    // A history that could not take a record: its file, or the database.
+    std::string storeFailure(const HistoryStore& store, History history, const Result& result);
 
 } // namespace messages
 

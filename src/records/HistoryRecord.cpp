@@ -195,11 +195,16 @@ std::optional<HistoryRecord> firstRecordOf(std::string_view content, std::string
     return recordOf(history, personId, PersonMatch::First);
 }
 
-std::optional<HistoryRecord> findPerson(Files& files, std::string_view typedId, PersonMatch which)
+std::unique_ptr<LineBlocks> linesOfPerson(HistoryStore& store, History history, std::string_view typedId)
+{
+    return store.linesFor(history, typedId.substr(0, IdentifierLength));
+}
+
+std::optional<HistoryRecord> findPerson(HistoryStore& store, std::string_view typedId, PersonMatch which)
 {
     if (typedId.size() < IdentifierLength)
         return std::nullopt;
-    auto history = FileBlocks::open(files, HistoryFile);
+    auto history = linesOfPerson(store, History::Primary, typedId);
     if (!history)
         return std::nullopt;
     return recordOf(*history, typedId.substr(0, IdentifierLength), which);

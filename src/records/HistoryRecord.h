@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/HistoryStore.h"
 #include "questionnaire/ChartedProfile.h"
 #include "questionnaire/Scoring.h"
 #include "records/Identifier.h"
@@ -11,12 +12,10 @@
 
 namespace tav {
 
-class Files;
 class LineBlocks;
 class RecordLine;
 class RecordReader;
 
-inline constexpr const char* HistoryFile = "History";
 inline constexpr const char* WorkingRecordFile = "History.tmp";
 
 // The profile fields that every stored evaluation carries.
@@ -102,6 +101,10 @@ enum class PersonMatch { First, Last };
 // History whose identifier equals the first IdentifierLength characters
 // typed, the first or the last. nullopt when fewer were typed, History cannot be
 // opened or no record matches (a damaged line names nobody).
-std::optional<HistoryRecord> findPerson(Files& files, std::string_view typedId, PersonMatch which);
+std::optional<HistoryRecord> findPerson(HistoryStore& store, std::string_view typedId, PersonMatch which);
+
+// The lines of a history that may hold the records of an identifier (as typed,
+// of which IdentifierLength characters count); nullptr when it holds none.
+std::unique_ptr<LineBlocks> linesOfPerson(HistoryStore& store, History history, std::string_view typedId);
 
 } // namespace tav

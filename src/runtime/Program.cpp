@@ -18,6 +18,22 @@ Program::Program(Platform platform, ProgramForms forms)
 
 Program::~Program() = default;
 
+void Program::setSettings(Settings settings)
+{
+    if (settings.history != m_settings.history)
+        m_history.reset();
+    m_settings = std::move(settings);
+}
+
+HistoryStore& Program::history()
+{
+    if (!m_history)
+        m_history = m_platform.openHistory
+            ? m_platform.openHistory(files(), m_settings.history)
+            : std::make_unique<FolderHistoryStore>(files(), m_settings.history);
+    return *m_history;
+}
+
 void Program::start()
 {
     adopt(m_forms.first(*this), nullptr);

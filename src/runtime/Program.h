@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Form.h"
+#include "platform/HistoryStore.h"
 #include "platform/Printer.h"
 #include "platform/Ui.h"
 #include "runtime/Settings.h"
@@ -34,6 +35,9 @@ struct Platform {
     // (started from the desktop entry); empty when it is the folder it was
     // started in.
     std::string ownWorkFolder = {};
+    // Opens the store that Win.ini's History= names; without one, History=
+    // names a folder (empty: the current one).
+    HistoryOpener openHistory = {};
 };
 
 class Program;
@@ -77,7 +81,9 @@ public:
     TAVRoutines& tav() { return m_tav; }
     // The settings of Win.ini, read at start-up.
     const Settings& settings() const { return m_settings; }
-    void setSettings(Settings settings) { m_settings = std::move(settings); }
+    void setSettings(Settings settings);
+    // Where the histories live, as the settings name it; opened on first use.
+    HistoryStore& history();
 
     template <class F> F& show() { return static_cast<F&>(adopt(std::make_unique<F>(*this), nullptr)); }
     // Shows a form over another one (a notice, the viewer); the owner stays loaded.
@@ -123,6 +129,7 @@ private:
     ProgramForms m_forms;
     TAVRoutines m_tav;
     Settings m_settings;
+    std::unique_ptr<HistoryStore> m_history;
     std::vector<std::unique_ptr<Form>> m_open;
     std::vector<std::unique_ptr<Form>> m_unloaded;
     bool m_ended = false;

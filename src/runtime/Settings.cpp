@@ -1,6 +1,8 @@
 #include "runtime/Settings.h"
 
+#include "platform/Clock.h"
 #include "platform/Cp1252.h"
+#include "platform/Files.h"
 #include "platform/Lines.h"
 
 #include <algorithm>
@@ -96,8 +98,22 @@ Settings parseSettings(std::string_view bytes)
             settings.printer = value;
         else if (key == "pdffolder" && !value.empty())
             settings.pdfFolder = value;
+        else if (key == "history")
+            settings.history = value;
     }
     return settings;
+}
+
+std::string windowsDir(Environment& environment, const std::string& dataDir)
+{
+    auto windir = environment.get("windir");
+    return windir && !windir->empty() ? *windir + "/" : dataDir;
+}
+
+Settings readSettings(Files& files, Environment& environment, const std::string& dataDir)
+{
+    const auto ini = files.read(windowsDir(environment, dataDir) + SettingsFileName);
+    return ini ? parseSettings(*ini) : Settings {};
 }
 
 } // namespace tav

@@ -14,6 +14,9 @@ struct Settings {
     std::string printer = "default";
     // Where PDF print jobs go, relative to the current directory.
     std::string pdfFolder = "Reports";
+    // Where History and History2 live: empty for the current folder, a folder
+    // (absolute, or relative to the current folder), or a postgresql:// URI.
+    std::string history;
 };
 
 // Reads the [Tavolin] section of an INI text; other sections, comments (";" or
@@ -22,5 +25,19 @@ struct Settings {
 // mark, or Windows-1252, its lines ended by CR LF, LF or CR; the values are
 // kept in Windows-1252.
 Settings parseSettings(std::string_view ini);
+
+class Environment;
+class Files;
+
+// The settings file, in the Windows directory.
+inline constexpr const char* SettingsFileName = "Win.ini";
+
+// The Windows directory, ending in "/": windir's value, or the program's own
+// data folder (dataDir, ending in "/") when windir is unset or empty.
+std::string windowsDir(Environment& environment, const std::string& dataDir);
+
+// The settings of the Win.ini in the Windows directory; the defaults when it
+// cannot be read (a command run without the program's start-up).
+Settings readSettings(Files& files, Environment& environment, const std::string& dataDir);
 
 } // namespace tav

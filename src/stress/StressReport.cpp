@@ -46,7 +46,7 @@ void StressReport::lookUpIdentifier()
     if (txtSSN.text().size() < IdentifierLength)
         return;
     Program& p = program();
-    const auto found = findPerson(p.files(), txtSSN.text(), PersonMatch::Last);
+    const auto found = findPerson(p.history(), txtSSN.text(), PersonMatch::Last);
     m_person = found;
     if (!found) {
         p.showOver<NotFoundMain>(this);

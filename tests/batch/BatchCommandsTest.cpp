@@ -21,7 +21,7 @@ namespace {
         int import(Printer* reports = nullptr) { return runImport(options, ports, reports, out, err, false); }
         int exportTo(const std::string& target, bool expanded = false)
         {
-            return runExport(expanded, ExportFields::Guarded, target, t.files, out, err);
+            return runExport(expanded, ExportFields::Guarded, target, ports, out, err);
         }
 
         TestProgram t;

@@ -55,7 +55,8 @@ namespace {
         EXPECT_TRUE(read.file) << read.error;
         if (!read.file)
             return {};
-        SheetImport sheets(files, std::move(*read.file), "03-15-2002", dryRun);
+        FolderHistoryStore store(files);
+        SheetImport sheets(store, files, std::move(*read.file), "03-15-2002", dryRun);
         Imported out;
         while (!sheets.done())
             out.outcomes.push_back(sheets.next());
@@ -192,7 +193,8 @@ namespace {
         EXPECT_EQ(second.counts.skipped, 3u);
         // On another day the same sheets are new evaluations.
         SheetFileRead read = readSheetFile(csv);
-        SheetImport later(files, std::move(*read.file), "03-16-2002", false);
+        FolderHistoryStore store(files);
+        SheetImport later(store, files, std::move(*read.file), "03-16-2002", false);
         while (!later.done())
             (void)later.next();
         EXPECT_EQ(later.counts().imported, 2u);
@@ -215,7 +217,8 @@ namespace {
         files.failing = {"History"};
         SheetFileRead read
             = readSheetFile(header() + row("123456789", "A", "B") + row("223456789", "A", "B"));
-        SheetImport sheets(files, std::move(*read.file), "03-15-2002", false);
+        FolderHistoryStore store(files);
+        SheetImport sheets(store, files, std::move(*read.file), "03-15-2002", false);
         EXPECT_EQ(sheets.next().kind, RowOutcome::Kind::StoreFailed);
         EXPECT_TRUE(sheets.done());
         EXPECT_EQ(sheets.counts().imported, 0u);
@@ -240,7 +243,8 @@ namespace {
 
         files.files["sheets.refused.csv"] = "old";
         SheetFileRead clean = readSheetFile(header() + row("323456789", "A", "B"));
-        SheetImport sheets(files, std::move(*clean.file), "03-15-2002", false);
+        FolderHistoryStore store(files);
+        SheetImport sheets(store, files, std::move(*clean.file), "03-15-2002", false);
         (void)sheets.next();
         EXPECT_TRUE(sheets.keepRefused("sheets.refused.csv"));
         EXPECT_EQ(files.files.count("sheets.refused.csv"), 0u);

@@ -49,7 +49,8 @@ namespace {
             test::MemoryFiles files;
             if (c.history)
                 files.files[HistoryFile] = *c.history;
-            const auto found = findPerson(files, c.typed, c.which);
+            FolderHistoryStore store(files);
+            const auto found = findPerson(store, c.typed, c.which);
             EXPECT_EQ(found ? std::optional(found->PersonName) : std::nullopt, c.name);
         }
     }
@@ -60,8 +61,9 @@ namespace {
         test::MemoryFiles files;
         files.files[HistoryFile] = History;
         files.unreadable.push_back(HistoryFile);
-        EXPECT_FALSE(findPerson(files, "123456789", PersonMatch::First));
-        EXPECT_FALSE(findPerson(files, "123456789", PersonMatch::Last));
+        FolderHistoryStore store(files);
+        EXPECT_FALSE(findPerson(store, "123456789", PersonMatch::First));
+        EXPECT_FALSE(findPerson(store, "123456789", PersonMatch::Last));
     }
 
 } // namespace

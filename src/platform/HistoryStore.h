@@ -1,0 +1,84 @@
+#pragma once
+
+#include "platform/LineBlocks.h"
+#include "platform/Result.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tav {
+
+// The two histories every store keeps: the primary evaluations and the
+// expanded ones. As files they are named so.
+enum class History { Primary, Expanded };
+inline constexpr const char* HistoryFile = "History";
+inline constexpr const char* ExpandedHistoryFile = "History2";
+inline constexpr History BothHistories[] = {History::Primary, History::Expanded};
+
+constexpr const char* historyFileName(History history)
+{
+    return history == History::Primary ? HistoryFile : ExpandedHistoryFile;
+}
+
+// Where the histories live: the only way in or out of them. A history is a
+// sequence of lines, one record each in the records' own encoding (the store
+// never interprets a line beyond its first field, the identifier); it only
+// grows, and hands its lines out in the order they were stored.
+class HistoryStore {
+public:
+    virtual ~HistoryStore() = default;
+
+    // How messages name a history: its file, or its table in the database.
+    virtual std::string name(History history) const = 0;
+    // Whether the histories are in a database rather than in files.
+    virtual bool isDatabase() const { return false; }
+    // Every line of the history in stored order, a run at a time; nullptr when
+    // the history holds nothing yet (no file) or cannot be opened. A read that
+    // fails on the way ends the lines early, and failed() says so.
+    virtual std::unique_ptr<LineBlocks> lines(History history) = 0;
+    // The lines that may hold the records of one person, in stored order: at
+    // least every line whose identifier begins with idKey, maybe others too
+    // (the records' decoding tells them apart). nullptr as for lines().
+    virtual std::unique_ptr<LineBlocks> linesFor(History history, std::string_view idKey)
+    {
+        (void)idKey;
+        return lines(history);
+    }
+    // Stores one line, a record as its encode() gives it (with its CR LF), for
+    // good before it returns: once it succeeded, a crash or a power cut keeps
+    // it. A failure stores nothing.
+    virtual Result append(History history, const std::string& line) = 0;
+    // Stores the lines in order, all for good at once, or none of them.
+    virtual Result appendBatch(History history, const std::vector<std::string>& lines) = 0;
+};
+
+class Files;
+
+// The histories as the files "History" and "History2" in a folder (empty: the
+// current one). Appends are single durable writes under the files' write
+// lock (see Files::appendDurably), so seats sharing a folder wait for each
+// other; reads go a block at a time.
+class FolderHistoryStore : public HistoryStore {
+public:
+    FolderHistoryStore(Files& files, std::string folder = {});
+
+    std::string name(History history) const override { return path(history); }
+    std::unique_ptr<LineBlocks> lines(History history) override;
+    Result append(History history, const std::string& line) override;
+    Result appendBatch(History history, const std::vector<std::string>& lines) override;
+
+    const std::string& folder() const { return m_folder; }
+    std::string path(History history) const;
+
+private:
+    Files& m_files;
+    std::string m_folder;
+};
+
+// Opens the store a History= setting names (see openHistoryStore).
+using HistoryOpener = std::function<std::unique_ptr<HistoryStore>(Files& files, const std::string& setting)>;
+
+} // namespace tav

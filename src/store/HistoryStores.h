@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/HistoryStore.h"
+
+#include <memory>
+#include <string>
+
+namespace tav {
+
+// Whether a History= setting names a PostgreSQL database (a libpq URI).
+bool namesDatabase(const std::string& setting);
+
+// The store a History= setting names: empty for the current folder, a folder
+// (absolute, or relative to the current folder), or a postgresql:// URI. A
+// database is connected to on first use, not here.
+std::unique_ptr<HistoryStore> openHistoryStore(Files& files, const std::string& setting);
+
+} // namespace tav
