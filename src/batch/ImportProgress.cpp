@@ -22,8 +22,14 @@ namespace {
 
 std::string progressText(std::size_t done, std::size_t total, std::size_t refused, double elapsedSeconds)
 {
-    std::string text = std::to_string(done) + "/" + std::to_string(total) + " rows, "
-        + std::to_string(refused) + " refused";
+    return progressText(done, total, elapsedSeconds, "rows", refused, "refused");
+}
+
+std::string progressText(std::size_t done, std::size_t total, double elapsedSeconds, const std::string& unit,
+    std::size_t count, const std::string& countName)
+{
+    std::string text = std::to_string(done) + "/" + std::to_string(total) + " " + unit + ", "
+        + std::to_string(count) + " " + countName;
     if (done > 0 && done < total && elapsedSeconds >= 0) {
         const double left = elapsedSeconds / static_cast<double>(done) * static_cast<double>(total - done);
         text += ", " + duration(left) + " left";
@@ -34,9 +40,15 @@ std::string progressText(std::size_t done, std::size_t total, std::size_t refuse
 std::string progressBar(
     std::size_t done, std::size_t total, std::size_t refused, double elapsedSeconds, std::size_t width)
 {
+    return progressBar(done, total, elapsedSeconds, "rows", refused, "refused", width);
+}
+
+std::string progressBar(std::size_t done, std::size_t total, double elapsedSeconds, const std::string& unit,
+    std::size_t count, const std::string& countName, std::size_t width)
+{
     const std::size_t filled = total == 0 ? width : std::min(width, done * width / total);
     return "[" + std::string(filled, '#') + std::string(width - filled, '.') + "] "
-        + progressText(done, total, refused, elapsedSeconds);
+        + progressText(done, total, elapsedSeconds, unit, count, countName);
 }
 
 } // namespace tav

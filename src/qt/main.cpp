@@ -6,6 +6,7 @@
 #include "qt/Desktop.h"
 
 #include "app/StandardForms.h"
+#include "batch/HistoryCopy.h"
 #include "headless/Headless.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
@@ -45,7 +46,8 @@ int usage()
         << "usage: tavolin [--own-folder]\n"
            "       tavolin --headless SCRIPT [--today MM-DD-YYYY] [--pdf DIR | --print] [--no-report-font]\n"
            "       tavolin import SHEETS.csv [--pdf DIR] [--today MM-DD-YYYY] [--dry-run]\n"
-           "       tavolin export [--expanded] [--raw] [OUT.csv]\n";
+           "       tavolin export [--expanded] [--raw] [OUT.csv]\n"
+           "       tavolin history copy FROM TO\n";
     return 2;
 }
 
@@ -117,12 +119,26 @@ int exportCommand(int argc, char** argv, const std::string& dataDir)
     return tav::runExport(expanded, fields, target, ports, std::cout, std::cerr);
 }
 
+// `tavolin history copy FROM TO`.
+int historyCommand(int argc, char** argv, const std::string& dataDir)
+{
+    if (argc != 5 || std::string(argv[2]) != "copy")
+        return usage();
+    tav::DiskFiles files;
+    tav::SystemClock clock;
+    tav::ProcessEnvironment environment;
+    const tav::BatchPorts ports {files, clock, environment, dataDir, tav::openHistoryStore};
+    return tav::runHistoryCopy(argv[3], argv[4], ports, std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc > 1 && std::string(argv[1]) == "import")
         return importCommand(argc, argv, findDataDir(argv[0]));
+    if (argc > 1 && std::string(argv[1]) == "history")
+        return historyCommand(argc, argv, findDataDir(argv[0]));
     if (argc > 1 && std::string(argv[1]) == "export")
         return exportCommand(argc, argv, findDataDir(argv[0]));
     tav::HeadlessOptions options;

@@ -1,0 +1,168 @@
+#include "batch/HistoryCopy.h"
+
+#include "batch/BatchCommands.h"
+#include "batch/ImportProgress.h"
+#include "expanded/ExpandedRecord.h"
+#include "records/HistoryRecord.h"
+
+#include <chrono>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace tav {
+namespace {
+
+    // A line without its line end.
+    std::string_view bare(std::string_view line)
+    {
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+            line.remove_suffix(1);
+        return line;
+    }
+
+    bool holdsRecord(History history, std::string_view line)
+    {
+        return history == History::Primary ? HistoryRecord::decode(line).has_value()
+                                           : ExpandedRecord::decode(line).has_value();
+    }
+
+    // Every line of a history by how often it stands there.
+    std::unordered_map<std::string, std::size_t> heldLines(HistoryStore& store, History history, Result& read)
+    {
+        std::unordered_map<std::string, std::size_t> held;
+        auto lines = store.lines(history);
+        if (!lines)
+            return held;
+        forEachLine(*lines, [&held](std::string_view line) {
+            if (!line.empty())
+                ++held[std::string(line)];
+            return true;
+        });
+        if (lines->failed())
+            read = Result::failure("cannot read " + store.name(history));
+        return held;
+    }
+
+    constexpr std::size_t BatchSize = 1000;
+
+} // namespace
+
+Result copyHistory(HistoryStore& from, HistoryStore& to, History history, CopyCounts& counts,
+    const std::function<void(std::size_t read)>& progress)
+{
+    Result result = Result::success();
+    std::unordered_map<std::string, std::size_t> held = heldLines(to, history, result);
+    if (!result)
+        return result;
+    auto lines = from.lines(history);
+    if (!lines)
+        return result;
+    std::vector<std::string> batch;
+    auto store = [&] {
+        if (batch.empty())
+            return true;
+        if (Result stored = to.appendBatch(history, batch); !stored) {
+            result = stored;
+            return false;
+        }
+        counts.copied += batch.size();
+        batch.clear();
+        return true;
+    };
+    std::size_t read = 0;
+    forEachLine(*lines, [&](std::string_view line) {
+        ++read;
+        if (progress && read % 1024 == 0)
+            progress(read);
+        line = bare(line);
+        if (line.empty())
+            return true;
+        if (!holdsRecord(history, line)) {
+            ++counts.damaged;
+            return true;
+        }
+        if (auto it = held.find(std::string(line)); it != held.end() && it->second > 0) {
+            --it->second;
+            ++counts.present;
+            return true;
+        }
+        batch.push_back(std::string(line) + "\r\n");
+        return batch.size() < BatchSize || store();
+    });
+    if (!result)
+        return result;
+    if (lines->failed())
+        return Result::failure("cannot read " + from.name(history) + " to its end");
+    if (!store())
+        return result;
+    if (progress)
+        progress(read);
+    return result;
+}
+
+std::size_t countLines(HistoryStore& store, History history)
+{
+    std::size_t count = 0;
+    if (auto lines = store.lines(history))
+        forEachLine(*lines, [&count](std::string_view) {
+            ++count;
+            return true;
+        });
+    return count;
+}
+
+std::string copySummary(History history, const CopyCounts& counts)
+{
+    auto records = [](std::size_t n) { return std::to_string(n) + (n == 1 ? " record" : " records"); };
+    std::string text = std::string(historyFileName(history)) + ": " + records(counts.copied) + " copied, "
+        + std::to_string(counts.present) + " already there";
+    if (counts.damaged > 0)
+        text += ", " + std::to_string(counts.damaged)
+            + (counts.damaged == 1 ? " damaged line left out" : " damaged lines left out");
+    return text + ".";
+}
+
+int runHistoryCopy(const std::string& from, const std::string& to, const BatchPorts& ports, std::ostream& out,
+    std::ostream& err, bool terminal)
+{
+    auto open = [&ports](const std::string& spec) -> std::unique_ptr<HistoryStore> {
+        const std::string setting = spec == "." ? std::string() : spec;
+        if (ports.openHistory)
+            return ports.openHistory(ports.files, setting);
+        return std::make_unique<FolderHistoryStore>(ports.files, setting);
+    };
+    const std::unique_ptr<HistoryStore> source = open(from);
+    const std::unique_ptr<HistoryStore> target = open(to);
+    if (!source->lines(History::Primary) && !source->lines(History::Expanded)) {
+        err << "tavolin: there is no history in " << from << " to copy\n";
+        return 2;
+    }
+    for (History history : BothHistories) {
+        CopyCounts counts;
+        const std::size_t total = terminal ? countLines(*source, history) : 0;
+        const auto started = std::chrono::steady_clock::now();
+        bool drawn = false;
+        auto progress = [&](std::size_t read) {
+            if (!terminal || total == 0)
+                return;
+            const double elapsed
+                = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            err << '\r' << historyFileName(history) << ' '
+                << progressBar(read, total, elapsed, "lines", counts.damaged, "damaged") << "\033[K"
+                << std::flush;
+            drawn = true;
+        };
+        const Result copied = copyHistory(*source, *target, history, counts, progress);
+        if (drawn)
+            err << "\r\033[K";
+        out << copySummary(history, counts) << '\n';
+        if (!copied) {
+            err << "tavolin: " << copied.error() << '\n';
+            return 2;
+        }
+    }
+    return 0;
+}
+
+} // namespace tav
