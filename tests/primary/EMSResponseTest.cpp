@@ -190,6 +190,37 @@ namespace {
         EXPECT_EQ(t.program.activeForm()->name(), "PrintBasicReports");
     }
 
+    // Given Win.ini naming a shared history folder, we should find people
+    // there and store there, never beside the seat's working files; when the
+    // folder cannot be written, the message names its file.
+    TEST_F(EMSResponseTest, HistoryInASharedFolder)
+    {
+        Settings shared = t.program.settings();
+        shared.history = "office/";
+        t.program.setSettings(shared);
+        const std::string known
+            = "\"987654321\",\"C3L2I3P2\",\"C\",3,\"I\",3,4,2,\"02-02-2002\",\"JANE ROE\",\"CLERK\"\r\n";
+        t.files.files["office/History"] = known;
+        t.type(form().txtSSN, "987654321");
+        EXPECT_EQ(form().txtName1.text(), "JANE ROE");
+
+        form().txtSSN.setText("");
+        t.files.failing = {"office/History"};
+        fillSheet();
+        form().cmdPrintReports.click();
+        EXPECT_NE(
+            t.ui.messages.back().find("The file office/History could not be written"), std::string::npos);
+        EXPECT_EQ(t.program.activeForm()->name(), "EMSResponse");
+
+        t.files.failing.clear();
+        form().cmdPrintReports.click();
+        EXPECT_EQ(t.files.files["office/History"],
+            known
+                + "\"123456789\",\"C3L2I3P2\",\"C\",3,\"I\",3,4,2,\"03-15-2002\",\"JOHN DOE\",\"CLERK\"\r\n");
+        EXPECT_EQ(t.files.files.count("History"), 0u);
+        EXPECT_EQ(t.files.files.count("History.tmp"), 1u);
+    }
+
     TEST_F(EMSResponseTest, WorkingRecordThatCannotBeWrittenStoresNothing)
     {
         // Given a History.tmp that cannot be written, "Nothing was stored" must

@@ -8,9 +8,12 @@ namespace {
     TEST(SettingsTest, ReadsTheTavolinSection)
     {
         Settings s = parseSettings(
-            "[Other]\nPrinter=x\n[tavolin]\r\n; comment\norganisation = Acme \nPdfFolder=out\n");
+            "[Other]\nPrinter=x\n[tavolin]\r\n; comment\norganisation = Acme \nPdfFolder=out\n"
+            "History= postgresql:///tavolin?host=/run/postgresql \n");
         EXPECT_EQ(s.organisation, "Acme");
         EXPECT_EQ(s.pdfFolder, "out");
+        EXPECT_EQ(s.history, "postgresql:///tavolin?host=/run/postgresql");
+        EXPECT_EQ(parseSettings("[Tavolin]\n").history, "");
         EXPECT_EQ(s.printer, "default");
     }
 
