@@ -89,7 +89,8 @@ void exportHistory(Program& program)
     const std::string file = historyFileName(history);
     const std::optional<HistoryCsv> csv = historyCsv(program.history(), history, ExportFields::Guarded);
     if (!csv) {
-        ui.message("There is no " + file + " in this folder to export.");
+        const std::string where = program.history().name(history);
+        ui.message("There is no " + (where == file ? file + " in this folder" : where) + " to export.");
         return;
     }
     const auto chosen = ui.chooseFile(
