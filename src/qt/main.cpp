@@ -7,6 +7,7 @@
 
 #include "app/StandardForms.h"
 #include "batch/HistoryCopy.h"
+#include "find/FindCommand.h"
 #include "headless/Headless.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
@@ -47,7 +48,8 @@ int usage()
            "       tavolin --headless SCRIPT [--today MM-DD-YYYY] [--pdf DIR | --print] [--no-report-font]\n"
            "       tavolin import SHEETS.csv [--pdf DIR] [--today MM-DD-YYYY] [--dry-run]\n"
            "       tavolin export [--expanded] [--raw] [OUT.csv]\n"
-           "       tavolin history copy FROM TO\n";
+           "       tavolin history copy FROM TO\n"
+           "       tavolin find TEXT [--expanded] [--show-ids] [--csv]\n";
     return 2;
 }
 
@@ -119,6 +121,34 @@ int exportCommand(int argc, char** argv, const std::string& dataDir)
     return tav::runExport(expanded, fields, target, ports, std::cout, std::cerr);
 }
 
+// `tavolin find TEXT [--expanded] [--show-ids] [--csv]`.
+int findCommand(int argc, char** argv, const std::string& dataDir)
+{
+    tav::FindOptions options;
+    bool haveText = false;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--expanded")
+            options.expanded = true;
+        else if (arg == "--show-ids")
+            options.showIds = true;
+        else if (arg == "--csv")
+            options.csv = true;
+        else if (!haveText && !arg.starts_with("--")) {
+            options.text = arg;
+            haveText = true;
+        } else
+            return usage();
+    }
+    if (!haveText)
+        return usage();
+    tav::DiskFiles files;
+    tav::SystemClock clock;
+    tav::ProcessEnvironment environment;
+    const tav::BatchPorts ports {files, clock, environment, dataDir, tav::openHistoryStore};
+    return tav::runFind(options, ports, std::cout, std::cerr);
+}
+
 // `tavolin history copy FROM TO`.
 int historyCommand(int argc, char** argv, const std::string& dataDir)
 {
@@ -137,6 +167,8 @@ int main(int argc, char** argv)
 {
     if (argc > 1 && std::string(argv[1]) == "import")
         return importCommand(argc, argv, findDataDir(argv[0]));
+    if (argc > 1 && std::string(argv[1]) == "find")
+        return findCommand(argc, argv, findDataDir(argv[0]));
     if (argc > 1 && std::string(argv[1]) == "history")
         return historyCommand(argc, argv, findDataDir(argv[0]));
     if (argc > 1 && std::string(argv[1]) == "export")

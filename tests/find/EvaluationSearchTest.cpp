@@ -1,0 +1,87 @@
+#include "find/EvaluationSearch.h"
+
+#include "support/Fakes.h"
+
+#include <gtest/gtest.h>
+
+namespace tav::test {
+namespace {
+
+    std::string record(const std::string& id, const std::string& code, const std::string& date,
+        const std::string& name, const std::string& job)
+    {
+        return "\"" + id + "\",\"" + code + "\",\"C\",3,\"I\",3,4,2,\"" + date + "\",\"" + name + "\",\""
+            + job + "\"\r\n";
+    }
+
+    class EvaluationSearchTest : public testing::Test {
+    protected:
+        void SetUp() override
+        {
+            files.files["History"] = record("123456789", "C3L2I3P2", "03-15-2002", "JOHN DOE", "CLERK")
+                + record("987654321", "G1S2E3U4", "01-02-2003", "MARY SMITH", "NURSE") + "damaged\r\n"
+                + record("555556789", "C3L2I3P2", "03-15-2002", "JOHN SMITH", "DRIVER")
+                + record("123456789", "P1L2E3C4", "12-31-2001", "JOHN DOE", "CLERK");
+        }
+        // The names found, in the order listed.
+        std::vector<std::string> names(const std::string& text)
+        {
+            std::vector<std::string> out;
+            for (const FoundEvaluation& e :
+                findEvaluations(store, History::Primary, EvaluationSearch(text)).found)
+                out.push_back(e.name + " " + e.date);
+            return out;
+        }
+
+        MemoryFiles files;
+        FolderHistoryStore store {files};
+    };
+
+    // Given a search, we should list every evaluation each of its words
+    // stands in (in any field, whatever the case), newest first, and on one
+    // date the later stored first.
+    TEST_F(EvaluationSearchTest, FindsEveryWordInAnyFieldNewestFirst)
+    {
+        struct Case {
+            const char* text;
+            std::vector<std::string> found;
+        };
+        const Case cases[] = {
+            {"smith", {"MARY SMITH 2003-01-02", "JOHN SMITH 2002-03-15"}},
+            {"john clerk", {"JOHN DOE 2002-03-15", "JOHN DOE 2001-12-31"}},
+            {"  Doe   ", {"JOHN DOE 2002-03-15", "JOHN DOE 2001-12-31"}},
+            {"c3l2", {"JOHN SMITH 2002-03-15", "JOHN DOE 2002-03-15"}},
+            {"123456789", {"JOHN DOE 2002-03-15", "JOHN DOE 2001-12-31"}},
+            {"*****6789", {}},
+            {"john nurse", {}},
+            {"",
+                {"MARY SMITH 2003-01-02", "JOHN SMITH 2002-03-15", "JOHN DOE 2002-03-15",
+                    "JOHN DOE 2001-12-31"}},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.text);
+            EXPECT_EQ(names(c.text), c.found);
+        }
+        EXPECT_EQ(findEvaluations(store, History::Primary, EvaluationSearch("")).damaged, 1u);
+    }
+
+    // Given an expanded history, we should show its code and letters.
+    TEST_F(EvaluationSearchTest, ShowsExpandedEvaluations)
+    {
+        files.files["History2"] = "\"123456789\",\"C*L*I*P*\",\"C\",\"I\",\"03-15-2002\",\"JOHN DOE\"\r\n";
+        const SearchResult result = findEvaluations(store, History::Expanded, EvaluationSearch("doe"));
+        ASSERT_EQ(result.found.size(), 1u);
+        EXPECT_EQ(result.found[0].code, "C*L*I*P*");
+        EXPECT_EQ(result.found[0].greatest, "C");
+        EXPECT_EQ(result.found[0].secondary, "I");
+    }
+
+    TEST(MaskedIdentifierTest, ShowsTheLastFourCharactersOnly)
+    {
+        EXPECT_EQ(maskedIdentifier("123456789"), "*****6789");
+        EXPECT_EQ(maskedIdentifier("A1B2"), "A1B2");
+        EXPECT_EQ(maskedIdentifier(""), "");
+    }
+
+} // namespace
+} // namespace tav::test
