@@ -3,6 +3,7 @@
 #include "platform/HistoryStore.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,8 +19,6 @@ struct FoundEvaluation {
     std::string code;
     std::string greatest; // "C 3" (primary) or "C" (expanded)
     std::string secondary;
-    // Where it stands in its history, first line 0.
-    std::size_t position = 0;
 };
 
 // What a search was typed as: its words, each of which must stand in one of
@@ -30,23 +29,64 @@ public:
 
     bool empty() const { return m_words.empty(); }
     bool matches(const FoundEvaluation& evaluation) const;
+    // Whether every word stands somewhere in an upper-cased line (a record
+    // that matches passes; so may others).
+    bool mayMatch(std::string_view upperLine) const;
+    // The word a scan looks for first: the longest.
+    const std::string& firstWord() const { return m_words.front(); }
 
 private:
     std::vector<std::string> m_words;
 };
 
-struct SearchResult {
+// The evaluations a search found, kept as their stored lines side by side:
+// a million of them take little more memory than their lines, and each is
+// decoded when it is shown.
+class FoundEvaluations {
+public:
+    explicit FoundEvaluations(History history = History::Primary)
+        : m_history(history)
+    {
+    }
+
+    std::size_t size() const { return m_entries.size(); }
+    bool empty() const { return m_entries.empty(); }
+    FoundEvaluation operator[](std::size_t index) const;
+    // The stored line of one, without its line end.
+    std::string_view line(std::size_t index) const;
+
+    // Adds a line that holds a record of the history; `stored` tells where it
+    // stands there (a later one is greater). False, adding nothing, for a line
+    // that holds no record.
+    bool add(std::string_view line, std::uint64_t stored, const EvaluationSearch& search);
     // Newest first: by evaluation date, and on one date the later stored first.
-    std::vector<FoundEvaluation> found;
-    // Lines of the history that hold no record.
+    void sortNewestFirst();
+
+private:
+    struct Entry {
+        std::uint64_t offset;
+        std::uint32_t length;
+        std::uint32_t date; // yyyymmdd, 0 when the date is not mm-dd-yyyy
+        std::uint64_t stored;
+    };
+    History m_history;
+    std::string m_lines;
+    std::vector<Entry> m_entries;
+};
+
+struct SearchResult {
+    FoundEvaluations found;
+    // Lines that hold the search's words but no record (with an empty search,
+    // every line that holds no record).
     std::size_t damaged = 0;
     // The history could not be read to its end.
     bool failed = false;
 };
 
 // Every evaluation of one history that the search matches (an empty search
-// matches every one). The history is read a run at a time: memory holds the
-// matches only.
+// matches every one), newest first. The history is read a run at a time and
+// each run searched as a whole for the search's words; only lines that hold
+// them all are decoded. Memory holds the matches only.
 SearchResult findEvaluations(HistoryStore& store, History history, const EvaluationSearch& search);
 
 // An identifier as lists show it: every character but the last four as "*".

@@ -22,32 +22,31 @@ namespace {
         return row;
     }
 
-    void writeCsv(const std::vector<FoundEvaluation>& found, const FindOptions& options, std::ostream& out)
+    void writeCsv(const FoundEvaluations& found, const FindOptions& options, std::ostream& out)
     {
         out << (options.expanded ? "date,name,identifier,code,greatest,secondary\r\n"
                                  : "date,name,job,identifier,code,greatest,secondary\r\n");
-        for (const FoundEvaluation& e : found) {
-            std::vector<std::string> row = columns(e, options);
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            std::vector<std::string> row = columns(found[i], options);
             for (std::string& field : row)
                 field = formulaGuarded(cp1252ToUtf8(field));
             out << csvLine(row);
         }
     }
 
-    // Each column as wide as its widest field, two blanks between columns.
-    void writeAligned(
-        const std::vector<FoundEvaluation>& found, const FindOptions& options, std::ostream& out)
+    // Each column as wide as its widest field, two blanks between columns:
+    // the rows are decoded twice rather than held.
+    void writeAligned(const FoundEvaluations& found, const FindOptions& options, std::ostream& out)
     {
-        std::vector<std::vector<std::string>> rows;
-        rows.reserve(found.size());
         std::vector<std::size_t> widths;
-        for (const FoundEvaluation& e : found) {
-            rows.push_back(columns(e, options));
-            widths.resize(rows.back().size());
+        for (std::size_t r = 0; r < found.size(); ++r) {
+            const std::vector<std::string> row = columns(found[r], options);
+            widths.resize(row.size());
             for (std::size_t i = 0; i < widths.size(); ++i)
-                widths[i] = std::max(widths[i], rows.back()[i].size());
+                widths[i] = std::max(widths[i], row[i].size());
         }
-        for (const auto& row : rows) {
+        for (std::size_t r = 0; r < found.size(); ++r) {
+            const std::vector<std::string> row = columns(found[r], options);
             std::string line;
             for (std::size_t i = 0; i < row.size(); ++i) {
                 line += row[i];

@@ -27,9 +27,9 @@ namespace {
         std::vector<std::string> names(const std::string& text)
         {
             std::vector<std::string> out;
-            for (const FoundEvaluation& e :
-                findEvaluations(store, History::Primary, EvaluationSearch(text)).found)
-                out.push_back(e.name + " " + e.date);
+            const SearchResult result = findEvaluations(store, History::Primary, EvaluationSearch(text));
+            for (std::size_t i = 0; i < result.found.size(); ++i)
+                out.push_back(result.found[i].name + " " + result.found[i].date);
             return out;
         }
 
@@ -71,9 +71,10 @@ namespace {
         files.files["History2"] = "\"123456789\",\"C*L*I*P*\",\"C\",\"I\",\"03-15-2002\",\"JOHN DOE\"\r\n";
         const SearchResult result = findEvaluations(store, History::Expanded, EvaluationSearch("doe"));
         ASSERT_EQ(result.found.size(), 1u);
-        EXPECT_EQ(result.found[0].code, "C*L*I*P*");
-        EXPECT_EQ(result.found[0].greatest, "C");
-        EXPECT_EQ(result.found[0].secondary, "I");
+        const FoundEvaluation found = result.found[0];
+        EXPECT_EQ(found.code, "C*L*I*P*");
+        EXPECT_EQ(found.greatest, "C");
+        EXPECT_EQ(found.secondary, "I");
     }
 
     TEST(MaskedIdentifierTest, ShowsTheLastFourCharactersOnly)
