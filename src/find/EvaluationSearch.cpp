@@ -59,18 +59,17 @@ namespace {
             r->result.ExpandedCode, r->result.ExpandedGreatest, r->result.ExpandedSecondary};
     }
 
-    // Upper-cases a run of text into `out`, a byte at a time through a table.
-    void upperCaseInto(std::string_view text, std::string& out)
+    // Every byte upper-cased.
+    const std::array<unsigned char, 256> Folded = [] {
+        std::array<unsigned char, 256> t {};
+        for (int c = 0; c < 256; ++c)
+            t[static_cast<std::size_t>(c)] = static_cast<unsigned char>(upperCase(static_cast<char>(c)));
+        return t;
+    }();
+
+    unsigned char folded(char c)
     {
-        static const std::array<char, 256> table = [] {
-            std::array<char, 256> t {};
-            for (int c = 0; c < 256; ++c)
-                t[static_cast<std::size_t>(c)] = upperCase(static_cast<char>(c));
-            return t;
-        }();
-        out.resize(text.size());
-        for (std::size_t i = 0; i < text.size(); ++i)
-            out[i] = table[static_cast<unsigned char>(text[i])];
+        return Folded[static_cast<unsigned char>(c)];
     }
 
     std::string_view withoutLineEnd(std::string_view line)
@@ -82,6 +81,38 @@ namespace {
 
 } // namespace
 
+WordFinder::WordFinder(std::string_view word)
+    : m_word(upperCase(std::string(word)))
+{
+    const std::size_t n = m_word.size();
+    m_skip.fill(n == 0 ? 1 : n);
+    for (std::size_t i = 0; i + 1 < n; ++i)
+        m_skip[static_cast<unsigned char>(m_word[i])] = n - 1 - i;
+    // A byte that folds onto a character of the word skips as that character.
+    for (int c = 0; c < 256; ++c)
+        m_skip[static_cast<std::size_t>(c)] = m_skip[Folded[static_cast<std::size_t>(c)]];
+}
+
+std::size_t WordFinder::find(std::string_view text, std::size_t from) const
+{
+    const std::size_t n = m_word.size();
+    if (n == 0)
+        return from <= text.size() ? from : std::string_view::npos;
+    const auto last = static_cast<unsigned char>(m_word[n - 1]);
+    for (std::size_t at = from; at + n <= text.size();) {
+        const unsigned char end = folded(text[at + n - 1]);
+        if (end == last) {
+            std::size_t i = 0;
+            while (i + 1 < n && folded(text[at + i]) == static_cast<unsigned char>(m_word[i]))
+                ++i;
+            if (i + 1 == n)
+                return at;
+        }
+        at += m_skip[end];
+    }
+    return std::string_view::npos;
+}
+
 EvaluationSearch::EvaluationSearch(std::string_view text)
 {
     std::size_t at = 0;
@@ -90,29 +121,26 @@ EvaluationSearch::EvaluationSearch(std::string_view text)
         if (start == std::string_view::npos)
             break;
         const std::size_t end = std::min(text.find_first_of(" \t", start), text.size());
-        m_words.push_back(upperCase(std::string(text.substr(start, end - start))));
+        m_words.emplace_back(text.substr(start, end - start));
         at = end;
     }
     std::stable_sort(m_words.begin(), m_words.end(),
-        [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+        [](const WordFinder& a, const WordFinder& b) { return a.word().size() > b.word().size(); });
 }
 
 bool EvaluationSearch::matches(const FoundEvaluation& e) const
 {
-    if (m_words.empty())
-        return true;
-    const std::string fields[]
-        = {upperCase(e.name), upperCase(e.job), upperCase(e.identifier), upperCase(e.code)};
-    return std::all_of(m_words.begin(), m_words.end(), [&fields](const std::string& word) {
+    const std::string* fields[] = {&e.name, &e.job, &e.identifier, &e.code};
+    return std::all_of(m_words.begin(), m_words.end(), [&fields](const WordFinder& word) {
         return std::any_of(std::begin(fields), std::end(fields),
-            [&word](const std::string& field) { return field.find(word) != std::string::npos; });
+            [&word](const std::string* field) { return word.find(*field) != std::string_view::npos; });
     });
 }
 
-bool EvaluationSearch::mayMatch(std::string_view upperLine) const
+bool EvaluationSearch::mayMatch(std::string_view line) const
 {
     return std::all_of(m_words.begin(), m_words.end(),
-        [upperLine](const std::string& word) { return upperLine.find(word) != std::string_view::npos; });
+        [line](const WordFinder& word) { return word.find(line) != std::string_view::npos; });
 }
 
 FoundEvaluation FoundEvaluations::operator[](std::size_t index) const
@@ -154,7 +182,6 @@ SearchResult findEvaluations(HistoryStore& store, History history, const Evaluat
     if (!lines)
         return result;
     std::uint64_t runStart = 0;
-    std::string upper;
     for (std::string_view run = lines->next(); !run.empty(); run = lines->next()) {
         auto take = [&](std::size_t start, std::size_t end) {
             const std::string_view line = withoutLineEnd(run.substr(start, end - start));
@@ -168,17 +195,16 @@ SearchResult findEvaluations(HistoryStore& store, History history, const Evaluat
                 start = end;
             }
         } else {
-            // The run upper-cased and searched as a whole for the first word:
-            // lines without it cost next to nothing.
-            upperCaseInto(run, upper);
-            const std::string_view text(upper);
-            for (std::size_t hit = text.find(search.firstWord()); hit != std::string_view::npos;) {
-                const std::size_t start
-                    = text.rfind('\n', hit) == std::string_view::npos ? 0 : text.rfind('\n', hit) + 1;
-                const std::size_t end = std::min(text.find('\n', hit), text.size() - 1) + 1;
-                if (search.mayMatch(text.substr(start, end - start)))
+            // The run searched as a whole for the first word: lines without
+            // it cost next to nothing.
+            const WordFinder& first = search.firstWord();
+            for (std::size_t hit = first.find(run); hit != std::string_view::npos;) {
+                const std::size_t before = run.rfind('\n', hit);
+                const std::size_t start = before == std::string_view::npos ? 0 : before + 1;
+                const std::size_t end = std::min(run.find('\n', hit), run.size() - 1) + 1;
+                if (search.mayMatch(run.substr(start, end - start)))
                     take(start, end);
-                hit = end < text.size() ? text.find(search.firstWord(), end) : std::string_view::npos;
+                hit = end < run.size() ? first.find(run, end) : std::string_view::npos;
             }
         }
         runStart += run.size();

@@ -2,6 +2,7 @@
 
 #include "platform/HistoryStore.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,6 +22,21 @@ struct FoundEvaluation {
     std::string secondary;
 };
 
+// Finds a word in text whatever the case of either, skipping ahead as far as
+// the word's last character allows (Horspool): a long word is found looking
+// at a fraction of the text's bytes.
+class WordFinder {
+public:
+    explicit WordFinder(std::string_view word);
+    // Where the word first stands in text from `from` on; npos when nowhere.
+    std::size_t find(std::string_view text, std::size_t from = 0) const;
+    const std::string& word() const { return m_word; } // upper-cased
+
+private:
+    std::string m_word;
+    std::array<std::size_t, 256> m_skip {};
+};
+
 // What a search was typed as: its words, each of which must stand in one of
 // a record's name, job title, identifier or code, whatever the case.
 class EvaluationSearch {
@@ -29,14 +45,14 @@ public:
 
     bool empty() const { return m_words.empty(); }
     bool matches(const FoundEvaluation& evaluation) const;
-    // Whether every word stands somewhere in an upper-cased line (a record
-    // that matches passes; so may others).
-    bool mayMatch(std::string_view upperLine) const;
+    // Whether every word stands somewhere in a line (a record that matches
+    // passes; so may others).
+    bool mayMatch(std::string_view line) const;
     // The word a scan looks for first: the longest.
-    const std::string& firstWord() const { return m_words.front(); }
+    const WordFinder& firstWord() const { return m_words.front(); }
 
 private:
-    std::vector<std::string> m_words;
+    std::vector<WordFinder> m_words;
 };
 
 // The evaluations a search found, kept as their stored lines side by side:
