@@ -13,6 +13,7 @@
 #   identifier lookup      history_lookup ID        grep -F -c ID History
 #   "A" listing            history_listing A        awk (bench/listing.awk)
 #   pattern listing        history_listing G3L*E2U* awk (bench/listing.awk)
+#   find a name            tavolin find NAME        grep -i -F -c NAME History
 #   viewer on "A"          viewer_open A            (under 1 s, under 64 MB)
 #   headless "A" listing   tavolin --headless       awk (listing.awk), then
 #                                                   awk (viewer-lines.awk)
@@ -43,6 +44,8 @@ mkdir -p "$scratch/1m" "$scratch/1k" "$scratch/work"
 # A person in the middle of the file; the whole file is read all the same,
 # since the last of his records wins.
 id=$(sed -n '500000p' "$scratch/1m/History" | cut -c2-10)
+# That person's name, for `find`.
+name=$(sed -n '500000p' "$scratch/1m/History" | cut -d, -f10 | tr -d '"')
 results="$scratch/results.txt"
 : >"$results"
 export QT_QPA_PLATFORM=offscreen
@@ -82,6 +85,10 @@ for run in $(seq "$runs"); do
     measure awkP "$scratch/1m" sh -c 'awk -v PATTERN="$2" -f "$1" History >REPORT.awk' sh \
         "$top/bench/listing.awk" "$pattern"
     measure listP-1k "$scratch/1k" "$bin/history_listing" "$pattern"
+
+    measure find "$scratch/1m" "$build/tavolin" find "$name"
+    measure grepName "$scratch/1m" grep -i -F -c "$name" History
+    measure findAll "$scratch/1m" "$build/tavolin" find ""
 
     # The whole headless run: the forms list every record into REPORT and the
     # transcript shows each of its lines; the floor writes the same lines
@@ -143,11 +150,14 @@ awk -v runs="$runs" '
         row("identifier lookup", "lookup", "grep", "<= 1.0x grep -F -c")
         row("\"A\" listing", "listA", "awkA", "<= 1.0x awk")
         row("pattern listing", "listP", "awkP", "<= 0.5x awk")
+        row("find a name", "find", "grepName", "<= 1.5x grep -i -F -c")
         row("headless \"A\" listing", "headlessA", "awkHeadlessA", "<= 1.5x awk writing and reading")
         row("standard report PDF", "pdf", "transcript", "<= 2.0x the transcript printer")
         row("start-up", "startup", "minimal", "<= 1.5x a minimal Qt window")
         printf "\n%-24s %9.3f s to open, %.2f ms a scroll step, %s peak  (target: under 1 s, under 64 MB)\n",
             "viewer on \"A\"", median(wall["viewer-open"]), median(wall["viewer-scroll"]) * 1000, mb("viewer")
+        printf "\n%-24s %s for a name, %s with every record found  (target: under 50 MB, under 200 MB)\n",
+            "find, peak memory", mb("find"), mb("findAll")
         printf "\nPeak memory, 1,000,000 records against 1,000 (target: flat, <= 1.2x):\n"
         printf "  %-22s %10s %10s %6.2fx\n", "identifier lookup", mb("lookup"), mb("lookup-1k"),
             median(rss["lookup"]) / median(rss["lookup-1k"])
