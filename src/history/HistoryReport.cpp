@@ -111,6 +111,8 @@ void HistoryReport::printListing()
         });
         if (skipped > 0)
             tav.line(skippedLinesNote(skipped));
+        if (history->failed())
+            tav.line(UnfinishedListingNote);
     }
 
     if (toScreen) {

@@ -28,6 +28,9 @@ std::string historyDecisionWord(long decisionMethod);
 
 // The line that ends a listing when lines of History could not be read.
 std::string skippedLinesNote(std::size_t skipped);
+// The line that ends a listing when the history could not be read to its end.
+inline constexpr const char* UnfinishedListingNote
+    = "The history could not be read to its end: records after these are missing.";
 
 // The three lines that list one record.
 std::vector<std::string> historyListing(const HistoryRecord& record);

@@ -173,6 +173,14 @@ namespace {
         clean.type(form.txtCLEP, "A");
         form.cmdPrintRpt.click();
         EXPECT_EQ(viewerLines(clean).back().find("skipped"), std::string::npos);
+
+        // A history that cannot be read to its end must not pass for a whole one.
+        TestProgram broken;
+        broken.files.unreadable.push_back("History");
+        auto& unread = openHistoryReport(broken, SixRecords);
+        broken.type(unread.txtCLEP, "A");
+        unread.cmdPrintRpt.click();
+        EXPECT_EQ(viewerLines(broken).back(), std::string("    ") + UnfinishedListingNote);
     }
 
     // Given Print to Screen cleared, the listing should go to the printer below the
