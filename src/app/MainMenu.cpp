@@ -2,6 +2,7 @@
 
 #include "app/MenuActions.h"
 #include "app/MenuEntries.h"
+#include "find/HistoryBrowser.h"
 
 #include <algorithm>
 
@@ -19,6 +20,7 @@ MainMenu::MainMenu(Program& program)
         else
             button->onClick = [this, open = entry->open] { open(*this); };
     }
+    cmdFindPeople.onClick = [this] { this->program().moveTo<HistoryBrowser>(*this); };
     cmdImportSheets.onClick = [this] { importSheets(this->program()); };
     cmdExportHistory.onClick = [this] { exportHistory(this->program()); };
     Command2.onClick = [this] { this->program().end(); };
@@ -26,6 +28,7 @@ MainMenu::MainMenu(Program& program)
     using namespace layout;
     setLayout(column({row({column({item(cmdPrimaryEval), item(cmdExpandedEval), item(cmdJobEval)}),
                           column({item(cmdStressEval), item(cmdOperationalEval), item(cmdHistoryReport)})}),
+        row({stretch(), item(cmdFindPeople), stretch()}),
         row({stretch(), item(cmdImportSheets), item(cmdExportHistory), stretch()}),
         row({stretch(), item(Command2), stretch()}), item(lblCopyright)}));
 }

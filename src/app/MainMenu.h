@@ -18,6 +18,8 @@ public:
     CommandButton cmdStressEval {*this, "cmdStressEval", " &Stress Evaluation"};
     CommandButton cmdHistoryReport {*this, "cmdHistoryReport", "&History Report"};
     CommandButton cmdOperationalEval {*this, "cmdOperationalEval", "&Operational Evaluation"};
+    // Anyone evaluated, found by a part of the name.
+    CommandButton cmdFindPeople {*this, "cmdFindPeople", "&Find People..."};
     // Answer sheets collected elsewhere, and the histories for spreadsheets.
     CommandButton cmdImportSheets {*this, "cmdImportSheets", "I&mport Sheets..."};
     CommandButton cmdExportHistory {*this, "cmdExportHistory", "Expor&t History..."};

@@ -66,10 +66,7 @@ void ExpandedEval::lookUpIdentifier()
 // which the report form falls back on where its working record falls short.
 void ExpandedEval::keepPerson(const HistoryRecord& found)
 {
-    const Profile& profile = found.profile;
-    program().tav().setPerson(found.PersonId, found.PersonName,
-        {profile.ClepCode, profile.GreatestLetter, profile.GreatestStrength, profile.SecondaryLetter,
-            profile.SecondaryStrength});
+    keepExpandedPerson(program().tav(), found);
     txtName1.setText(found.PersonName);
 }
 
@@ -165,12 +162,25 @@ void ExpandedEval::handOver()
         showHandOver(found);
 }
 
+bool writeExpandedWorkingRecord(Program& program, const ExpandedWorkingRecord& working)
+{
+    Result written = program.files().replace(WorkingRecordFile, working.encode());
+    if (!written)
+        program.ui().message(messages::storeFailure(WorkingRecordFile, written));
+    return static_cast<bool>(written);
+}
+
+void keepExpandedPerson(TAVRoutines& tav, const HistoryRecord& found)
+{
+    const Profile& profile = found.profile;
+    tav.setPerson(found.PersonId, found.PersonName,
+        {profile.ClepCode, profile.GreatestLetter, profile.GreatestStrength, profile.SecondaryLetter,
+            profile.SecondaryStrength});
+}
+
 bool ExpandedEval::writeWorkingRecord(const ExpandedWorkingRecord& working)
 {
-    Result written = program().files().replace(WorkingRecordFile, working.encode());
-    if (!written)
-        program().ui().message(messages::storeFailure(WorkingRecordFile, written));
-    return static_cast<bool>(written);
+    return writeExpandedWorkingRecord(program(), working);
 }
 
 // Goes on to the report form with the working record written, or tells

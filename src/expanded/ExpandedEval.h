@@ -7,6 +7,15 @@
 
 namespace tav {
 
+class TAVRoutines;
+
+// Writes the expanded hand-over for the report form; false, having said why,
+// when it could not be written.
+bool writeExpandedWorkingRecord(Program& program, const ExpandedWorkingRecord& working);
+// The person and primary profile found become the program's current ones,
+// which the report form falls back on where its working record falls short.
+void keepExpandedPerson(TAVRoutines& tav, const HistoryRecord& found);
+
 // The expanded response form: the identifier of a person already evaluated,
 // whose name comes from the primary history, and 40 further self-ratings.
 class ExpandedEval : public Form {

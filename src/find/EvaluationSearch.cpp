@@ -10,32 +10,6 @@
 namespace tav {
 namespace {
 
-    // mm-dd-yyyy as yyyy-mm-dd; anything else as it stands.
-    std::string isoDate(const std::string& date)
-    {
-        if (date.size() != 10 || date[2] != '-' || date[5] != '-')
-            return date;
-        return date.substr(6, 4) + "-" + date.substr(0, 2) + "-" + date.substr(3, 2);
-    }
-
-    // mm-dd-yyyy as the number yyyymmdd, so that later dates are greater; 0
-    // for anything else.
-    std::uint32_t dateKey(const std::string& date)
-    {
-        const std::string iso = isoDate(date);
-        if (iso.size() != 10 || iso[4] != '-' || iso[7] != '-')
-            return 0;
-        std::uint32_t key = 0;
-        for (char c : iso) {
-            if (c == '-')
-                continue;
-            if (c < '0' || c > '9')
-                return 0;
-            key = key * 10 + static_cast<std::uint32_t>(c - '0');
-        }
-        return key;
-    }
-
     std::optional<FoundEvaluation> decoded(
         History history, std::string_view line, std::uint32_t* date = nullptr)
     {
@@ -175,6 +149,20 @@ void FoundEvaluations::sortNewestFirst()
     });
 }
 
+void FoundEvaluations::sortBy(const std::function<std::string(const FoundEvaluation&)>& key, bool descending)
+{
+    sortNewestFirst();
+    std::vector<std::pair<std::string, Entry>> keyed;
+    keyed.reserve(m_entries.size());
+    for (std::size_t i = 0; i < m_entries.size(); ++i)
+        keyed.emplace_back(key((*this)[i]), m_entries[i]);
+    std::stable_sort(keyed.begin(), keyed.end(), [descending](const auto& a, const auto& b) {
+        return descending ? a.first > b.first : a.first < b.first;
+    });
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        m_entries[i] = keyed[i].second;
+}
+
 SearchResult findEvaluations(HistoryStore& store, History history, const EvaluationSearch& search)
 {
     SearchResult result {FoundEvaluations(history)};
@@ -212,6 +200,29 @@ SearchResult findEvaluations(HistoryStore& store, History history, const Evaluat
     result.failed = lines->failed();
     result.found.sortNewestFirst();
     return result;
+}
+
+std::string isoDate(const std::string& date)
+{
+    if (date.size() != 10 || date[2] != '-' || date[5] != '-')
+        return date;
+    return date.substr(6, 4) + "-" + date.substr(0, 2) + "-" + date.substr(3, 2);
+}
+
+std::uint32_t dateKey(const std::string& date)
+{
+    const std::string iso = isoDate(date);
+    if (iso.size() != 10 || iso[4] != '-' || iso[7] != '-')
+        return 0;
+    std::uint32_t key = 0;
+    for (char c : iso) {
+        if (c == '-')
+            continue;
+        if (c < '0' || c > '9')
+            return 0;
+        key = key * 10 + static_cast<std::uint32_t>(c - '0');
+    }
+    return key;
 }
 
 std::string maskedIdentifier(std::string_view identifier)

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,6 +78,8 @@ public:
     bool add(std::string_view line, std::uint64_t stored, const EvaluationSearch& search);
     // Newest first: by evaluation date, and on one date the later stored first.
     void sortNewestFirst();
+    // By a key of each, ascending or descending; equal keys newest first.
+    void sortBy(const std::function<std::string(const FoundEvaluation&)>& key, bool descending);
 
 private:
     struct Entry {
@@ -104,6 +107,12 @@ struct SearchResult {
 // each run searched as a whole for the search's words; only lines that hold
 // them all are decoded. Memory holds the matches only.
 SearchResult findEvaluations(HistoryStore& store, History history, const EvaluationSearch& search);
+
+// An evaluation date (mm-dd-yyyy) as yyyy-mm-dd; anything else as it stands.
+std::string isoDate(const std::string& date);
+// The same as the number yyyymmdd, so that later dates are greater; 0 for
+// anything that is no such date.
+std::uint32_t dateKey(const std::string& date);
 
 // An identifier as lists show it: every character but the last four as "*".
 std::string maskedIdentifier(std::string_view identifier);

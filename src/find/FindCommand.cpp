@@ -12,26 +12,14 @@ namespace tav {
 namespace {
 
     // The columns of one evaluation, in Windows-1252 as stored.
-    std::vector<std::string> columns(const FoundEvaluation& e, const FindOptions& options)
+    std::vector<std::string> columns(const FoundEvaluation& e, bool expanded, bool showIds)
     {
         std::vector<std::string> row {e.date, e.name};
-        if (!options.expanded)
+        if (!expanded)
             row.push_back(e.job);
-        row.push_back(options.showIds ? e.identifier : maskedIdentifier(e.identifier));
+        row.push_back(showIds ? e.identifier : maskedIdentifier(e.identifier));
         row.insert(row.end(), {e.code, e.greatest, e.secondary});
         return row;
-    }
-
-    void writeCsv(const FoundEvaluations& found, const FindOptions& options, std::ostream& out)
-    {
-        out << (options.expanded ? "date,name,identifier,code,greatest,secondary\r\n"
-                                 : "date,name,job,identifier,code,greatest,secondary\r\n");
-        for (std::size_t i = 0; i < found.size(); ++i) {
-            std::vector<std::string> row = columns(found[i], options);
-            for (std::string& field : row)
-                field = formulaGuarded(cp1252ToUtf8(field));
-            out << csvLine(row);
-        }
     }
 
     // Each column as wide as its widest field, two blanks between columns:
@@ -40,13 +28,13 @@ namespace {
     {
         std::vector<std::size_t> widths;
         for (std::size_t r = 0; r < found.size(); ++r) {
-            const std::vector<std::string> row = columns(found[r], options);
+            const std::vector<std::string> row = columns(found[r], options.expanded, options.showIds);
             widths.resize(row.size());
             for (std::size_t i = 0; i < widths.size(); ++i)
                 widths[i] = std::max(widths[i], row[i].size());
         }
         for (std::size_t r = 0; r < found.size(); ++r) {
-            const std::vector<std::string> row = columns(found[r], options);
+            const std::vector<std::string> row = columns(found[r], options.expanded, options.showIds);
             std::string line;
             for (std::size_t i = 0; i < row.size(); ++i) {
                 line += row[i];
@@ -60,6 +48,19 @@ namespace {
     }
 
 } // namespace
+
+std::string foundCsv(const FoundEvaluations& found, bool expanded, bool showIds)
+{
+    std::string csv = expanded ? "date,name,identifier,code,greatest,secondary\r\n"
+                               : "date,name,job,identifier,code,greatest,secondary\r\n";
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        std::vector<std::string> row = columns(found[i], expanded, showIds);
+        for (std::string& field : row)
+            field = formulaGuarded(cp1252ToUtf8(field));
+        csv += csvLine(row);
+    }
+    return csv;
+}
 
 int runFind(const FindOptions& options, const BatchPorts& ports, std::ostream& out, std::ostream& err)
 {
@@ -75,7 +76,7 @@ int runFind(const FindOptions& options, const BatchPorts& ports, std::ostream& o
         return FindFailed;
     }
     if (options.csv)
-        writeCsv(result.found, options, out);
+        out << foundCsv(result.found, options.expanded, options.showIds);
     else
         writeAligned(result.found, options, out);
     out << std::flush;

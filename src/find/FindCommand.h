@@ -14,6 +14,12 @@ struct FindOptions {
     bool csv = false;
 };
 
+class FoundEvaluations;
+
+// What a search found as CSV: the header, then a row each, in UTF-8, fields
+// a spreadsheet would run as formulas guarded. Identifiers masked unless shown.
+std::string foundCsv(const FoundEvaluations& found, bool expanded, bool showIds);
+
 // Exit statuses of `tavolin find`.
 inline constexpr int FindFound = 0;
 inline constexpr int FindNothing = 1;

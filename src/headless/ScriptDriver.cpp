@@ -11,6 +11,9 @@
 namespace tav {
 namespace {
 
+    // A table shows at most this many of its rows in a transcript.
+    constexpr std::size_t ShownTableRows = 50;
+
     struct ScriptError : std::runtime_error {
         using std::runtime_error::runtime_error;
     };
@@ -90,6 +93,7 @@ namespace {
             {"Tab", SpecialKey::Tab},
             {"Space", SpecialKey::Space},
             {"Down", SpecialKey::Down},
+            {"Up", SpecialKey::Up},
         };
         auto known
             = std::find_if(std::begin(keys), std::end(keys), [&](const auto& k) { return name == k.first; });
@@ -157,8 +161,34 @@ namespace {
         case ControlKind::Chart:
             m_out << " chart=" << escaped(chartDescription(static_cast<ChartBox&>(target).chart()));
             break;
+        case ControlKind::Table: {
+            auto& table = static_cast<Table&>(target);
+            m_out << " rows=" << table.rowCount() << " current="
+                  << (table.current() ? std::to_string(*table.current() + 1) : std::string("none"));
+            if (table.sortColumn())
+                m_out << " sorted=" << escaped(table.headings()[*table.sortColumn()])
+                      << (table.sortDescending() ? " descending" : " ascending");
+            break;
+        }
         }
         m_out << " visible=" << flag(target.visible()) << " enabled=" << flag(target.enabled()) << '\n';
+        // A table's rows follow, a state line each, its headings first.
+        if (target.kind() == ControlKind::Table) {
+            auto& table = static_cast<Table&>(target);
+            auto row = [&](const std::string& label, auto cell) {
+                m_out << "state " << target.form().name() << '.' << target.name() << ' ' << label << ':';
+                for (std::size_t c = 0; c < table.headings().size(); ++c)
+                    m_out << (c ? " | " : " ") << escaped(cell(c));
+                m_out << '\n';
+            };
+            row("headings", [&](std::size_t c) { return table.headings()[c]; });
+            const std::size_t shown = std::min<std::size_t>(table.rowCount(), ShownTableRows);
+            for (std::size_t r = 0; r < shown; ++r)
+                row("row " + std::to_string(r + 1), [&](std::size_t c) { return table.cell(r, c); });
+            if (table.rowCount() > shown)
+                m_out << "state " << target.form().name() << '.' << target.name() << " and "
+                      << table.rowCount() - shown << " rows more\n";
+        }
     }
 
     void Driver::run(const std::string& command, const std::string& argument)
@@ -179,6 +209,24 @@ namespace {
             target.form().setFocus(target);
         } else if (command == "show") {
             show(control(argument));
+        } else if (command == "select" || command == "heading") {
+            auto [reference, number] = splitFirst(argument);
+            auto* table = dynamic_cast<Table*>(&control(reference));
+            if (!table)
+                throw ScriptError(reference + " is no table");
+            const std::size_t n = number.empty() || number.size() > 9
+                    || number.find_first_not_of("0123456789") != std::string::npos
+                ? 0
+                : std::stoul(number);
+            const std::size_t count = command == "select" ? table->rowCount() : table->headings().size();
+            if (n < 1 || n > count)
+                throw ScriptError("no " + std::string(command == "select" ? "row " : "heading ") + number
+                    + " in " + reference);
+            table->form().setFocus(*table);
+            if (command == "select")
+                table->setCurrent(n - 1);
+            else
+                table->clickHeading(n - 1);
         } else if (command == "today") {
             if (!isDate(argument))
                 throw ScriptError("not a date (MM-DD-YYYY): " + argument);

@@ -209,4 +209,59 @@ void ChartBox::setChart(ProfileChart chart)
     changed();
 }
 
+Table::Table(Form& form, std::string name, std::vector<std::string> headings)
+    : Control(form, std::move(name), ControlKind::Table)
+    , m_headings(std::move(headings))
+{
+}
+
+std::string Table::cell(std::size_t row, std::size_t column) const
+{
+    return row < m_rowCount && column < m_headings.size() && m_cells ? m_cells(row, column) : std::string();
+}
+
+void Table::setRows(std::size_t count, Cells cells)
+{
+    m_rowCount = count;
+    m_cells = std::move(cells);
+    ++m_rowsSet;
+    m_current = count > 0 ? std::optional<std::size_t>(0) : std::nullopt;
+    changed();
+    if (onCurrentChange)
+        onCurrentChange();
+}
+
+void Table::setCurrent(std::optional<std::size_t> row)
+{
+    if (row && *row >= m_rowCount)
+        row.reset();
+    if (row == m_current)
+        return;
+    m_current = row;
+    changed();
+    if (onCurrentChange)
+        onCurrentChange();
+}
+
+void Table::setSortIndicator(std::optional<std::size_t> column, bool descending)
+{
+    if (column == m_sortColumn && descending == m_sortDescending)
+        return;
+    m_sortColumn = column;
+    m_sortDescending = descending;
+    changed();
+}
+
+void Table::clickHeading(std::size_t column)
+{
+    if (column < m_headings.size() && onHeadingClick)
+        onHeadingClick(column);
+}
+
+void Table::activate()
+{
+    if (m_current && onActivate)
+        onActivate();
+}
+
 } // namespace tav

@@ -2,15 +2,17 @@
 
 #include "platform/ProfileChart.h"
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tav {
 
 class Form;
 
-enum class ControlKind { Label, TextBox, CommandButton, CheckBox, OptionButton, Chart };
+enum class ControlKind { Label, TextBox, CommandButton, CheckBox, OptionButton, Chart, Table };
 
 // A front end that mirrors a control implements this; the model calls refresh()
 // after every change of a visible property.
@@ -176,6 +178,51 @@ public:
 
 private:
     ProfileChart m_chart;
+};
+
+// Rows of cells under column headings, one row current at a time. The rows
+// stay with whoever fills the table, which is asked for a cell's text as it is
+// shown: a table of a million rows holds none of them.
+class Table : public Control {
+public:
+    using Cells = std::function<std::string(std::size_t row, std::size_t column)>;
+
+    Table(Form& form, std::string name, std::vector<std::string> headings);
+    const std::vector<std::string>& headings() const { return m_headings; }
+
+    std::size_t rowCount() const { return m_rowCount; }
+    std::string cell(std::size_t row, std::size_t column) const;
+    // New rows (or the same rows in a new order); the first becomes current,
+    // or none when there are none.
+    void setRows(std::size_t count, Cells cells);
+    // Counts the times the rows were set, so a view knows when to read them again.
+    unsigned rowsSet() const { return m_rowsSet; }
+
+    std::optional<std::size_t> current() const { return m_current; }
+    // Fires onCurrentChange when the current row changes; a row past the last is none.
+    void setCurrent(std::optional<std::size_t> row);
+    // The heading the rows are shown sorted by, and which way.
+    std::optional<std::size_t> sortColumn() const { return m_sortColumn; }
+    bool sortDescending() const { return m_sortDescending; }
+    void setSortIndicator(std::optional<std::size_t> column, bool descending);
+
+    // What a user does: a click on a heading; Enter or a double click on the
+    // current row.
+    void clickHeading(std::size_t column);
+    void activate();
+
+    std::function<void()> onCurrentChange;
+    std::function<void()> onActivate;
+    std::function<void(std::size_t column)> onHeadingClick;
+
+private:
+    std::vector<std::string> m_headings;
+    std::size_t m_rowCount = 0;
+    Cells m_cells;
+    unsigned m_rowsSet = 0;
+    std::optional<std::size_t> m_current;
+    std::optional<std::size_t> m_sortColumn;
+    bool m_sortDescending = false;
 };
 
 } // namespace tav

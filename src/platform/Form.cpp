@@ -111,6 +111,11 @@ void Form::pressKey(SpecialKey key)
             box->backspace();
         break;
     case SpecialKey::Enter:
+        if (auto* table = dynamic_cast<Table*>(focused))
+            table->activate();
+        else if (focused && !box)
+            click(*focused);
+        break;
     case SpecialKey::Space:
         if (focused && !box)
             click(*focused);
@@ -122,7 +127,17 @@ void Form::pressKey(SpecialKey key)
         focusNext();
         break;
     case SpecialKey::Down:
-        // Moves nothing in a one-line box.
+    case SpecialKey::Up:
+        // A table moves its current row; a one-line box moves nothing.
+        if (auto* table = dynamic_cast<Table*>(focused); table && table->rowCount() > 0) {
+            const std::size_t row = table->current().value_or(0);
+            if (key == SpecialKey::Down && table->current())
+                table->setCurrent(std::min(row + 1, table->rowCount() - 1));
+            else if (key == SpecialKey::Up)
+                table->setCurrent(row > 0 ? row - 1 : 0);
+            else
+                table->setCurrent(0);
+        }
         break;
     }
 }
@@ -160,6 +175,7 @@ void Form::click(Control& control)
         break;
     case ControlKind::Label:
     case ControlKind::Chart:
+    case ControlKind::Table:
         break;
     }
 }

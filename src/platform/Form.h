@@ -14,7 +14,7 @@ class Program;
 class Ui;
 
 // The keys a user presses besides characters.
-enum class SpecialKey { Backspace, Enter, Escape, Tab, Space, Down };
+enum class SpecialKey { Backspace, Enter, Escape, Tab, Space, Down, Up };
 
 // A front end that shows a form implements this.
 class FormView {

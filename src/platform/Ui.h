@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,6 +69,16 @@ public:
     virtual bool fontAvailable(const std::string& family) = 0;
     // A one-line note for the status line (where a print job went).
     virtual void status(const std::string& text) = 0;
+    // Runs `fire` once the user paused for about `milliseconds` (a search
+    // that follows typing): asked again before, the pause starts over; the
+    // form unloaded first, it never runs. A front end without a clock of its
+    // own runs it at once.
+    virtual void afterPause(Form& form, int milliseconds, std::function<void()> fire)
+    {
+        (void)form;
+        (void)milliseconds;
+        fire();
+    }
 
     // Desktop services for the actions beyond the forms (importing and
     // exporting); a front end without them keeps these defaults.

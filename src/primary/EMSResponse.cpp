@@ -151,26 +151,32 @@ void EMSResponse::reprint()
     store({txtSSN.text(), found->profile, program().clock().today(), txtName1.text(), txtJobTitle.text()});
 }
 
-void EMSResponse::store(const HistoryRecord& record)
+bool storeEvaluation(Program& p, const HistoryRecord& record)
 {
-    Program& p = program();
     // The working record goes first and History last, so that "Nothing was
     // stored" is true whenever it is said: a History that could not take the
     // record takes the working record away again.
     const WorkingRecord working = WorkingRecord::of(record);
     if (Result written = p.files().replace(WorkingRecordFile, working.encode()); !written) {
         p.ui().message(messages::storeFailure(WorkingRecordFile, written));
-        return;
+        return false;
     }
     if (Result appended = p.history().append(History::Primary, record.encode()); !appended) {
         p.files().remove(WorkingRecordFile);
         p.ui().message(messages::storeFailure(p.history(), History::Primary, appended));
-        return;
+        return false;
     }
+    return true;
+}
+
+void EMSResponse::store(const HistoryRecord& record)
+{
+    if (!storeEvaluation(program(), record))
+        return;
     // Only now are the answers on the form safely kept; a failed save leaves
     // them to be scored again.
     NewAnswers = 0;
-    p.moveTo<PrintBasicReports>(*this);
+    program().moveTo<PrintBasicReports>(*this);
 }
 
 } // namespace tav

@@ -7,6 +7,11 @@
 
 namespace tav {
 
+// Stores a primary evaluation for its standard report as the response form
+// does: the working record first, History last. False, having said what
+// failed, when either could not be written; then nothing is stored.
+bool storeEvaluation(Program& program, const HistoryRecord& record);
+
 // The primary response form: identifier, name, job title and 40 self-ratings.
 class EMSResponse : public Form {
 public:

@@ -10,6 +10,7 @@
 #include "qt/QtText.h"
 #include "qt/QtUi.h"
 #include "qt/ReportViewBinding.h"
+#include "qt/TableBinding.h"
 #include "runtime/Program.h"
 
 #include <QApplication>
@@ -51,17 +52,20 @@ namespace {
     // The height a window that grows takes of the screen's, at first.
     constexpr double GrownHeight = 0.85;
 
-    // A form that shows a report grows with its window: the user may make it
-    // as large as the screen. Every other form keeps the size of its contents.
+    // A form that shows a report or a table grows with its window: the user
+    // may make it as large as the screen. Every other form keeps the size of
+    // its contents.
     bool growsWithWindow(const Form& form)
     {
-        return std::any_of(form.controls().begin(), form.controls().end(),
-            [](const Control* control) { return dynamic_cast<const ReportBox*>(control) != nullptr; });
+        return std::any_of(form.controls().begin(), form.controls().end(), [](const Control* control) {
+            return dynamic_cast<const ReportBox*>(control) != nullptr
+                || control->kind() == ControlKind::Table;
+        });
     }
 
     // A title and nothing else: no form has a minimise or maximise button
     // or a control box. The one form with a close box gets it, and a form
-    // that shows a report may be maximised.
+    // that shows a report or a table may be maximised.
     Qt::WindowFlags flagsFor(const Form& form)
     {
         Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
@@ -161,6 +165,8 @@ void FormWindow::detach()
     if (m_form)
         m_form->setView(nullptr);
     m_form = nullptr;
+    if (m_pause)
+        m_pause->stop();
 }
 
 QWidget* FormWindow::bind(Control& control)
@@ -190,6 +196,9 @@ QWidget* FormWindow::bind(Control& control)
         break;
     case ControlKind::Chart:
         binding = std::make_unique<ChartBinding>(static_cast<ChartBox&>(control), *this);
+        break;
+    case ControlKind::Table:
+        binding = std::make_unique<TableBinding>(static_cast<Table&>(control), *this);
         break;
     }
     binding->refresh();
@@ -304,6 +313,20 @@ void FormWindow::setTabOrderFromForm()
             QWidget::setTabOrder(previous, widget);
         previous = widget;
     }
+}
+
+void FormWindow::afterPause(int milliseconds, std::function<void()> fire)
+{
+    if (!m_pause) {
+        m_pause = new QTimer(this);
+        m_pause->setSingleShot(true);
+        connect(m_pause, &QTimer::timeout, this, [this] {
+            if (m_form && m_afterPause)
+                m_ui.handle(m_form->program(), m_afterPause);
+        });
+    }
+    m_afterPause = std::move(fire);
+    m_pause->start(milliseconds);
 }
 
 QWidget* FormWindow::widgetOf(const Control* control) const

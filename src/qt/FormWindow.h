@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QStatusBar;
+class QTimer;
 
 namespace tav {
 
@@ -51,6 +53,9 @@ public:
     // muted computer as well as heard.
     void flashFocused();
     QWidget* widgetOf(const Control* control) const;
+    // Runs fire through the forms' event handling once the user paused for
+    // `milliseconds`; asked again before, the pause starts over.
+    void afterPause(int milliseconds, std::function<void()> fire);
 
     void captionChanged() override;
     // Moves the Qt focus to the form's focused control.
@@ -79,6 +84,8 @@ private:
     QLabel* m_note = nullptr;
     QFrame* m_flash = nullptr;
     QPushButton* m_openPdf = nullptr;
+    QTimer* m_pause = nullptr;
+    std::function<void()> m_afterPause;
     QString m_pdf;
     std::vector<std::unique_ptr<ControlBinding>> m_bindings;
     std::map<const Control*, QWidget*> m_widgets;

@@ -188,6 +188,14 @@ void QtUi::handle(Program& program, const std::function<void()>& event)
     }
 }
 
+void QtUi::afterPause(Form& form, int milliseconds, std::function<void()> fire)
+{
+    if (FormWindow* window = windowOf(form))
+        window->afterPause(milliseconds, std::move(fire));
+    else
+        fire();
+}
+
 bool QtUi::handling() const
 {
     return m_program && m_program->handling();

@@ -33,6 +33,7 @@ public:
     void programEnded() override;
     bool fontAvailable(const std::string& family) override;
     void status(const std::string& text) override;
+    void afterPause(Form& form, int milliseconds, std::function<void()> fire) override;
     // Offers the PDF just written on the active window's status line.
     void offerPdf(const QString& path);
     std::optional<ChosenFile> chooseFile(const FileDialog& dialog) override;

@@ -6,6 +6,7 @@
 #include "app/TitlePage.h"
 #include "expanded/ExpandedEval.h"
 #include "expanded/PrintExpanded.h"
+#include "find/HistoryBrowser.h"
 #include "history/HistoryReport.h"
 #include "jobmatch/JobMatch.h"
 #include "jobmatch/PrintJobReport.h"
@@ -63,7 +64,8 @@ namespace {
     TEST(AccessKeysTest, EachKeyPressesOneControl)
     {
         expectDistinctAccessKeys<TitlePage>("MX");
-        expectDistinctAccessKeys<MainMenu>("PJESHOMTX");
+        expectDistinctAccessKeys<MainMenu>("PJESHOFMTX");
+        expectDistinctAccessKeys<HistoryBrowser>("IPXEM");
         expectDistinctAccessKeys<HistoryReport>("SPM");
         expectDistinctAccessKeys<PrintBasicReports>("RSTCPBM");
         expectDistinctAccessKeys<PrintExpanded>("RSCPBM");

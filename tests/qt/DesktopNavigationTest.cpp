@@ -61,17 +61,17 @@ void DesktopNavigationTest::titlePageLeadsToMainMenuAndExitEndsTheProgram()
     QCOMPARE(menu->windowTitle(), QStringLiteral("TAV  Main Menu"));
     QTRY_VERIFY(!title || !title->isVisible());
     const QList<QPushButton*> buttons = menu->findChildren<QPushButton*>();
-    QCOMPARE(buttons.size(), 9);
+    QCOMPARE(buttons.size(), 10);
     QStringList captions;
     for (QPushButton* button : buttons)
         captions << button->text();
     captions.sort();
     QCOMPARE(captions,
-        (QStringList {QStringLiteral("&Expanded Evaluation"), QStringLiteral("&History Report"),
-            QStringLiteral("&Job Match System"), QStringLiteral("&Operational Evaluation"),
-            QStringLiteral("&Primary Evaluation"), QStringLiteral("&Stress Evaluation"),
-            QStringLiteral("E&xit"), QStringLiteral("Expor&t History..."),
-            QStringLiteral("I&mport Sheets...")}));
+        (QStringList {QStringLiteral("&Expanded Evaluation"), QStringLiteral("&Find People..."),
+            QStringLiteral("&History Report"), QStringLiteral("&Job Match System"),
+            QStringLiteral("&Operational Evaluation"), QStringLiteral("&Primary Evaluation"),
+            QStringLiteral("&Stress Evaluation"), QStringLiteral("E&xit"),
+            QStringLiteral("Expor&t History..."), QStringLiteral("I&mport Sheets...")}));
 
     auto* exit = menu->findChild<QPushButton*>(QStringLiteral("Command2"));
     QVERIFY(exit);

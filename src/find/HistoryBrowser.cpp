@@ -1,0 +1,242 @@
+#include "find/HistoryBrowser.h"
+
+#include "expanded/ExpandedEval.h"
+#include "expanded/PrintExpanded.h"
+#include "find/FindCommand.h"
+#include "platform/Cp1252.h"
+#include "platform/Files.h"
+#include "primary/EMSResponse.h"
+#include "primary/PrintBasicReports.h"
+#include "runtime/Navigation.h"
+#include "runtime/Program.h"
+
+#include <algorithm>
+
+namespace tav {
+namespace {
+
+    constexpr std::size_t DateColumn = 0;
+    constexpr std::size_t IdentifierColumn = 3;
+    constexpr const char* ExportTitle = "Export Found Evaluations";
+
+    // A path as messages show it, in Windows-1252.
+    std::string shownPath(const std::string& path)
+    {
+        return utf8ToCp1252Lossy(path).value_or(path);
+    }
+
+    // A cell of the list: the identifier masked unless shown.
+    std::string columnText(const FoundEvaluation& e, std::size_t column, bool showIds)
+    {
+        switch (column) {
+        case DateColumn:
+            return e.date;
+        case 1:
+            return e.name;
+        case 2:
+            return e.job;
+        case IdentifierColumn:
+            return showIds ? e.identifier : maskedIdentifier(e.identifier);
+        case 4:
+            return e.code;
+        case 5:
+            return e.greatest;
+        default:
+            return e.secondary;
+        }
+    }
+
+    std::string evaluations(std::size_t count)
+    {
+        return std::to_string(count) + (count == 1 ? " evaluation" : " evaluations");
+    }
+
+    std::string countText(std::size_t count)
+    {
+        return count == 0 ? "No evaluation found." : evaluations(count) + " found.";
+    }
+
+} // namespace
+
+HistoryBrowser::HistoryBrowser(Program& program)
+    : Form(program, "HistoryBrowser", "TAV  History Browser")
+{
+    txtSearch.onChange
+        = [this] { this->program().ui().afterPause(*this, SearchPause, [this] { search(); }); };
+    chkShowIds.onClick = [this] {
+        const auto current = tblFound.current();
+        showFound();
+        tblFound.setCurrent(current);
+    };
+    tblFound.onCurrentChange = [this] { showPerson(); };
+    tblFound.onActivate = [this] { printReports(); };
+    tblFound.onHeadingClick = [this](std::size_t column) { sortByHeading(column); };
+    cmdPrint.onClick = [this] { printReports(); };
+    cmdPrintExpanded.onClick = [this] { printExpanded(); };
+    cmdExport.onClick = [this] { exportFound(); };
+    cmdMenu.setCancel(true);
+    cmdMenu.onClick = [this] { toMainMenu(*this); };
+
+    using namespace layout;
+    setLayout(
+        column({fields({row({item(lblSearch), item(txtSearch), item(chkShowIds)}), row({item(lblHint)})}),
+            item(tblFound), item(lblCount), item(lblPerson), item(tblPerson),
+            row({item(cmdPrint), item(cmdPrintExpanded), item(cmdExport), stretch(), item(cmdMenu)})}));
+}
+
+void HistoryBrowser::activate()
+{
+    if (returning())
+        return;
+    setFocus(txtSearch);
+    // The whole history is listed once the window is up.
+    program().ui().afterPause(*this, 0, [this] { search(); });
+}
+
+void HistoryBrowser::search()
+{
+    m_found = findEvaluations(program().history(), History::Primary, EvaluationSearch(txtSearch.text()));
+    sort();
+    std::string count = countText(m_found.found.size());
+    if (m_found.failed)
+        count += "  The history could not be read to its end.";
+    lblCount.setCaption(count);
+}
+
+void HistoryBrowser::showFound()
+{
+    m_cachedRow.reset();
+    tblFound.setSortIndicator(m_sortColumn, m_descending);
+    tblFound.setRows(
+        m_found.found.size(), [this](std::size_t row, std::size_t column) { return foundCell(row, column); });
+}
+
+std::string HistoryBrowser::foundCell(std::size_t row, std::size_t column)
+{
+    if (m_cachedRow != row) {
+        m_cached = m_found.found[row];
+        m_cachedRow = row;
+    }
+    return columnText(m_cached, column, chkShowIds.checked());
+}
+
+// A click on the heading sorted by turns the order round; another heading
+// sorts ascending, the date newest first.
+void HistoryBrowser::sortByHeading(std::size_t column)
+{
+    if (column == m_sortColumn)
+        m_descending = !m_descending;
+    else
+        m_descending = column == DateColumn;
+    m_sortColumn = column;
+    sort();
+}
+
+void HistoryBrowser::sort()
+{
+    if (m_sortColumn == DateColumn && m_descending)
+        m_found.found.sortNewestFirst();
+    else
+        m_found.found.sortBy(
+            [this](const FoundEvaluation& e) { return columnText(e, m_sortColumn, chkShowIds.checked()); },
+            m_descending);
+    showFound();
+}
+
+std::optional<HistoryRecord> HistoryBrowser::selectedRecord()
+{
+    const auto row = tblFound.current();
+    if (!row)
+        return std::nullopt;
+    return HistoryRecord::decode(m_found.found.line(*row));
+}
+
+void HistoryBrowser::showPerson()
+{
+    m_person.clear();
+    m_personHasExpanded = false;
+    if (const auto selected = selectedRecord()) {
+        HistoryStore& store = program().history();
+        const std::string& id = selected->PersonId;
+        if (auto lines = linesOfPerson(store, History::Primary, id))
+            forEachHistoryRecord(*lines, [&](const HistoryRecord& r) {
+                if (r.PersonId == id)
+                    m_person.push_back({dateKey(r.EvaluationDate),
+                        {isoDate(r.EvaluationDate), "Primary", r.profile.ClepCode,
+                            r.profile.GreatestLetter + " " + std::to_string(r.profile.GreatestStrength),
+                            r.profile.SecondaryLetter + " " + std::to_string(r.profile.SecondaryStrength),
+                            r.PersonName, r.JobTitle}});
+            });
+        if (auto lines = linesOfPerson(store, History::Expanded, id))
+            forEachExpandedRecord(*lines, [&](const ExpandedRecord& r) {
+                if (r.PersonId != id)
+                    return;
+                m_personHasExpanded = true;
+                m_person.push_back({dateKey(r.EvaluationDate),
+                    {isoDate(r.EvaluationDate), "Expanded", r.result.ExpandedCode, r.result.ExpandedGreatest,
+                        r.result.ExpandedSecondary, r.PersonName, {}}});
+            });
+        std::stable_sort(m_person.begin(), m_person.end(),
+            [](const PersonRow& a, const PersonRow& b) { return a.date < b.date; });
+    }
+    tblPerson.setRows(
+        m_person.size(), [this](std::size_t row, std::size_t column) { return m_person[row].cells[column]; });
+    cmdPrint.setEnabled(tblFound.current().has_value());
+    cmdPrintExpanded.setEnabled(m_personHasExpanded);
+    cmdExport.setEnabled(!m_found.found.empty());
+}
+
+// As the primary form's reprint: the evaluation stored again on today's date,
+// its working record written, and the standard report's print form opened.
+void HistoryBrowser::printReports()
+{
+    const auto selected = selectedRecord();
+    if (!selected)
+        return;
+    Program& p = program();
+    const HistoryRecord again {
+        selected->PersonId, selected->profile, p.clock().today(), selected->PersonName, selected->JobTitle};
+    if (storeEvaluation(p, again))
+        p.moveTo<PrintBasicReports>(*this);
+}
+
+// As the expanded form's reprint: the person's latest expanded evaluation
+// handed over to its report form.
+void HistoryBrowser::printExpanded()
+{
+    const auto selected = selectedRecord();
+    if (!selected || !m_personHasExpanded)
+        return;
+    Program& p = program();
+    const ExpandedAssembly found = assembleExpandedWorkingRecord(
+        linesOfPerson(p.history(), History::Primary, selected->PersonId).get(),
+        linesOfPerson(p.history(), History::Expanded, selected->PersonId).get(), selected->PersonId);
+    if (!found.working || !found.person) {
+        p.ui().message("The expanded evaluation of " + selected->PersonName + " could not be found.");
+        return;
+    }
+    if (!writeExpandedWorkingRecord(p, *found.working))
+        return;
+    keepExpandedPerson(p.tav(), *found.person);
+    p.moveTo<PrintExpanded>(*this);
+}
+
+void HistoryBrowser::exportFound()
+{
+    Ui& ui = program().ui();
+    const auto chosen
+        = ui.chooseFile({FileDialog::Kind::Save, ExportTitle, "Found.csv", {"CSV files (*.csv)"}});
+    if (!chosen)
+        return;
+    if (Result written
+        = program().files().replace(chosen->path, foundCsv(m_found.found, false, chkShowIds.checked()));
+        !written) {
+        ui.message("The file " + shownPath(chosen->path) + " could not be written (" + written.error()
+            + ").  Nothing was exported.");
+        return;
+    }
+    ui.summary({ExportTitle,
+        "Exported " + evaluations(m_found.found.size()) + " to " + shownPath(chosen->path) + ".", {}, {}});
+}
+
+} // namespace tav

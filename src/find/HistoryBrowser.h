@@ -1,0 +1,68 @@
+#pragma once
+
+#include "find/EvaluationSearch.h"
+#include "platform/Form.h"
+#include "records/HistoryRecord.h"
+
+#include <optional>
+#include <vector>
+
+namespace tav {
+
+// Finds people in the history by any part of their name, job title,
+// identifier or code, lists their evaluations newest first, and prints a
+// chosen one's reports again.
+class HistoryBrowser : public Form {
+public:
+    explicit HistoryBrowser(Program& program);
+    void activate() override;
+
+    // How long the search waits after the last key typed.
+    static constexpr int SearchPause = 300;
+
+    Label lblSearch {*this, "lblSearch", "Search for:"};
+    TextBox txtSearch {*this, "txtSearch", 60};
+    CheckBox chkShowIds {*this, "chkShowIds", "Show &identifiers"};
+    Label lblHint {*this, "lblHint",
+        "Type any part of a name, job title, identifier or code; each word typed must match."};
+    Table tblFound {
+        *this, "tblFound", {"Date", "Name", "Job title", "Identifier", "Code", "Greatest", "Secondary"}};
+    Label lblCount {*this, "lblCount", ""};
+    Label lblPerson {*this, "lblPerson", "Evaluations of the selected person:"};
+    Table tblPerson {
+        *this, "tblPerson", {"Date", "Evaluation", "Code", "Greatest", "Secondary", "Name", "Job title"}};
+    CommandButton cmdPrint {*this, "cmdPrint", "&Print Reports..."};
+    CommandButton cmdPrintExpanded {*this, "cmdPrintExpanded", "Print E&xpanded..."};
+    CommandButton cmdExport {*this, "cmdExport", "&Export..."};
+    CommandButton cmdMenu {*this, "cmdMenu", "&Main Menu"};
+
+private:
+    // One row of the person's evaluations.
+    struct PersonRow {
+        std::uint32_t date;
+        std::vector<std::string> cells;
+    };
+
+    void search();
+    void showFound();
+    void showPerson();
+    std::string foundCell(std::size_t row, std::size_t column);
+    void sortByHeading(std::size_t column);
+    void sort();
+    std::optional<HistoryRecord> selectedRecord();
+    void printReports();
+    void printExpanded();
+    void exportFound();
+
+    SearchResult m_found;
+    // The heading the list is sorted by, at first the date, newest first.
+    std::size_t m_sortColumn = 0;
+    bool m_descending = true;
+    // The last row decoded, for the cells of one row asked in turn.
+    std::optional<std::size_t> m_cachedRow;
+    FoundEvaluation m_cached;
+    std::vector<PersonRow> m_person;
+    bool m_personHasExpanded = false;
+};
+
+} // namespace tav

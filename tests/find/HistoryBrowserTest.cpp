@@ -1,0 +1,127 @@
+#include "find/HistoryBrowser.h"
+
+#include "app/MainMenu.h"
+#include "expanded/PrintExpanded.h"
+#include "primary/EMSResponse.h"
+#include "primary/PrintBasicReports.h"
+#include "support/Fakes.h"
+
+#include <gtest/gtest.h>
+
+namespace tav::test {
+namespace {
+
+    std::string record(const std::string& id, const std::string& code, const std::string& date,
+        const std::string& name, const std::string& job)
+    {
+        return "\"" + id + "\",\"" + code + "\",\"C\",3,\"I\",3,4,2,\"" + date + "\",\"" + name + "\",\""
+            + job + "\"\r\n";
+    }
+
+    const std::string History = record("123456789", "C3L2I3P2", "03-14-2002", "JOHN DOE", "CLERK")
+        + record("987654321", "G1S2E3U4", "01-02-2003", "MARY SMITH", "NURSE")
+        + record("123456789", "P1L2E3C4", "12-31-2001", "JOHN DOE", "HEAD CLERK");
+    const std::string Expanded = "\"123456789\",\"C*L*I*P*\",\"C\",\"I\",\"03-14-2002\",\"JOHN DOE\"\r\n";
+
+    class HistoryBrowserTest : public testing::Test {
+    protected:
+        void SetUp() override
+        {
+            t.files.files["History"] = History;
+            t.files.files["History2"] = Expanded;
+            t.toMainMenu();
+            t.form<MainMenu>().cmdFindPeople.click();
+            t.program.collectGarbage();
+        }
+        HistoryBrowser& browser() { return t.form<HistoryBrowser>(); }
+        std::vector<std::string> column(const Table& table, std::size_t c)
+        {
+            std::vector<std::string> cells;
+            for (std::size_t r = 0; r < table.rowCount(); ++r)
+                cells.push_back(table.cell(r, c));
+            return cells;
+        }
+
+        TestProgram t {"~099\nBLANK FORM\n"};
+    };
+
+    // Given the browser opened, we should list every evaluation newest first
+    // with identifiers masked, the search box focused; typing narrows the
+    // list, a heading sorts it and a second click turns it round.
+    TEST_F(HistoryBrowserTest, ListsFiltersAndSorts)
+    {
+        HistoryBrowser& b = browser();
+        EXPECT_EQ(b.focused(), &b.txtSearch);
+        EXPECT_EQ(
+            column(b.tblFound, 0), (std::vector<std::string> {"2003-01-02", "2002-03-14", "2001-12-31"}));
+        EXPECT_EQ(b.tblFound.cell(0, 3), "*****4321");
+        EXPECT_EQ(b.lblCount.caption(), "3 evaluations found.");
+
+        t.type(b.txtSearch, "john");
+        EXPECT_EQ(column(b.tblFound, 2), (std::vector<std::string> {"CLERK", "HEAD CLERK"}));
+        b.tblFound.clickHeading(2);
+        EXPECT_EQ(column(b.tblFound, 2), (std::vector<std::string> {"CLERK", "HEAD CLERK"}));
+        b.tblFound.clickHeading(2);
+        EXPECT_EQ(column(b.tblFound, 2), (std::vector<std::string> {"HEAD CLERK", "CLERK"}));
+        EXPECT_EQ(b.tblFound.sortColumn(), 2u);
+        EXPECT_TRUE(b.tblFound.sortDescending());
+
+        b.chkShowIds.click();
+        EXPECT_EQ(b.tblFound.cell(0, 3), "123456789");
+        t.type(b.txtSearch, "x");
+        EXPECT_EQ(b.lblCount.caption(), "No evaluation found.");
+        EXPECT_FALSE(b.cmdPrint.enabled());
+    }
+
+    // Given a selected row, we should show every evaluation of that person,
+    // primary and expanded, in date order, and offer the expanded report only
+    // to a person who has one.
+    TEST_F(HistoryBrowserTest, ShowsThePersonsEvaluations)
+    {
+        HistoryBrowser& b = browser();
+        b.tblFound.setCurrent(1);
+        EXPECT_EQ(
+            column(b.tblPerson, 0), (std::vector<std::string> {"2001-12-31", "2002-03-14", "2002-03-14"}));
+        EXPECT_EQ(column(b.tblPerson, 1), (std::vector<std::string> {"Primary", "Primary", "Expanded"}));
+        EXPECT_TRUE(b.cmdPrintExpanded.enabled());
+        b.tblFound.setCurrent(0);
+        EXPECT_EQ(b.tblPerson.rowCount(), 1u);
+        EXPECT_FALSE(b.cmdPrintExpanded.enabled());
+    }
+
+    // Given a row, Enter should store and hand over exactly what the primary
+    // form's reprint of that identifier does.
+    TEST_F(HistoryBrowserTest, PrintsAsThePrimaryFormsReprint)
+    {
+        TestProgram reprinted {"~099\nBLANK FORM\n"};
+        reprinted.files.files["History"] = History;
+        reprinted.toMainMenu();
+        reprinted.form<MainMenu>().cmdPrimaryEval.click();
+        reprinted.type(reprinted.form<EMSResponse>().txtSSN, "123456789");
+        reprinted.form<EMSResponse>().cmdPrintReports.click();
+        ASSERT_EQ(reprinted.program.activeForm()->name(), "PrintBasicReports");
+
+        // The person's last stored evaluation, which the reprint takes.
+        HistoryBrowser& b = browser();
+        t.type(b.txtSearch, "john head");
+        ASSERT_EQ(b.tblFound.rowCount(), 1u);
+        b.setFocus(b.tblFound);
+        b.pressKey(SpecialKey::Enter);
+        ASSERT_EQ(t.program.activeForm()->name(), "PrintBasicReports");
+        EXPECT_EQ(t.files.files["History.tmp"], reprinted.files.files["History.tmp"]);
+        EXPECT_EQ(t.files.files["History"], reprinted.files.files["History"]);
+    }
+
+    // Given a person with an expanded evaluation, we should open its report form.
+    TEST_F(HistoryBrowserTest, PrintsTheExpandedReport)
+    {
+        HistoryBrowser& b = browser();
+        b.tblFound.setCurrent(1);
+        b.cmdPrintExpanded.click();
+        ASSERT_EQ(t.program.activeForm()->name(), "PrintExpanded");
+        EXPECT_EQ(t.files.files["History.tmp"].substr(0, 23), "\"JOHN DOE\",\"123456789\",");
+        EXPECT_EQ(t.files.files["History"], History);
+    }
+
+} // namespace
+} // namespace tav::test
