@@ -88,7 +88,7 @@ assert rows[0] == ["PersonId", "ClepCode", "GreatestLetter", "GreatestStrength",
                    "SecondaryStrength", "DecisionMethod", "StaminaLevel", "EvaluationDate", "PersonName",
                    "JobTitle"], rows[0]
 assert rows[1:] == stored, (rows[1], stored[0])
-assert len(stored) == 600
+assert len(stored) == 100000
 PY
 else
     echo "python3 is missing: the export was not read back by its csv module"
