@@ -63,10 +63,11 @@ int runImportWithPdf(int argc, char** argv, ImportOptions options, const std::st
         std::cerr << "tavolin: the PDF folder " << pdfDir << " cannot be created\n";
         return ImportFailed;
     }
-    // Made here, in the application's thread: their printers set up the
+    // Two workers for each core the process may run on (taskset limits them):
+    // one renders while the other waits for its PDF to reach the disk. The
+    // printers are made here, in the application's thread: they set up the
     // fonts' stand-ins, which every thread then shares.
-    // One worker for each core the process may run on (taskset limits them).
-    const auto workers = static_cast<std::size_t>(std::max(1, QThread::idealThreadCount()));
+    const auto workers = static_cast<std::size_t>(std::max(1, 2 * QThread::idealThreadCount()));
     PdfFolders pdf(workers, pdfDir, options.today);
     const int status = runImport(options, ports, &pdf, std::cout, std::cerr, terminal);
     if (pdf.printedAny())
