@@ -21,8 +21,9 @@ namespace {
         return utf8ToCp1252Lossy(path).value_or(path);
     }
 
-    // Runs the import to its end or until the user stops it; a row that could
-    // not be stored ends it too, and is said in `failure`.
+    // Runs the import to its end or until the user stops it (what was
+    // checked by then is stored); a batch that could not be stored ends it
+    // too, and is said in `failure`.
     void runWithProgress(Ui& ui, SheetImport& import, const std::string& history, std::string& failure)
     {
         const auto started = std::chrono::steady_clock::now();
@@ -31,12 +32,10 @@ namespace {
                 = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
             const std::string text
                 = progressText(import.position(), import.total(), import.counts().refused, elapsed);
-            if (!ui.progress(ImportTitle, text, import.position(), import.total()))
-                break;
-            const RowOutcome outcome = import.next();
+            const bool goOn = ui.progress(ImportTitle, text, import.position(), import.total());
+            const RowOutcome outcome = goOn ? import.next() : import.stop();
             if (outcome.kind == RowOutcome::Kind::StoreFailed)
-                failure = "The file " + history + " could not be written (" + outcome.reason + "), so row "
-                    + std::to_string(outcome.row) + " and the rows after it were not stored.  ";
+                failure = "The file " + history + " could not be written (" + outcome.reason + ").  ";
         }
         ui.progressEnded();
     }
@@ -65,7 +64,7 @@ void importSheets(Program& program)
     std::string failure;
     runWithProgress(ui, import, program.history().name(History::Primary), failure);
 
-    std::string summary = failure + importSummary(import.counts(), false, import.total() - import.position());
+    std::string summary = failure + import.summary();
     const std::string refusedPath = refusedRowsPath(chosen->path);
     if (Result kept = import.keepRefused(refusedPath); !kept) {
         ui.message(summary + "  The refused rows could not be kept (" + kept.error() + ").");

@@ -9,14 +9,19 @@
 #include "printform/ReportRun.h"
 #include "runtime/Program.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 namespace tav {
 namespace {
 
-    // The user interface of a program started only for its reports: what it
-    // would show in a message goes to the error stream.
+    // The user interface of the programs started only for their reports: what
+    // they would show in a message goes to the error stream, a whole line at
+    // a time, whichever worker tells it.
     class BatchUi : public Ui {
     public:
         explicit BatchUi(std::ostream& err)
@@ -24,7 +29,11 @@ namespace {
         {
         }
         void beep() override { }
-        void message(const std::string& text) override { m_err << "tavolin: " << cp1252ToUtf8(text) << '\n'; }
+        void message(const std::string& text) override
+        {
+            const std::lock_guard<std::mutex> hold(m_mutex);
+            m_err << "tavolin: " << cp1252ToUtf8(text) << '\n';
+        }
         void formShown(Form&) override { }
         void formClosed(Form&) override { }
         void programEnded() override { }
@@ -33,6 +42,7 @@ namespace {
 
     private:
         std::ostream& m_err;
+        std::mutex m_mutex;
     };
 
     // The given clock, its date fixed where the command line named one.
@@ -62,6 +72,48 @@ namespace {
         printStandardReport(
             tav, ReportProfile(WorkingRecord::of(record)), record.EvaluationDate, StandardPages::Forward);
         return run.finish();
+    }
+
+    // A report that was not written: the record's index in its batch, and
+    // where its printer says the job went instead.
+    using ReportFailure = std::pair<std::size_t, std::string>;
+
+    // Prints the standard report of each record, the records shared out to
+    // the workers as they come free; the reports not written, in the
+    // records' order.
+    std::vector<ReportFailure> printReports(std::vector<std::unique_ptr<Program>>& programs,
+        ReportPrinters& printers, const std::vector<HistoryRecord>& records)
+    {
+        std::atomic<std::size_t> next {0};
+        std::mutex mutex;
+        std::vector<ReportFailure> failures;
+        const auto work = [&](std::size_t worker) {
+            for (std::size_t i = next++; i < records.size(); i = next++)
+                if (!printImportedReport(*programs[worker], records[i])) {
+                    const std::lock_guard<std::mutex> hold(mutex);
+                    failures.emplace_back(i, printers.lastNote(worker));
+                }
+        };
+        const std::size_t workers = std::min(programs.size(), records.size());
+        if (workers <= 1) {
+            work(0);
+        } else {
+            std::vector<std::thread> threads;
+            for (std::size_t worker = 0; worker < workers; ++worker)
+                threads.emplace_back(work, worker);
+            for (std::thread& thread : threads)
+                thread.join();
+        }
+        std::sort(failures.begin(), failures.end());
+        return failures;
+    }
+
+    // "row 7" or "rows 7 to 1012": the rows of a batch.
+    std::string rowsOf(const RowOutcome& batch)
+    {
+        if (batch.rows.size() <= 1)
+            return "row " + std::to_string(batch.row);
+        return "rows " + std::to_string(batch.rows.front()) + " to " + std::to_string(batch.rows.back());
     }
 
     // The progress bar on a terminal: redrawn in place, at most ten times a second.
@@ -110,8 +162,8 @@ std::unique_ptr<HistoryStore> openSettingsHistory(const BatchPorts& ports)
     return std::make_unique<FolderHistoryStore>(ports.files, settings.history);
 }
 
-int runImport(const ImportOptions& options, const BatchPorts& ports, Printer* reports, std::ostream& out,
-    std::ostream& err, bool terminal)
+int runImport(const ImportOptions& options, const BatchPorts& ports, ReportPrinters* reports,
+    std::ostream& out, std::ostream& err, bool terminal)
 {
     Files& files = ports.files;
     // A dry run stores nothing, so it may run beside the program.
@@ -135,43 +187,50 @@ int runImport(const ImportOptions& options, const BatchPorts& ports, Printer* re
     }
 
     ImportClock clock(ports.clock, options.today);
-    // The reports need the libraries and settings the program loads as it starts.
+    // The reports need the libraries and settings a program loads as it
+    // starts: each worker gets a program of its own.
     BatchUi ui(err);
-    std::optional<Program> program;
-    SheetImport::Report report;
+    std::vector<std::unique_ptr<Program>> programs;
     if (reports && !options.dryRun) {
-        program.emplace(
-            Platform {ui, *reports, files, clock, ports.environment, options.dataDir}, options.forms);
-        program->start();
-        if (program->ended())
-            return ImportFailed;
-        report = [&program](const HistoryRecord& record) { return printImportedReport(*program, record); };
+        for (std::size_t worker = 0; worker < reports->count(); ++worker) {
+            programs.push_back(std::make_unique<Program>(
+                Platform {ui, reports->printer(worker), files, clock, ports.environment, options.dataDir},
+                options.forms));
+            programs.back()->start();
+            if (programs.back()->ended())
+                return ImportFailed;
+        }
     }
 
     const std::unique_ptr<HistoryStore> store = openSettingsHistory(ports);
-    SheetImport import(*store, files, std::move(*read.file), clock.today(), options.dryRun, report);
+    SheetImport import(*store, files, std::move(*read.file), clock.today(), options.dryRun);
     ProgressBar bar(err, terminal);
     int status = ImportAllTaken;
-    while (!import.done()) {
+    while (!import.done() && status != ImportFailed) {
         const RowOutcome outcome = import.next();
-        const std::string row = options.sheets + " row " + std::to_string(outcome.row) + ": ";
+        const std::string where = options.sheets + " ";
         switch (outcome.kind) {
         case RowOutcome::Kind::Refused:
             bar.clear();
-            err << row << outcome.reason << '\n';
+            err << where << "row " << outcome.row << ": " << outcome.reason << '\n';
             break;
         case RowOutcome::Kind::StoreFailed:
             bar.clear();
-            err << row << "not stored: " << outcome.reason << '\n';
+            err << where << rowsOf(outcome) << ": not stored: " << outcome.reason << '\n';
             status = ImportFailed;
             break;
-        case RowOutcome::Kind::ReportFailed:
-            bar.clear();
-            err << row << "stored, but its report was not written"
-                << (options.lastJobNote ? ": " + cp1252ToUtf8(options.lastJobNote()) : std::string()) << '\n';
-            status = ImportFailed;
+        case RowOutcome::Kind::Stored:
+            if (programs.empty())
+                break;
+            // Only now are the batch's records stored for good.
+            for (const auto& [index, note] : printReports(programs, *reports, outcome.records)) {
+                bar.clear();
+                err << where << "row " << outcome.rows[index] << ": stored, but its report was not written"
+                    << (note.empty() ? std::string() : ": " + cp1252ToUtf8(note)) << '\n';
+                status = ImportFailed;
+            }
             break;
-        case RowOutcome::Kind::Imported:
+        case RowOutcome::Kind::Checked:
         case RowOutcome::Kind::Skipped:
             break;
         }
@@ -186,7 +245,7 @@ int runImport(const ImportOptions& options, const BatchPorts& ports, Printer* re
             status = ImportFailed;
         }
     }
-    out << importSummary(import.counts(), options.dryRun, import.total() - import.position()) << '\n';
+    out << import.summary() << '\n';
     if (import.counts().refused > 0 && !options.dryRun)
         out << "The refused rows and their reasons are in " << refusedPath << ".\n";
     if (status == ImportAllTaken && import.counts().refused > 0)

@@ -35,11 +35,22 @@ struct ImportOptions {
     std::string today; // mm-dd-yyyy, or empty for the clock's date
     bool dryRun = false;
     std::string dataDir; // the program's data folder, ending in "/"
-    // With a report printer: where its last job went (or why it failed).
-    std::function<std::string()> lastJobNote;
-    // With a report printer: the forms of the program that prints the reports
+    // With report printers: the forms of the program that prints the reports
     // (its first form loads the libraries and settings as it starts).
     ProgramForms forms;
+};
+
+// Where an import's reports go: a printer for each worker that prints them,
+// so that reports are made on every core. A worker prints through its own
+// printer alone, with a program of its own; printers of different workers
+// are used at the same time.
+class ReportPrinters {
+public:
+    virtual ~ReportPrinters() = default;
+    virtual std::size_t count() = 0;
+    virtual Printer& printer(std::size_t worker) = 0;
+    // Where the worker's last job went, or why it failed (Windows-1252).
+    virtual std::string lastNote(std::size_t worker) = 0;
 };
 
 // Exit statuses of the import.
@@ -50,12 +61,14 @@ inline constexpr int ImportSomeRefused = 1;
 inline constexpr int ImportFailed = 2;
 
 // `tavolin import`: imports the sheets into History (where the settings keep
-// it), holding the current folder's lock. With a report printer, each imported sheet's
-// standard report goes to it as one job named after the person. Refused rows
+// it), holding the current folder's lock. With report printers, the standard
+// report of each sheet goes to one of them as a job named after the person,
+// once the sheet's batch is stored for good; a report that is not written
+// stops the import after its batch. Refused rows
 // are told on err and kept in SHEETS.refused.csv; the summary goes to out.
 // With `terminal`, a progress bar is drawn on err meanwhile.
-int runImport(const ImportOptions& options, const BatchPorts& ports, Printer* reports, std::ostream& out,
-    std::ostream& err, bool terminal);
+int runImport(const ImportOptions& options, const BatchPorts& ports, ReportPrinters* reports,
+    std::ostream& out, std::ostream& err, bool terminal);
 
 // `tavolin export`: History (History2 when expanded) as CSV to the file
 // named, or to out when none is. Damaged lines are counted on err.

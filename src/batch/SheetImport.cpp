@@ -8,14 +8,14 @@
 
 namespace tav {
 
-SheetImport::SheetImport(
-    HistoryStore& store, Files& files, SheetFile sheets, std::string today, bool dryRun, Report report)
+SheetImport::SheetImport(HistoryStore& store, Files& files, SheetFile sheets, std::string today, bool dryRun,
+    std::size_t batchSize)
     : m_store(store)
     , m_files(files)
     , m_sheets(std::move(sheets))
     , m_today(std::move(today))
     , m_dryRun(dryRun)
-    , m_report(std::move(report))
+    , m_batchSize(std::max<std::size_t>(batchSize, 1))
 {
     // Records are compared as they are stored: a line that does not decode
     // holds nothing to compare with. Only records of the import's date can
@@ -26,17 +26,20 @@ SheetImport::SheetImport(
             if (record.EvaluationDate == m_today)
                 m_stored.insert(record.encode());
         });
+    m_batch.kind = RowOutcome::Kind::Stored;
 }
 
 RowOutcome SheetImport::refuse(std::size_t index, std::string reason)
 {
     ++m_counts.refused;
     m_refused.emplace_back(index, reason);
-    return {RowOutcome::Kind::Refused, m_sheets.rows[index].row, std::move(reason)};
+    return {RowOutcome::Kind::Refused, m_sheets.rows[index].row, std::move(reason), {}, {}};
 }
 
 RowOutcome SheetImport::next()
 {
+    if (m_batch.rows.size() >= m_batchSize || m_next >= m_sheets.rows.size())
+        return storeBatch();
     const std::size_t index = m_next++;
     const CsvRecord& row = m_sheets.rows[index];
     SheetRow read = sheetOf(m_sheets, row);
@@ -46,23 +49,46 @@ RowOutcome SheetImport::next()
     if (scored.refusal)
         return refuse(index, cp1252ToUtf8(scored.refusal->reason));
     std::string line = scored.record.encode();
-    if (m_stored.count(line) > 0) {
+    // Taken as it is checked, so that a sheet the file holds twice is
+    // skipped the second time, in the same batch or a later one.
+    if (!m_stored.insert(line).second) {
         ++m_counts.skipped;
-        return {RowOutcome::Kind::Skipped, row.row, {}};
+        return {RowOutcome::Kind::Skipped, row.row, {}, {}, {}};
     }
+    m_lines.push_back(std::move(line));
+    m_batch.rows.push_back(row.row);
+    m_batch.records.push_back(std::move(scored.record));
+    return {RowOutcome::Kind::Checked, row.row, {}, {}, {}};
+}
+
+RowOutcome SheetImport::stop()
+{
+    if (m_stopped)
+        return {RowOutcome::Kind::Stored, 0, {}, {}, {}};
+    RowOutcome stored = storeBatch();
+    m_stopped = true;
+    return stored;
+}
+
+RowOutcome SheetImport::storeBatch()
+{
+    RowOutcome batch = std::move(m_batch);
+    m_batch = {};
+    m_batch.kind = RowOutcome::Kind::Stored;
+    std::vector<std::string> lines = std::move(m_lines);
+    m_lines.clear();
+    batch.row = batch.rows.empty() ? 0 : batch.rows.front();
     if (!m_dryRun) {
-        if (Result appended = m_store.append(History::Primary, line); !appended) {
+        if (Result appended = m_store.appendBatch(History::Primary, lines); !appended) {
             m_stopped = true;
-            return {RowOutcome::Kind::StoreFailed, row.row, appended.error()};
+            m_notStoredFrom = batch.row;
+            batch.kind = RowOutcome::Kind::StoreFailed;
+            batch.reason = appended.error();
+            return batch;
         }
     }
-    m_stored.insert(std::move(line));
-    ++m_counts.imported;
-    if (!m_dryRun && m_report && !m_report(scored.record)) {
-        m_stopped = true;
-        return {RowOutcome::Kind::ReportFailed, row.row, {}};
-    }
-    return {RowOutcome::Kind::Imported, row.row, {}};
+    m_counts.imported += batch.records.size();
+    return batch;
 }
 
 namespace {
@@ -116,12 +142,15 @@ std::string refusedRowsPath(const std::string& sheetsPath)
     return (hasExtension ? sheetsPath.substr(0, dot) : sheetsPath) + ".refused.csv";
 }
 
-std::string importSummary(const ImportCounts& counts, bool dryRun, std::size_t notRead)
+std::string SheetImport::summary() const
 {
-    std::string text = std::to_string(counts.imported) + (dryRun ? " would be imported, " : " imported, ")
-        + std::to_string(counts.skipped) + " skipped as already imported, " + std::to_string(counts.refused)
-        + " refused.";
-    if (notRead > 0)
+    std::string text = std::to_string(m_counts.imported) + (m_dryRun ? " would be imported, " : " imported, ")
+        + std::to_string(m_counts.skipped) + " skipped as already imported, "
+        + std::to_string(m_counts.refused) + " refused.";
+    const std::size_t notRead = total() - position();
+    if (m_notStoredFrom > 0)
+        text += "  Stopped: no sheet from row " + std::to_string(m_notStoredFrom) + " on was stored.";
+    else if (notRead > 0)
         text += "  Stopped before the last " + std::to_string(notRead) + (notRead == 1 ? " row." : " rows.");
     return text;
 }

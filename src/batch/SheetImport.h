@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 namespace tav {
 
@@ -18,43 +19,59 @@ struct ImportCounts {
     std::size_t refused = 0;
 };
 
+// What one step of an import did: checked a row, or stored a batch of them.
 struct RowOutcome {
     enum class Kind {
-        Imported,
+        // The row is a valid sheet; its record waits for its batch to be stored.
+        Checked,
         Skipped,
         Refused,
-        // History could not take the record: nothing of the row was stored,
-        // and the import stops.
-        StoreFailed,
-        // The record was stored but its report could not be printed; the
+        // A batch of records was stored, all for good (a dry run: would be).
+        Stored,
+        // History could not take a batch: nothing of it was stored, and the
         // import stops.
-        ReportFailed,
+        StoreFailed,
     };
-    Kind kind = Kind::Imported;
-    int row = 0;
+    Kind kind = Kind::Checked;
+    int row = 0; // Stored, StoreFailed: the batch's first row
     std::string reason; // Refused, StoreFailed: why
+    // Stored, StoreFailed: the batch's rows and records, in the file's order.
+    std::vector<int> rows;
+    std::vector<HistoryRecord> records;
 };
 
-// Imports the sheets of a file one row at a time, so that a caller can show
-// its progress and stop between rows. Each row is checked and scored as the
+// Imports the sheets of a file a step at a time, so that a caller can show
+// its progress and stop between steps. Each row is checked and scored as the
 // primary response form does (scorePrimarySheet); a row whose record equals
-// one already in History is skipped; any other valid row is appended to
-// History with one durable write, and then its report printed when a report
-// function is given. A dry run checks and scores but stores and prints nothing.
+// one already in History, or one taken earlier from the file, is skipped;
+// the records of the other valid rows are appended to History a batch at a
+// time (HistoryStore::appendBatch: all of a batch for good, or none of it),
+// when batchSize of them wait or the rows run out. So a run killed halfway
+// and run again stores each record once. A dry run checks and scores but
+// stores nothing.
 class SheetImport {
 public:
-    // Prints the report of a stored evaluation; false when it did not print.
-    using Report = std::function<bool(const HistoryRecord&)>;
+    static constexpr std::size_t BatchSize = 1000;
 
     SheetImport(HistoryStore& store, Files& files, SheetFile sheets, std::string today, bool dryRun,
-        Report report = {});
+        std::size_t batchSize = BatchSize);
 
-    bool done() const { return m_stopped || m_next >= m_sheets.rows.size(); }
+    bool done() const { return m_stopped || (m_next >= m_sheets.rows.size() && m_batch.rows.empty()); }
     std::size_t total() const { return m_sheets.rows.size(); }
-    // Rows taken so far.
+    // Rows checked so far (their records may still wait for their batch).
     std::size_t position() const { return m_next; }
+    // Checks the next row, or stores the batch when it is full or no row is left.
     RowOutcome next();
+    // Stores the records that wait for their batch, and takes no more rows:
+    // stopping early keeps what was checked. Stored (maybe of no record) or
+    // StoreFailed.
+    RowOutcome stop();
+    // Stored records: imported; the rows of a failed batch are in no count.
     const ImportCounts& counts() const { return m_counts; }
+
+    // The last words of the import: how many sheets were imported, skipped
+    // and refused, and, after a stop, which rows were not stored or not read.
+    std::string summary() const;
 
     // The refused rows as CSV: the file's header and each refused row as it
     // was read, followed by its row number and reason, ready to be corrected
@@ -67,26 +84,28 @@ public:
 
 private:
     RowOutcome refuse(std::size_t index, std::string reason);
+    RowOutcome storeBatch();
 
     HistoryStore& m_store;
     Files& m_files;
     SheetFile m_sheets;
     std::string m_today;
     bool m_dryRun;
-    Report m_report;
-    std::unordered_set<std::string> m_stored; // History's records, encoded
+    std::size_t m_batchSize;
+    // History's records of the import's date and those taken so far, encoded.
+    std::unordered_set<std::string> m_stored;
+    // The batch being gathered: its records' lines, rows and records.
+    std::vector<std::string> m_lines;
+    RowOutcome m_batch;
     // Each refused row by its index in the file's rows, with its reason.
     std::vector<std::pair<std::size_t, std::string>> m_refused;
     std::size_t m_next = 0;
     bool m_stopped = false;
+    int m_notStoredFrom = 0; // the first row of a batch that failed
     ImportCounts m_counts;
 };
 
 // Where the refused rows of SHEETS.csv go: SHEETS.refused.csv beside it.
 std::string refusedRowsPath(const std::string& sheetsPath);
-
-// The last words of an import: how many sheets were imported, skipped and
-// refused, and how many rows were not read (after a stop).
-std::string importSummary(const ImportCounts& counts, bool dryRun, std::size_t notRead);
 
 } // namespace tav

@@ -7,11 +7,46 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QThread>
 
+#include <algorithm>
 #include <iostream>
+#include <memory>
 #include <unistd.h>
+#include <vector>
 
 namespace tav {
+
+namespace {
+
+    // A PDF folder for each worker, all the same folder: each job's file is
+    // created with O_EXCL under a name no earlier file holds, so workers
+    // writing at once never take each other's names.
+    class PdfFolders : public ReportPrinters {
+    public:
+        PdfFolders(std::size_t count, const std::string& folder, const std::string& today)
+            : m_notes(count)
+        {
+            for (std::size_t worker = 0; worker < count; ++worker)
+                m_folders.push_back(std::make_unique<PdfFolder>(
+                    folder, today, [this, worker](const std::string& note) { m_notes[worker] = note; }));
+        }
+        std::size_t count() override { return m_folders.size(); }
+        Printer& printer(std::size_t worker) override { return m_folders[worker]->printer; }
+        std::string lastNote(std::size_t worker) override { return m_notes[worker]; }
+        bool printedAny() const
+        {
+            return std::any_of(
+                m_notes.begin(), m_notes.end(), [](const auto& note) { return !note.empty(); });
+        }
+
+    private:
+        // Each worker writes only its own note.
+        std::vector<std::string> m_notes;
+        std::vector<std::unique_ptr<PdfFolder>> m_folders;
+    };
+
+} // namespace
 
 int runImportWithPdf(int argc, char** argv, ImportOptions options, const std::string& pdfDir)
 {
@@ -28,11 +63,14 @@ int runImportWithPdf(int argc, char** argv, ImportOptions options, const std::st
         std::cerr << "tavolin: the PDF folder " << pdfDir << " cannot be created\n";
         return ImportFailed;
     }
-    std::string lastNote;
-    PdfFolder pdf(pdfDir, options.today, [&lastNote](const std::string& note) { lastNote = note; });
-    options.lastJobNote = [&lastNote] { return lastNote; };
-    const int status = runImport(options, ports, &pdf.printer, std::cout, std::cerr, terminal);
-    if (!lastNote.empty())
+    // Two workers for each core the process may run on (taskset limits them):
+    // one renders while the other waits for its PDF to reach the disk. The
+    // printers are made here, in the application's thread: they set up the
+    // fonts' stand-ins, which every thread then shares.
+    const auto workers = static_cast<std::size_t>(std::max(1, 2 * QThread::idealThreadCount()));
+    PdfFolders pdf(workers, pdfDir, options.today);
+    const int status = runImport(options, ports, &pdf, std::cout, std::cerr, terminal);
+    if (pdf.printedAny())
         std::cout << "Their reports are in "
                   << QDir(QString::fromStdString(pdfDir)).absolutePath().toStdString() << ".\n";
     return status;

@@ -23,17 +23,17 @@ namespace {
     };
 
     // Given a file of sheets chosen from the menu, the import should show its
-    // progress row by row, store the valid sheets, and end with a summary that
-    // offers the refused rows.
+    // progress row by row and as it stores them, store the valid sheets, and
+    // end with a summary that offers the refused rows.
     TEST_F(MenuActionsTest, ImportShowsProgressAndOffersTheRefusedRows)
     {
         t.files.files["in/sheets.csv"] = sheets(6, 3);
         t.ui.fileAnswers = {ChosenFile {"in/sheets.csv", 0}};
         menu().cmdImportSheets.click();
         EXPECT_EQ(lines(t.files.files["History"]), 4u);
-        ASSERT_EQ(t.ui.progressTexts.size(), 6u);
+        ASSERT_EQ(t.ui.progressTexts.size(), 7u);
         EXPECT_EQ(t.ui.progressTexts[0], "0/6 rows, 0 refused");
-        EXPECT_EQ(t.ui.progressTexts[5].substr(0, 19), "5/6 rows, 2 refused");
+        EXPECT_EQ(t.ui.progressTexts[6].substr(0, 19), "6/6 rows, 2 refused");
         ASSERT_EQ(t.ui.messages.size(), 1u);
         EXPECT_EQ(t.ui.messages[0],
             "4 imported, 0 skipped as already imported, 2 refused.  The refused rows and their reasons are "

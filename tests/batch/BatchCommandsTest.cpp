@@ -4,6 +4,7 @@
 #include "batch/Sheets.h"
 #include "support/Fakes.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -14,11 +15,30 @@ namespace {
     const std::string Record
         = "\"123456789\",\"C3L2I3P2\",\"C\",3,\"I\",3,4,2,\"03-15-2002\",\"JOHN DOE\",\"CLERK\"\r\n";
 
+    // Fake printers for the import's report workers, each noting its last job.
+    class FakePrinters : public ReportPrinters {
+    public:
+        explicit FakePrinters(std::size_t count)
+            : printers(count)
+        {
+        }
+        std::size_t count() override { return printers.size(); }
+        Printer& printer(std::size_t worker) override { return printers[worker]; }
+        std::string lastNote(std::size_t worker) override
+        {
+            return printers[worker].failsJobs ? "the PDF folder is full" : "";
+        }
+        std::vector<FakePrinter> printers;
+    };
+
     // The batch commands on the fakes of a program whose Windows directory
     // holds empty libraries: what they print, and their exit status.
     class BatchCommandsTest : public testing::Test {
     protected:
-        int import(Printer* reports = nullptr) { return runImport(options, ports, reports, out, err, false); }
+        int import(ReportPrinters* reports = nullptr)
+        {
+            return runImport(options, ports, reports, out, err, false);
+        }
         int exportTo(const std::string& target, bool expanded = false)
         {
             return runExport(expanded, ExportFields::Guarded, target, ports, out, err);
@@ -27,7 +47,7 @@ namespace {
         TestProgram t;
         MemoryFiles& files = t.files;
         BatchPorts ports {t.files, t.clock, t.environment};
-        ImportOptions options {"sheets.csv", "", false, "data/", {}, standardForms()};
+        ImportOptions options {"sheets.csv", "", false, "data/", standardForms()};
         std::ostringstream out;
         std::ostringstream err;
     };
@@ -111,27 +131,39 @@ namespace {
                 "tavolin: the refused rows could not be kept: No space left on device\n"}),
         [](const auto& info) { return info.param.name; });
 
-    // Given a report printer, each stored sheet's standard report should go to
-    // it as a job named after the person; a job that fails stops the import,
-    // is told with the printer's note and ends with status 2, the sheet stored.
+    // Given report printers, each stored sheet's standard report should go to
+    // one of them as a job named after the person; jobs that fail are told in
+    // the rows' order with their printer's note, and end the import with
+    // status 2 after their batch, whose sheets are all stored.
     TEST_F(BatchCommandsTest, ImportPrintsEachStoredSheetsReport)
     {
         files.files["sheets.csv"] = sheets(2);
-        EXPECT_EQ(import(&t.printer), ImportAllTaken);
-        EXPECT_EQ(t.printer.jobNames, (std::vector<std::string> {"NAME 0|Standard", "NAME 1|Standard"}));
-        EXPECT_FALSE(t.printer.printed().empty());
-
-        files.files.erase("History");
-        t.printer.failsJobs = true;
-        options.lastJobNote = [] { return std::string("the PDF folder is full"); };
-        out.str("");
-        EXPECT_EQ(import(&t.printer), ImportFailed);
+        FakePrinters one(1);
+        EXPECT_EQ(import(&one), ImportAllTaken);
         EXPECT_EQ(
-            err.str(), "sheets.csv row 2: stored, but its report was not written: the PDF folder is full\n");
-        EXPECT_EQ(out.str(),
-            "1 imported, 0 skipped as already imported, 0 refused.  Stopped before the last 1 row.\n");
-        EXPECT_NE(files.files["History"].find("NAME 0"), std::string::npos);
-        EXPECT_EQ(files.files["History"].find("NAME 1"), std::string::npos);
+            one.printers[0].jobNames, (std::vector<std::string> {"NAME 0|Standard", "NAME 1|Standard"}));
+        EXPECT_FALSE(one.printers[0].printed().empty());
+
+        // Two workers at once, failing every job: each report is tried once,
+        // by one or the other, and the failures are told in the rows' order.
+        files.files.erase("History");
+        out.str("");
+        files.files["sheets.csv"] = sheets(40);
+        FakePrinters two(2);
+        two.printers[0].failsJobs = two.printers[1].failsJobs = true;
+        EXPECT_EQ(import(&two), ImportFailed);
+        std::vector<std::string> jobs = two.printers[0].jobNames;
+        jobs.insert(jobs.end(), two.printers[1].jobNames.begin(), two.printers[1].jobNames.end());
+        std::sort(jobs.begin(), jobs.end());
+        EXPECT_EQ(jobs.size(), 40u);
+        EXPECT_EQ(std::adjacent_find(jobs.begin(), jobs.end()), jobs.end());
+        std::string told;
+        for (int row = 2; row <= 41; ++row)
+            told += "sheets.csv row " + std::to_string(row)
+                + ": stored, but its report was not written: the PDF folder is full\n";
+        EXPECT_EQ(err.str(), told);
+        EXPECT_EQ(out.str(), "40 imported, 0 skipped as already imported, 0 refused.\n");
+        EXPECT_EQ(std::count(files.files["History"].begin(), files.files["History"].end(), '\n'), 40);
     }
 
     // Given a History, the export should go to out, replace a file, or be

@@ -4,6 +4,7 @@
 #include "primary/EMSResponse.h"
 #include "support/Fakes.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace tav::test {
@@ -45,7 +46,7 @@ namespace {
     struct Imported {
         std::string history;
         ImportCounts counts;
-        std::vector<RowOutcome> outcomes;
+        std::vector<RowOutcome> outcomes; // of the rows, without the batches
         std::string refused;
     };
 
@@ -58,8 +59,11 @@ namespace {
         FolderHistoryStore store(files);
         SheetImport sheets(store, files, std::move(*read.file), "03-15-2002", dryRun);
         Imported out;
-        while (!sheets.done())
-            out.outcomes.push_back(sheets.next());
+        while (!sheets.done()) {
+            RowOutcome outcome = sheets.next();
+            if (outcome.kind != RowOutcome::Kind::Stored)
+                out.outcomes.push_back(std::move(outcome));
+        }
         out.counts = sheets.counts();
         out.history = files.read("History").value_or("");
         out.refused = sheets.refusedCsv();
@@ -209,21 +213,101 @@ namespace {
         EXPECT_EQ(files.files.count("History"), 0u);
     }
 
-    // Given a disk that refuses History, the row should not count as imported
-    // and the import should stop there.
-    TEST(SheetImportTest, FailedWriteStopsTheImport)
+    struct BatchCase {
+        const char* name;
+        std::size_t batchSize;
+        std::string csv; // after the header
+        int failingFrom; // History refuses the batches from this one on (1: the first); 0: none
+        // Each step: c, s, r with the row checked, skipped or refused; S or F
+        // with the rows of the batch stored or not stored.
+        std::string steps;
+        std::size_t stored; // records in History afterwards
+        std::string summary;
+    };
+
+    std::string stepOf(const RowOutcome& outcome)
+    {
+        using Kind = RowOutcome::Kind;
+        if (outcome.kind == Kind::Stored || outcome.kind == Kind::StoreFailed) {
+            std::string step = outcome.kind == Kind::Stored ? "S" : "F";
+            for (int row : outcome.rows)
+                step += (step.size() == 1 ? "" : ",") + std::to_string(row);
+            return step;
+        }
+        const char* kind = outcome.kind == Kind::Checked ? "c" : outcome.kind == Kind::Skipped ? "s" : "r";
+        return kind + std::to_string(outcome.row);
+    }
+
+    // A valid row of person n.
+    std::string person(int n)
+    {
+        return row(std::to_string(100000000 + n), "A", "B");
+    }
+
+    class SheetBatchTest : public testing::TestWithParam<BatchCase> { };
+
+    // Given rows checked one by one, their records should be stored a batch at
+    // a time, a full batch before the next row is taken and the rest at the
+    // end; a sheet should be stored once, whichever batch holds it first; and
+    // a batch that History refuses should leave nothing of it, stop the
+    // import, and be named with the rows after it as not stored.
+    TEST_P(SheetBatchTest, StoresWholeBatchesOrStopsAtTheFirstRefused)
+    {
+        const BatchCase& c = GetParam();
+        MemoryFiles files;
+        SheetFileRead read = readSheetFile(header() + c.csv);
+        ASSERT_TRUE(read.file) << read.error;
+        FolderHistoryStore store(files);
+        SheetImport sheets(store, files, std::move(*read.file), "03-15-2002", false, c.batchSize);
+        std::string steps;
+        for (int batches = 0; !sheets.done();) {
+            if (c.failingFrom > 0 && batches + 1 == c.failingFrom)
+                files.failing = {"History"};
+            const RowOutcome outcome = sheets.next();
+            if (outcome.kind == RowOutcome::Kind::Stored)
+                ++batches;
+            steps += (steps.empty() ? "" : " ") + stepOf(outcome);
+        }
+        EXPECT_EQ(steps, c.steps);
+        const std::string history = files.read("History").value_or("");
+        EXPECT_EQ(static_cast<std::size_t>(std::count(history.begin(), history.end(), '\n')), c.stored);
+        EXPECT_EQ(sheets.counts().imported, c.stored);
+        EXPECT_EQ(sheets.summary(), c.summary);
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Cases, SheetBatchTest,
+        testing::Values(BatchCase {"AllInOneBatch", 1000, person(1) + person(2), 0, "c2 c3 S2,3", 2,
+                            "2 imported, 0 skipped as already imported, 0 refused."},
+            BatchCase {"FullBatchesThenTheRest", 2, person(1) + person(2) + person(3) + person(4) + person(5),
+                0, "c2 c3 S2,3 c4 c5 S4,5 c6 S6", 5, "5 imported, 0 skipped as already imported, 0 refused."},
+            BatchCase {"RepeatInTheSameBatchAndALaterOne", 2,
+                person(1) + person(1) + person(2) + person(1) + row("x", "A", "B"), 0, "c2 s3 c4 S2,4 s5 r6",
+                2, "2 imported, 2 skipped as already imported, 1 refused."},
+            BatchCase {"SecondBatchRefused", 2,
+                person(1) + person(2) + person(3) + row("x", "A", "B") + person(4) + person(5), 2,
+                "c2 c3 S2,3 c4 r5 c6 F4,6", 2,
+                "2 imported, 0 skipped as already imported, 1 refused.  Stopped: no sheet from row 4 on was "
+                "stored."},
+            BatchCase {"FirstBatchRefused", 1000, person(1) + person(2), 1, "c2 c3 F2,3", 0,
+                "0 imported, 0 skipped as already imported, 0 refused.  Stopped: no sheet from row 2 on was "
+                "stored."}),
+        [](const testing::TestParamInfo<BatchCase>& info) { return info.param.name; });
+
+    // Given a user who stops between rows, the rows checked should be stored
+    // at once, and no more taken.
+    TEST(SheetImportTest, StopStoresTheRowsChecked)
     {
         MemoryFiles files;
-        files.failing = {"History"};
-        SheetFileRead read
-            = readSheetFile(header() + row("123456789", "A", "B") + row("223456789", "A", "B"));
+        SheetFileRead read = readSheetFile(header() + person(1) + person(2) + person(3));
         FolderHistoryStore store(files);
         SheetImport sheets(store, files, std::move(*read.file), "03-15-2002", false);
-        EXPECT_EQ(sheets.next().kind, RowOutcome::Kind::StoreFailed);
+        (void)sheets.next();
+        (void)sheets.next();
+        EXPECT_EQ(files.files.count("History"), 0u);
+        EXPECT_EQ(stepOf(sheets.stop()), "S2,3");
         EXPECT_TRUE(sheets.done());
-        EXPECT_EQ(sheets.counts().imported, 0u);
-        EXPECT_EQ(importSummary(sheets.counts(), false, sheets.total() - sheets.position()),
-            "0 imported, 0 skipped as already imported, 0 refused.  Stopped before the last 1 row.");
+        EXPECT_EQ(sheets.summary(),
+            "2 imported, 0 skipped as already imported, 0 refused.  Stopped before the last 1 row.");
     }
 
     // Given refused rows, their list should hold them as read with the row and

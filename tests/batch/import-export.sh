@@ -3,8 +3,8 @@
 # - a file imported twice stores each sheet once; a refused row makes exit
 #   status 1 and lands, with its reason, in SHEETS.refused.csv;
 # - --dry-run stores nothing; a file that cannot be read is status 2;
-# - an import killed halfway leaves only whole lines, and run again it
-#   stores the rest, nothing twice;
+# - an import killed halfway leaves only whole batches of whole lines, and
+#   run again it stores the rest, nothing twice;
 # - an export read by Python's csv module gives History's fields back;
 #   a formula in a name is guarded, or written as stored with --raw.
 #   import-export.sh TAVOLIN MAKE-SHEETS
@@ -46,13 +46,13 @@ grep -q '^0 imported, 5 skipped as already imported, 1 refused.$' second.txt || 
 "$tavolin" import missing.csv >missing.txt 2>&1
 [ $? -eq 2 ] || fail "a file that cannot be read should end with status 2"
 
-# Killed halfway: only whole records, each ended by CR LF.
+# Killed halfway: only whole batches of whole records, each ended by CR LF.
 rm -f History
-"$make_sheets" 600 >many.csv
+"$make_sheets" 100000 >many.csv
 "$tavolin" import many.csv --today 03-15-2002 >/dev/null 2>&1 &
 pid=$!
 i=0
-while [ "$(lines History)" -lt 50 ] && kill -0 "$pid" 2>/dev/null && [ "$i" -lt 600 ]; do
+while [ "$(lines History)" -lt 1000 ] && kill -0 "$pid" 2>/dev/null && [ "$i" -lt 600 ]; do
     i=$((i + 1))
     sleep 0.05
 done
@@ -61,11 +61,12 @@ wait "$pid" 2>/dev/null
 pid=""
 kept=$(lines History)
 [ "$kept" -gt 0 ] || fail "nothing was imported before the kill"
+[ $((kept % 1000)) = 0 ] || fail "History holds $kept records, not whole batches of 1000"
 [ "$(tail -c 2 History | od -An -c | tr -d ' ')" = '\r\n' ] || fail "History does not end with a whole line"
 bad=$(grep -cv '^"1[0-9]\{8\}","[A-Z*0-9]\{8\}","[CLEP]\{0,1\}",[0-4],"[GSIU]\{0,1\}",[0-4],[1-4],[1-4],"03-15-2002","PERSON [0-9]*","CLERK, GRADE [0-6]"'"$(printf '\r')"'$' History)
 [ "$bad" = 0 ] || fail "$bad lines of History are not whole records"
 "$tavolin" import many.csv --today 03-15-2002 >rest.txt 2>&1 || { fail "the second run should import the rest"; cat rest.txt; }
-[ "$(lines History)" = 600 ] || fail "after the rest, History should hold 600 records, not $(lines History)"
+[ "$(lines History)" = 100000 ] || fail "after the rest, History should hold 100000 records, not $(lines History)"
 [ "$(sort History | uniq -d | wc -l)" = 0 ] || fail "a record was stored twice"
 
 # The export read back by a CSV reader other than ours.
@@ -87,7 +88,7 @@ assert rows[0] == ["PersonId", "ClepCode", "GreatestLetter", "GreatestStrength",
                    "SecondaryStrength", "DecisionMethod", "StaminaLevel", "EvaluationDate", "PersonName",
                    "JobTitle"], rows[0]
 assert rows[1:] == stored, (rows[1], stored[0])
-assert len(stored) == 600
+assert len(stored) == 100000
 PY
 else
     echo "python3 is missing: the export was not read back by its csv module"
