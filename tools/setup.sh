@@ -3,11 +3,12 @@
 set -eu
 
 # libcups2-dev lets the program tell the number CUPS gave a print job.
-# libqt6svg6 draws the SVG window icon.
-TAV_PACKAGES="build-essential cmake qt6-base-dev libqt6svg6 libgtest-dev fonts-liberation2 libcups2-dev"
-# Only the tests need these: PDF text extraction, the formatting check, and a
-# CUPS scheduler with a PDF printer for printing through a real queue.
-TAV_LOOK_PACKAGES="poppler-utils clang-format cups printer-driver-cups-pdf"
+# libqt6svg6 draws the SVG window icon. libpq keeps the histories in PostgreSQL.
+TAV_PACKAGES="build-essential cmake qt6-base-dev libqt6svg6 libgtest-dev fonts-liberation2 libcups2-dev libpq-dev pkg-config"
+# Only the tests need these: PDF text extraction, the formatting check, a
+# CUPS scheduler with a PDF printer for printing through a real queue, and a
+# PostgreSQL server for the database store.
+TAV_LOOK_PACKAGES="poppler-utils clang-format cups printer-driver-cups-pdf postgresql"
 
 # True while another process holds one of apt's locks.
 tav_apt_locked() {

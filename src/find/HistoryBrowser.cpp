@@ -89,12 +89,19 @@ void HistoryBrowser::activate()
     if (returning())
         return;
     setFocus(txtSearch);
-    // The whole history is listed once the window is up.
-    program().ui().afterPause(*this, 0, [this] { search(); });
+    search();
 }
 
+// Nothing is listed before something is typed: a million evaluations are
+// read only when asked for (a blank lists them all).
 void HistoryBrowser::search()
 {
+    if (txtSearch.text().empty()) {
+        m_found = SearchResult {FoundEvaluations(History::Primary)};
+        sort();
+        lblCount.setCaption("");
+        return;
+    }
     m_found = findEvaluations(program().history(), History::Primary, EvaluationSearch(txtSearch.text()));
     sort();
     std::string count = countText(m_found.found.size());

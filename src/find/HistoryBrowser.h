@@ -24,7 +24,8 @@ public:
     TextBox txtSearch {*this, "txtSearch", 60};
     CheckBox chkShowIds {*this, "chkShowIds", "Show &identifiers"};
     Label lblHint {*this, "lblHint",
-        "Type any part of a name, job title, identifier or code; each word typed must match."};
+        "Type any part of a name, job title, identifier or code; each word typed must match.  A blank lists "
+        "every evaluation."};
     Table tblFound {
         *this, "tblFound", {"Date", "Name", "Job title", "Identifier", "Code", "Greatest", "Secondary"}};
     Label lblCount {*this, "lblCount", ""};

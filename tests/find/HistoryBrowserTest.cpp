@@ -45,18 +45,22 @@ namespace {
         TestProgram t {"~099\nBLANK FORM\n"};
     };
 
-    // Given the browser opened, we should list every evaluation newest first
-    // with identifiers masked, the search box focused; typing narrows the
-    // list, a heading sorts it and a second click turns it round.
+    // Given the browser opened, we should list nothing until something is
+    // typed; a blank lists every evaluation newest first with identifiers
+    // masked; typing narrows the list, a heading sorts it and a second click
+    // turns it round.
     TEST_F(HistoryBrowserTest, ListsFiltersAndSorts)
     {
         HistoryBrowser& b = browser();
         EXPECT_EQ(b.focused(), &b.txtSearch);
+        EXPECT_EQ(b.tblFound.rowCount(), 0u);
+        t.type(b.txtSearch, " ");
         EXPECT_EQ(
             column(b.tblFound, 0), (std::vector<std::string> {"2003-01-02", "2002-03-14", "2001-12-31"}));
         EXPECT_EQ(b.tblFound.cell(0, 3), "*****4321");
         EXPECT_EQ(b.lblCount.caption(), "3 evaluations found.");
 
+        b.txtSearch.setText("");
         t.type(b.txtSearch, "john");
         EXPECT_EQ(column(b.tblFound, 2), (std::vector<std::string> {"CLERK", "HEAD CLERK"}));
         b.tblFound.clickHeading(2);
@@ -79,6 +83,7 @@ namespace {
     TEST_F(HistoryBrowserTest, ShowsThePersonsEvaluations)
     {
         HistoryBrowser& b = browser();
+        t.type(b.txtSearch, " ");
         b.tblFound.setCurrent(1);
         EXPECT_EQ(
             column(b.tblPerson, 0), (std::vector<std::string> {"2001-12-31", "2002-03-14", "2002-03-14"}));
@@ -116,6 +121,7 @@ namespace {
     TEST_F(HistoryBrowserTest, PrintsTheExpandedReport)
     {
         HistoryBrowser& b = browser();
+        t.type(b.txtSearch, " ");
         b.tblFound.setCurrent(1);
         b.cmdPrintExpanded.click();
         ASSERT_EQ(t.program.activeForm()->name(), "PrintExpanded");

@@ -35,7 +35,10 @@ void BrowserWindowTest::typingFiltersAndEnterOpensThePrintForm()
     auto* found = form->findChild<QTableView*>(QStringLiteral("tblFound"));
     QVERIFY(search && found);
     QCOMPARE(QApplication::focusWidget(), search);
+    QCOMPARE(found->model()->rowCount(), 0);
+    QTest::keyClicks(nullptr, QStringLiteral(" "));
     QTRY_COMPARE(found->model()->rowCount(), 2);
+    search->clear();
 
     QTest::keyClicks(nullptr, QStringLiteral("smi"));
     QTRY_COMPARE(found->model()->rowCount(), 1);

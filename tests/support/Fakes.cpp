@@ -4,6 +4,7 @@
 #include "app/StandardForms.h"
 #include "app/TitlePage.h"
 #include "platform/ProfileChart.h"
+#include "platform/RecordCodec.h"
 #include "textlib/LibrarySource.h"
 
 #include <algorithm>
@@ -143,6 +144,57 @@ std::unique_ptr<FileReader> MemoryFiles::openReader(const std::string& path)
     if (it == files.end())
         return nullptr;
     return std::make_unique<MemoryReader>(it->second);
+}
+
+namespace {
+    class LinesInMemory : public LineBlocks {
+    public:
+        explicit LinesInMemory(std::vector<std::string> lines)
+            : m_lines(std::move(lines))
+        {
+        }
+        std::string_view next() override
+        {
+            return m_next < m_lines.size() ? std::string_view(m_lines[m_next++]) : std::string_view {};
+        }
+
+    private:
+        std::vector<std::string> m_lines;
+        std::size_t m_next = 0;
+    };
+} // namespace
+
+std::unique_ptr<LineBlocks> MemoryHistoryStore::lines(History history)
+{
+    if (of(history).empty())
+        return nullptr;
+    return std::make_unique<LinesInMemory>(of(history));
+}
+
+std::unique_ptr<LineBlocks> MemoryHistoryStore::linesFor(History history, std::string_view idKey)
+{
+    if (of(history).empty())
+        return nullptr;
+    std::vector<std::string> found;
+    for (const std::string& line : of(history)) {
+        RecordReader reader(line);
+        if (auto id = reader.field(); id && id->starts_with(idKey))
+            found.push_back(line);
+    }
+    return std::make_unique<LinesInMemory>(std::move(found));
+}
+
+Result MemoryHistoryStore::append(History history, const std::string& line)
+{
+    return appendBatch(history, {line});
+}
+
+Result MemoryHistoryStore::appendBatch(History history, const std::vector<std::string>& lines)
+{
+    if (failing)
+        return Result::failure("the fake store fails");
+    of(history).insert(of(history).end(), lines.begin(), lines.end());
+    return Result::success();
 }
 
 std::string TestProgram::viewerText()

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Files.h"
+#include "platform/HistoryStore.h"
 #include "platform/Printer.h"
 #include "platform/Ui.h"
 #include "runtime/Program.h"
@@ -149,6 +150,28 @@ public:
 
 private:
     bool fails(const std::string& path) const;
+};
+
+// Both histories in memory, a vector of lines (with their CR LF) each. A
+// listing hands out a copy taken when it opened, one line a run, so that scans
+// meet run boundaries; linesFor gives only the lines whose identifier begins
+// with the key, as a database does. While failing, every write fails.
+class MemoryHistoryStore : public HistoryStore {
+public:
+    std::string name(History history) const override
+    {
+        return std::string("memory ") + historyFileName(history);
+    }
+    std::unique_ptr<LineBlocks> lines(History history) override;
+    std::unique_ptr<LineBlocks> linesFor(History history, std::string_view idKey) override;
+    Result append(History history, const std::string& line) override;
+    Result appendBatch(History history, const std::vector<std::string>& lines) override;
+
+    std::vector<std::string>& of(History history) { return history == History::Primary ? primary : expanded; }
+
+    std::vector<std::string> primary;
+    std::vector<std::string> expanded;
+    bool failing = false;
 };
 
 class FixedClock : public Clock {

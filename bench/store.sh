@@ -1,0 +1,42 @@
+#!/bin/bash
+# The histories in PostgreSQL beside the folder store, on 1,000,000 records.
+#
+#   bench/store.sh [RUNS]
+#
+# Builds history_make and history_store in the Release tree (build-bench/),
+# writes the made-up History of 1,000,000 records once into
+# $TAV_BENCH_DIR/1m (default /tmp/tavolin-bench, shared with bench/run.sh),
+# starts a private PostgreSQL server in $TAV_BENCH_DIR/pg with the test
+# fixture's script (tests/store/pg-server.sh; made and filled once, kept for
+# the next run, stopped at the end) and runs history_store RUNS times each
+# (default 5): an identifier lookup and the "A" listing's pass on each store.
+set -eu
+
+runs=${1:-5}
+top=$(cd "$(dirname "$0")/.." && pwd)
+build="$top/build-bench"
+scratch=${TAV_BENCH_DIR:-/tmp/tavolin-bench}
+
+echo "Building the Release tree in $build ..."
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j2 --target history_make history_store >/dev/null 2>&1
+bin="$build/bench"
+
+mkdir -p "$scratch/1m"
+[ -s "$scratch/1m/History" ] || "$bin/history_make" 1000000 "$scratch/1m/History"
+
+status=0
+"$top/tests/store/pg-server.sh" start "$scratch/pg" || status=$?
+[ "$status" -eq 77 ] && exit 0
+[ "$status" -eq 0 ] || exit "$status"
+trap '"$top/tests/store/pg-server.sh" halt "$scratch/pg"' EXIT
+uri=$(cat "$scratch/pg/uri")
+# The test server trades durability for speed; measure a durable one, with
+# the memory an office gives its server (a quarter of it: the history fits,
+# as the History file fits in the page cache).
+psql "$uri" -Xq -c "ALTER SYSTEM SET fsync = on" -c "ALTER SYSTEM SET full_page_writes = on" \
+    -c "ALTER SYSTEM SET shared_buffers = '512MB'" >/dev/null
+"$top/tests/store/pg-server.sh" halt "$scratch/pg"
+"$top/tests/store/pg-server.sh" start "$scratch/pg" >/dev/null
+
+"$bin/history_store" "$uri" "$scratch/1m" "$runs"

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/HistoryStore.h"
+#include "platform/LineBlocks.h"
+#include "platform/Result.h"
+#include "store/PgConnection.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace tav {
+
+// Every line of a history in stored order, streamed by COPY on a connection
+// of its own, so that the store's connection stays free for lookups and
+// appends while a listing is open. The server sends on while the caller
+// reads; this holds a run of about RunSize bytes at a time, and sees the
+// history as it was when open() ran.
+class PgCopyBlocks : public LineBlocks {
+public:
+    static constexpr std::size_t RunSize = std::size_t {1} << 18;
+
+    PgCopyBlocks(const std::string& uri, History history);
+    ~PgCopyBlocks() override;
+
+    // Connects, starts the COPY and reads the first run.
+    Result open();
+    // Whether the history holds no line at all (after open()).
+    bool empty() const { return m_run.empty(); }
+
+    std::string_view next() override;
+    bool failed() const override { return m_failed; }
+
+private:
+    // The next run into m_run, each line with its CR LF; empty at the end.
+    Result fill();
+    // One row of COPY's text format (with its "\n") as a line.
+    void addRow(std::string_view row);
+
+    std::unique_ptr<PgConnection> m_connection;
+    History m_history;
+    // The rows come as UTF-8, turned into Windows-1252 here rather than by
+    // the server, which would spend more time on it than on the rest.
+    bool m_fromUtf8 = false;
+    std::string m_run;
+    // m_run holds lines that did not go out yet.
+    bool m_pending = false;
+    bool m_failed = false;
+};
+
+// Lines already in memory, owned: the answer of a small query.
+class HeldBlocks : public LineBlocks {
+public:
+    explicit HeldBlocks(std::string text, bool failed = false)
+        : m_text(std::move(text))
+        , m_failed(failed)
+    {
+    }
+    std::string_view next() override { return std::exchange(m_given, true) ? std::string_view {} : m_text; }
+    bool failed() const override { return m_failed; }
+
+private:
+    std::string m_text;
+    bool m_given = false;
+    bool m_failed;
+};
+
+// The rows of a one-column result as lines, each with its CR LF.
+std::string linesOf(const PGresult* result);
+
+} // namespace tav

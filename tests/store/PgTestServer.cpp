@@ -1,0 +1,90 @@
+#include "store/PgTestServer.h"
+
+#include "store/PgConnection.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <unistd.h>
+
+namespace tav::test {
+
+std::optional<std::string> testServerUri(std::string& whyNot)
+{
+    const char* folder = std::getenv("TAV_PG_DIR");
+    if (!folder || !*folder) {
+        whyNot
+            = "TAV_PG_DIR names no PostgreSQL server folder (ctest sets it; the fixture postgres starts the "
+              "server)";
+        return std::nullopt;
+    }
+    std::ifstream in(std::string(folder) + "/uri");
+    std::string uri;
+    if (!std::getline(in, uri) || uri.empty()) {
+        whyNot = std::string("no PostgreSQL server in ") + folder
+            + " (pg-server.sh did not start one: see the test postgres_start)";
+        return std::nullopt;
+    }
+    return uri;
+}
+
+std::string withParameters(const std::string& uri, const std::string& parameters)
+{
+    return uri + (uri.find('?') == std::string::npos ? "?" : "&") + parameters;
+}
+
+Result runSql(const std::string& uri, const std::string& sql)
+{
+    PgConnection connection(uri);
+    if (Result opened = connection.open(); !opened)
+        return opened;
+    return connection.run(sql.c_str());
+}
+
+std::string sqlValue(const std::string& uri, const std::string& sql)
+{
+    PgConnection connection(uri);
+    Result outcome = connection.open();
+    if (!outcome)
+        return "error: " + outcome.error();
+    PgResult result = connection.query(sql.c_str(), {}, outcome);
+    if (!outcome)
+        return "error: " + outcome.error();
+    return PQntuples(result.get()) > 0 ? PQgetvalue(result.get(), 0, 0) : "error: no rows";
+}
+
+PgTestDatabase::PgTestDatabase(std::string serverUri)
+    : m_serverUri(std::move(serverUri))
+{
+    static std::atomic<int> made {0};
+    m_name = "tav_test_" + std::to_string(::getpid()) + "_" + std::to_string(++made);
+    m_made = runSql(m_serverUri, "CREATE DATABASE " + m_name);
+}
+
+PgTestDatabase::~PgTestDatabase()
+{
+    (void)runSql(m_serverUri, "DROP DATABASE IF EXISTS " + m_name + " WITH (FORCE)");
+    for (const std::string& role : m_roles)
+        (void)runSql(m_serverUri, "DROP ROLE IF EXISTS " + role);
+}
+
+std::string PgTestDatabase::uri() const
+{
+    return withParameters(m_serverUri, "dbname=" + m_name);
+}
+
+std::string PgTestDatabase::makeRole(const std::string& role)
+{
+    const std::string name = m_name + "_" + role;
+    m_roles.push_back(name);
+    if (Result made = runSql(m_serverUri, "CREATE ROLE " + name + " LOGIN"); !made)
+        m_made = made;
+    return name;
+}
+
+std::string PgTestDatabase::uriAs(const std::string& role) const
+{
+    return withParameters(uri(), "user=" + role);
+}
+
+} // namespace tav::test

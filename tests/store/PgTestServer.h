@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/Result.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tav::test {
+
+// The PostgreSQL server of the test fixture "postgres" (tests/store/pg-server.sh),
+// in the folder TAV_PG_DIR names: its connection URI, or nullopt with why
+// there is none (the tests that need it skip, saying so).
+std::optional<std::string> testServerUri(std::string& whyNot);
+
+// The base URI with other connection parameters (query parameters given
+// later override earlier ones), e.g. withParameters(uri, "user=clerk").
+std::string withParameters(const std::string& uri, const std::string& parameters);
+
+// Runs SQL on the database a URI names (as the user it names).
+Result runSql(const std::string& uri, const std::string& sql);
+// The first value a query gives, or "error: " and why.
+std::string sqlValue(const std::string& uri, const std::string& sql);
+
+// A fresh database of its own on a server for one test, dropped after it,
+// with every role made through makeRole().
+class PgTestDatabase {
+public:
+    explicit PgTestDatabase(std::string serverUri);
+    ~PgTestDatabase();
+    PgTestDatabase(const PgTestDatabase&) = delete;
+    PgTestDatabase& operator=(const PgTestDatabase&) = delete;
+
+    // Whether the database was made (else why in error()).
+    const Result& made() const { return m_made; }
+    const std::string& name() const { return m_name; }
+    // The URI of the database, as the server's superuser.
+    std::string uri() const;
+    // Makes a login role, dropped with the database, and returns its name
+    // on the server (role with the database's name before it).
+    std::string makeRole(const std::string& role);
+    // The URI of the database as a role.
+    std::string uriAs(const std::string& role) const;
+
+private:
+    std::string m_serverUri;
+    std::string m_name;
+    std::vector<std::string> m_roles;
+    Result m_made = Result::success();
+};
+
+} // namespace tav::test

@@ -1,0 +1,97 @@
+#!/bin/sh
+# A private PostgreSQL server for the tests.
+#
+#   pg-server.sh start DIR   makes a server in DIR (initdb) unless DIR holds one,
+#                            starts it and writes its connection URI to DIR/uri
+#   pg-server.sh halt DIR    stops it and keeps its data (start brings it back)
+#   pg-server.sh stop DIR    stops it and removes DIR
+#
+# The server listens only on a Unix socket in DIR (no TCP port), trusts its
+# local users and holds a database "tavolin"; the URI connects to it as the
+# superuser "postgres". Run as root, the server runs as the user postgres.
+# Exits 77, saying why, when the server cannot be had here (no packages).
+set -eu
+
+usage() {
+    echo "usage: $0 start|halt|stop DIR" >&2
+    exit 2
+}
+[ $# -eq 2 ] || usage
+action=$1
+dir=$2
+case $action in start | halt | stop) ;; *) usage ;; esac
+
+skip() {
+    echo "skipped: $*"
+    exit 77
+}
+
+# The newest server installed (Debian's postgresql-NN).
+bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
+if [ -z "$bin" ] || [ ! -x "$bin/initdb" ] || [ ! -x "$bin/pg_ctl" ]; then
+    [ "$action" = start ] || exit 0
+    skip "no PostgreSQL server here (install the package postgresql: ./test does)"
+fi
+
+# The server refuses to run as root.
+as_server=""
+if [ "$(id -u)" -eq 0 ]; then
+    id postgres >/dev/null 2>&1 || skip "running as root and there is no user postgres to run the server"
+    as_server="runuser -u postgres --"
+fi
+
+running() {
+    [ -f "$dir/data/PG_VERSION" ] && $as_server "$bin/pg_ctl" status -D "$dir/data" >/dev/null 2>&1
+}
+
+case $action in
+halt)
+    running && $as_server "$bin/pg_ctl" stop -D "$dir/data" -m fast -w >/dev/null
+    exit 0
+    ;;
+stop)
+    running && $as_server "$bin/pg_ctl" stop -D "$dir/data" -m fast -w >/dev/null
+    rm -rf "$dir"
+    exit 0
+    ;;
+esac
+
+mkdir -p "$dir"
+dir=$(cd "$dir" && pwd)
+# A socket's path holds at most 107 bytes.
+[ ${#dir} -le 80 ] || skip "the folder $dir is too long a path for the server's socket"
+if [ -n "$as_server" ]; then
+    chown postgres "$dir"
+    $as_server test -w "$dir" ||
+        skip "the user postgres cannot reach $dir (a folder above it is closed to other users)"
+fi
+
+if [ ! -f "$dir/data/PG_VERSION" ]; then
+    rm -rf "$dir/data"
+    if ! $as_server "$bin/initdb" -D "$dir/data" -U postgres -A trust -E UTF8 --locale=C.UTF-8 --no-sync \
+        >"$dir/initdb.log" 2>&1; then
+        cat "$dir/initdb.log" >&2
+        exit 1
+    fi
+    # Only the socket in DIR; fsync off, since nothing here outlives the tests.
+    cat >>"$dir/data/postgresql.conf" <<EOF
+listen_addresses = ''
+unix_socket_directories = '$dir'
+fsync = off
+full_page_writes = off
+EOF
+fi
+
+if ! running; then
+    if ! $as_server "$bin/pg_ctl" start -D "$dir/data" -l "$dir/server.log" -w -t 60 >/dev/null; then
+        cat "$dir/server.log" >&2
+        exit 1
+    fi
+fi
+
+if [ -z "$("$bin/psql" -h "$dir" -U postgres -d postgres -XtAc \
+    "SELECT 1 FROM pg_database WHERE datname = 'tavolin'")" ]; then
+    "$bin/psql" -h "$dir" -U postgres -d postgres -Xqc "CREATE DATABASE tavolin" >/dev/null
+fi
+echo "postgresql:///tavolin?host=$dir&user=postgres" >"$dir/uri"
+echo "PostgreSQL $("$bin/pg_ctl" --version | awk "{ print \$3 }") on $dir"
