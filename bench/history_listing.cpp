@@ -1,14 +1,16 @@
-// The history report's screen listing over ./History.
+// The history report's screen listing over ./History, or over the store
+// that the environment's TAV_HISTORY names as Win.ini's History= would (a
+// folder or a postgresql:// URI).
 //
 //   history_listing PATTERN [KEEP]
 //
-// Lists PATTERN ("A" for all) through the real HistoryReport form on the real
-// disk files into REPORT, and ends when the viewer is about to read it (the
-// viewer is measured by viewer_open). Prints how long the listing took. With
-// KEEP, REPORT is left behind under that name for a look.
+// Lists PATTERN ("A" for all) through the real HistoryReport form into REPORT, and ends when the viewer is
+// about to read it (the viewer is measured by viewer_open). Prints how long the listing took. With KEEP,
+// REPORT is left behind under that name for a look.
 
 #include "BenchPorts.h"
 #include "history/HistoryReport.h"
+#include "store/HistoryStores.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -55,7 +57,12 @@ int main(int argc, char** argv)
     DiskFiles files;
     SystemClock clock;
     NoEnvironment environment;
-    Program program({ui, printer, files, clock, environment, "./"}, standardForms());
+    Program program({ui, printer, files, clock, environment, "./", {}, openHistoryStore}, standardForms());
+    if (const char* history = std::getenv("TAV_HISTORY")) {
+        Settings settings = program.settings();
+        settings.history = history;
+        program.setSettings(settings);
+    }
     auto& form = program.show<HistoryReport>();
     form.txtCLEP.setText(argv[1]);
     ui.start = Stopwatch::now();

@@ -10,6 +10,7 @@
 # fixture's script (tests/store/pg-server.sh; made and filled once, kept for
 # the next run, stopped at the end) and runs history_store RUNS times each
 # (default 5): an identifier lookup and the "A" listing's pass on each store.
+# Then the whole "A" listing through the history report form, on each store.
 set -eu
 
 runs=${1:-5}
@@ -40,3 +41,22 @@ psql "$uri" -Xq -c "ALTER SYSTEM SET fsync = on" -c "ALTER SYSTEM SET full_page_
 "$top/tests/store/pg-server.sh" start "$scratch/pg" >/dev/null
 
 "$bin/history_store" "$uri" "$scratch/1m" "$runs"
+
+# The whole "A" listing through the history report form into REPORT, on each
+# store in turn: the time each run prints, medians.
+cmake --build "$build" -j2 --target history_listing >/dev/null 2>&1
+for run in $(seq "$runs"); do
+    (cd "$scratch/1m" && "$bin/history_listing" A | awk '{ print "folder", $2 }')
+    (cd "$scratch/1m" && TAV_HISTORY="$uri" "$bin/history_listing" A | awk '{ print "database", $2 }')
+done | awk '
+    { t[$1] = t[$1] " " $2 }
+    function median(list,    n, v, i, j, x) {
+        n = split(list, v, " ")
+        for (i = 2; i <= n; i++)
+            for (j = i; j > 1 && v[j - 1] + 0 > v[j] + 0; j--) { x = v[j]; v[j] = v[j - 1]; v[j - 1] = x }
+        return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+    }
+    END {
+        printf "%-34s %10.3f s %10.3f s %6.2fx  %s\n", "\"A\" listing into REPORT", median(t["folder"]),
+            median(t["database"]), median(t["database"]) / median(t["folder"]), "within 2x"
+    }'

@@ -126,8 +126,8 @@ std::string copySummary(History history, const CopyCounts& counts)
 int runHistoryCopy(const std::string& from, const std::string& to, const BatchPorts& ports, std::ostream& out,
     std::ostream& err, bool terminal)
 {
-    auto open = [&ports](const std::string& spec) -> std::unique_ptr<HistoryStore> {
-        const std::string setting = spec == "." ? std::string() : spec;
+    auto open = [&ports](const std::string& named) -> std::unique_ptr<HistoryStore> {
+        const std::string setting = named == "." ? std::string() : named;
         if (ports.openHistory)
             return ports.openHistory(ports.files, setting);
         return std::make_unique<FolderHistoryStore>(ports.files, setting);
