@@ -14,6 +14,7 @@
 #   "A" listing            history_listing A        awk (bench/listing.awk)
 #   pattern listing        history_listing G3L*E2U* awk (bench/listing.awk)
 #   find a name            tavolin find NAME        grep -i -F -c NAME History
+#   history browser        browser_open NAME, " "   (under 1 s, 200 ms; 50 MB, 200 MB)
 #   viewer on "A"          viewer_open A            (under 1 s, under 64 MB)
 #   headless "A" listing   tavolin --headless       awk (listing.awk), then
 #                                                   awk (viewer-lines.awk)
@@ -35,7 +36,7 @@ pattern='G3L*E2U*'
 echo "Building the Release tree in $build ..."
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j2 --target tavolin history_make history_lookup history_listing viewer_open \
-    startup_window >/dev/null
+    startup_window browser_open >/dev/null
 bin="$build/bench"
 
 mkdir -p "$scratch/1m" "$scratch/1k" "$scratch/work"
@@ -89,6 +90,11 @@ for run in $(seq "$runs"); do
     measure find "$scratch/1m" "$build/tavolin" find "$name"
     measure grepName "$scratch/1m" grep -i -F -c "$name" History
     measure findAll "$scratch/1m" "$build/tavolin" find ""
+    measure browser "$scratch/1m" "$bin/browser_open" "$name"
+    grep -o 'browser open [0-9.]* s' "$scratch/out.txt" | awk '{ print "browser-open", $3, 0, 0 }' >>"$results"
+    grep -o 'first matches [0-9.]* ms' "$scratch/out.txt" | awk '{ print "browser-search", $3 / 1000, 0, 0 }' \
+        >>"$results"
+    measure browserAll "$scratch/1m" "$bin/browser_open" " "
 
     # The whole headless run: the forms list every record into REPORT and the
     # transcript shows each of its lines; the floor writes the same lines
@@ -158,6 +164,10 @@ awk -v runs="$runs" '
             "viewer on \"A\"", median(wall["viewer-open"]), median(wall["viewer-scroll"]) * 1000, mb("viewer")
         printf "\n%-24s %s for a name, %s with every record found  (target: under 50 MB, under 200 MB)\n",
             "find, peak memory", mb("find"), mb("findAll")
+        printf "%-24s %.3f s to open, %.0f ms to show a name after the pause; %s for a name, %s for every record\n",
+            "history browser", median(wall["browser-open"]), median(wall["browser-search"]) * 1000, mb("browser"),
+            mb("browserAll")
+        printf "%-24s (target: under 1 s, under 200 ms; under 50 MB, under 200 MB)\n", ""
         printf "\nPeak memory, 1,000,000 records against 1,000 (target: flat, <= 1.2x):\n"
         printf "  %-22s %10s %10s %6.2fx\n", "identifier lookup", mb("lookup"), mb("lookup-1k"),
             median(rss["lookup"]) / median(rss["lookup-1k"])

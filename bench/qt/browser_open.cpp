@@ -6,7 +6,7 @@
 // times it from the moment it is asked for until its window is painted; then
 // types TEXT into the search box as one edit and times the search from the end
 // of its pause until the list shows its first matches, painted. TEXT " "
-// lists every evaluation.
+// lists every evaluation. Gives up after a minute.
 
 #include "../BenchPorts.h"
 #include "find/HistoryBrowser.h"
@@ -15,7 +15,6 @@
 #include "qt/QtUi.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QTableView>
 #include <QWindow>
 
@@ -47,8 +46,7 @@ int main(int argc, char** argv)
     ui.handle(program, [&] { form = &program.show<HistoryBrowser>(); });
     FormWindow* window = ui.windowOf(*form);
     auto* list = window ? window->findChild<QTableView*>(QStringLiteral("tblFound")) : nullptr;
-    auto* search = window ? window->findChild<QLineEdit*>(QStringLiteral("txtSearch")) : nullptr;
-    if (!list || !search) {
+    if (!list) {
         std::fprintf(stderr, "no browser\n");
         return 1;
     }
@@ -57,10 +55,16 @@ int main(int argc, char** argv)
     window->repaint();
     const auto opened = Stopwatch::now();
 
-    search->setText(QString::fromLocal8Bit(argv[1]));
+    const std::string text = argv[1];
+    ui.handle(program, [&] { form->editText(form->txtSearch, text); });
     const auto typed = Stopwatch::now();
-    while (form->lblCount.caption().empty())
+    while (form->lblCount.caption().empty()) {
+        if (secondsBetween(typed, Stopwatch::now()) > 60) {
+            std::fprintf(stderr, "no matches shown\n");
+            return 1;
+        }
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    }
     window->repaint();
     const auto shown = Stopwatch::now();
     const double afterPause = secondsBetween(typed, shown) - HistoryBrowser::SearchPause / 1000.0;

@@ -165,23 +165,26 @@ void HistoryBrowser::showPerson()
     if (const auto selected = selectedRecord()) {
         HistoryStore& store = program().history();
         const std::string& id = selected->PersonId;
+        // Only the lines that hold the identifier are decoded.
         if (auto lines = linesOfPerson(store, History::Primary, id))
-            forEachHistoryRecord(*lines, [&](const HistoryRecord& r) {
-                if (r.PersonId == id)
-                    m_person.push_back({dateKey(r.EvaluationDate),
-                        {isoDate(r.EvaluationDate), "Primary", r.profile.ClepCode,
-                            r.profile.GreatestLetter + " " + std::to_string(r.profile.GreatestStrength),
-                            r.profile.SecondaryLetter + " " + std::to_string(r.profile.SecondaryStrength),
-                            r.PersonName, r.JobTitle}});
+            forEachLineHolding(*lines, id, [&](std::string_view line) {
+                if (const auto r = HistoryRecord::decode(line); r && r->PersonId == id)
+                    m_person.push_back({dateKey(r->EvaluationDate),
+                        {isoDate(r->EvaluationDate), "Primary", r->profile.ClepCode,
+                            r->profile.GreatestLetter + " " + std::to_string(r->profile.GreatestStrength),
+                            r->profile.SecondaryLetter + " " + std::to_string(r->profile.SecondaryStrength),
+                            r->PersonName, r->JobTitle}});
+                return true;
             });
         if (auto lines = linesOfPerson(store, History::Expanded, id))
-            forEachExpandedRecord(*lines, [&](const ExpandedRecord& r) {
-                if (r.PersonId != id)
-                    return;
-                m_personHasExpanded = true;
-                m_person.push_back({dateKey(r.EvaluationDate),
-                    {isoDate(r.EvaluationDate), "Expanded", r.result.ExpandedCode, r.result.ExpandedGreatest,
-                        r.result.ExpandedSecondary, r.PersonName, {}}});
+            forEachLineHolding(*lines, id, [&](std::string_view line) {
+                if (const auto r = ExpandedRecord::decode(line); r && r->PersonId == id) {
+                    m_personHasExpanded = true;
+                    m_person.push_back({dateKey(r->EvaluationDate),
+                        {isoDate(r->EvaluationDate), "Expanded", r->result.ExpandedCode,
+                            r->result.ExpandedGreatest, r->result.ExpandedSecondary, r->PersonName, {}}});
+                }
+                return true;
             });
         std::stable_sort(m_person.begin(), m_person.end(),
             [](const PersonRow& a, const PersonRow& b) { return a.date < b.date; });
