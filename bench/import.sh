@@ -25,7 +25,7 @@ if [ $# -eq 0 ]; then
     build="$top/build-bench"
     echo "Building the Release tree in $build ..."
     cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-    cmake --build "$build" -j2 --target tavolin >/dev/null
+    cmake --build "$build" -j2 --target tavolin tavolin-desktop >/dev/null
     set -- "$build/tavolin"
 fi
 

@@ -35,7 +35,7 @@ pattern='G3L*E2U*'
 
 echo "Building the Release tree in $build ..."
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j2 --target tavolin history_make history_lookup history_listing viewer_open \
+cmake --build "$build" -j2 --target tavolin tavolin-desktop history_make history_lookup history_listing viewer_open \
     startup_window browser_open >/dev/null
 bin="$build/bench"
 

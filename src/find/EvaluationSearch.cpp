@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace tav {
 namespace {
@@ -58,13 +59,31 @@ namespace {
 WordFinder::WordFinder(std::string_view word)
     : m_word(upperCase(std::string(word)))
 {
-    const std::size_t n = m_word.size();
-    m_skip.fill(n == 0 ? 1 : n);
-    for (std::size_t i = 0; i + 1 < n; ++i)
-        m_skip[static_cast<unsigned char>(m_word[i])] = n - 1 - i;
-    // A byte that folds onto a character of the word skips as that character.
-    for (int c = 0; c < 256; ++c)
-        m_skip[static_cast<std::size_t>(c)] = m_skip[Folded[static_cast<std::size_t>(c)]];
+    if (m_word.empty())
+        return;
+    // The bits in which the bytes that fold onto a character differ from it:
+    // a byte x may be that character when (x | mask) == (character | mask).
+    auto foldMask = [](unsigned char upper) {
+        unsigned char mask = 0;
+        for (int c = 0; c < 256; ++c)
+            if (Folded[static_cast<std::size_t>(c)] == upper)
+                mask |= static_cast<unsigned char>(c ^ upper);
+        return mask;
+    };
+    const auto first = static_cast<unsigned char>(m_word.front());
+    const auto last = static_cast<unsigned char>(m_word.back());
+    m_firstMask = foldMask(first);
+    m_lastMask = foldMask(last);
+    m_first = first | m_firstMask;
+    m_last = last | m_lastMask;
+}
+
+bool WordFinder::standsAt(std::string_view text, std::size_t at) const
+{
+    for (std::size_t i = 0; i < m_word.size(); ++i)
+        if (folded(text[at + i]) != static_cast<unsigned char>(m_word[i]))
+            return false;
+    return true;
 }
 
 std::size_t WordFinder::find(std::string_view text, std::size_t from) const
@@ -72,18 +91,28 @@ std::size_t WordFinder::find(std::string_view text, std::size_t from) const
     const std::size_t n = m_word.size();
     if (n == 0)
         return from <= text.size() ? from : std::string_view::npos;
-    const auto last = static_cast<unsigned char>(m_word[n - 1]);
-    for (std::size_t at = from; at + n <= text.size();) {
-        const unsigned char end = folded(text[at + n - 1]);
-        if (end == last) {
-            std::size_t i = 0;
-            while (i + 1 < n && folded(text[at + i]) == static_cast<unsigned char>(m_word[i]))
-                ++i;
-            if (i + 1 == n)
-                return at;
-        }
-        at += m_skip[end];
+    // Sixteen places at a time, each tested on the word's first and last
+    // characters; the few places that pass are compared in full.
+    using Bytes = unsigned char __attribute__((vector_size(16)));
+    const Bytes firstMask = Bytes {} + m_firstMask, first = Bytes {} + m_first;
+    const Bytes lastMask = Bytes {} + m_lastMask, last = Bytes {} + m_last;
+    std::size_t at = from;
+    for (; at + n - 1 + sizeof(Bytes) <= text.size(); at += sizeof(Bytes)) {
+        Bytes head, tail;
+        std::memcpy(&head, text.data() + at, sizeof head);
+        std::memcpy(&tail, text.data() + at + n - 1, sizeof tail);
+        const auto hit = ((head | firstMask) == first) & ((tail | lastMask) == last);
+        std::uint64_t halves[2];
+        std::memcpy(halves, &hit, sizeof halves);
+        if ((halves[0] | halves[1]) == 0)
+            continue;
+        for (std::size_t i = 0; i < sizeof(Bytes); ++i)
+            if (hit[i] && standsAt(text, at + i))
+                return at + i;
     }
+    for (; at + n <= text.size(); ++at)
+        if (standsAt(text, at))
+            return at;
     return std::string_view::npos;
 }
 

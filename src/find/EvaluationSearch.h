@@ -23,9 +23,8 @@ struct FoundEvaluation {
     std::string secondary;
 };
 
-// Finds a word in text whatever the case of either, skipping ahead as far as
-// the word's last character allows (Horspool): a long word is found looking
-// at a fraction of the text's bytes.
+// Finds a word in text whatever the case of either, testing many places at
+// once on the word's first and last characters.
 class WordFinder {
 public:
     explicit WordFinder(std::string_view word);
@@ -34,8 +33,10 @@ public:
     const std::string& word() const { return m_word; } // upper-cased
 
 private:
+    bool standsAt(std::string_view text, std::size_t at) const;
+
     std::string m_word;
-    std::array<std::size_t, 256> m_skip {};
+    unsigned char m_first = 0, m_firstMask = 0, m_last = 0, m_lastMask = 0;
 };
 
 // What a search was typed as: its words, each of which must stand in one of

@@ -1,5 +1,6 @@
 #include "find/EvaluationSearch.h"
 
+#include "platform/Cp1252.h"
 #include "support/Fakes.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,32 @@ namespace {
         EXPECT_EQ(found.code, "C*L*I*P*");
         EXPECT_EQ(found.greatest, "C");
         EXPECT_EQ(found.secondary, "I");
+    }
+
+    // Given words and texts of letters that fold onto each other (in
+    // Windows-1252: é/É, š/Š, ÿ/Ÿ) and bytes that only look alike to a bit
+    // mask (@ and `), we should find each word exactly where comparing every
+    // place byte by byte, upper-cased, finds it: at the start, across the
+    // blocks the search tests at once, and at the very end.
+    TEST(WordFinderTest, FindsAWordWhereverItStandsWhateverItsCase)
+    {
+        const std::string alphabet = "aAbB\xE9\xC9\x9A\x8A\xFF\x9F@`\n";
+        std::uint32_t seed = 12345;
+        auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+        for (int round = 0; round < 400; ++round) {
+            std::string text(next() % 70, ' ');
+            for (char& c : text)
+                c = alphabet[next() % alphabet.size()];
+            std::string word(1 + next() % 4, ' ');
+            for (char& c : word)
+                c = alphabet[next() % (alphabet.size() - 1)];
+            const std::size_t from = text.empty() ? 0 : next() % text.size();
+            std::size_t expected = std::string::npos;
+            for (std::size_t at = from; at + word.size() <= text.size() && expected == std::string::npos; ++at)
+                if (upperCase(text.substr(at, word.size())) == upperCase(word))
+                    expected = at;
+            EXPECT_EQ(WordFinder(word).find(text, from), expected) << "round " << round;
+        }
     }
 
     TEST(MaskedIdentifierTest, ShowsTheLastFourCharactersOnly)

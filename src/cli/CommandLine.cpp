@@ -1,0 +1,145 @@
+#include "cli/CommandLine.h"
+
+#include "batch/BatchCommands.h"
+#include "batch/HistoryCopy.h"
+#include "find/FindCommand.h"
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "store/HistoryStores.h"
+
+#include <filesystem>
+#include <iostream>
+#include <unistd.h>
+
+namespace tav {
+namespace {
+
+    namespace fs = std::filesystem;
+
+    int exportCommand(int argc, char** argv, const BatchPorts& ports)
+    {
+        bool expanded = false;
+        ExportFields fields = ExportFields::Guarded;
+        std::string target;
+        for (int i = 2; i < argc; ++i) {
+            const std::string arg = argv[i];
+            if (arg == "--expanded")
+                expanded = true;
+            else if (arg == "--raw")
+                fields = ExportFields::Raw;
+            else if (target.empty() && !arg.starts_with("--"))
+                target = arg;
+            else
+                return usage();
+        }
+        return runExport(expanded, fields, target, ports, std::cout, std::cerr);
+    }
+
+    // `tavolin find TEXT [--expanded] [--show-ids] [--csv]`.
+    int findCommand(int argc, char** argv, const BatchPorts& ports)
+    {
+        FindOptions options;
+        bool haveText = false;
+        for (int i = 2; i < argc; ++i) {
+            const std::string arg = argv[i];
+            if (arg == "--expanded")
+                options.expanded = true;
+            else if (arg == "--show-ids")
+                options.showIds = true;
+            else if (arg == "--csv")
+                options.csv = true;
+            else if (!haveText && !arg.starts_with("--")) {
+                options.text = arg;
+                haveText = true;
+            } else
+                return usage();
+        }
+        if (!haveText)
+            return usage();
+        return runFind(options, ports, std::cout, std::cerr);
+    }
+
+    // `tavolin history copy FROM TO`.
+    int historyCommand(int argc, char** argv, const BatchPorts& ports)
+    {
+        if (argc != 5 || std::string(argv[2]) != "copy")
+            return usage();
+        return runHistoryCopy(argv[3], argv[4], ports, std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1);
+    }
+
+} // namespace
+
+std::string findDataDir(const std::string& self, const std::string& configured)
+{
+    std::error_code error;
+    const fs::path program(self);
+    const fs::path beside = program.parent_path() / "share" / "tavolin";
+    if (fs::exists(beside / "Tavolin1.lib", error))
+        return beside.string() + "/";
+    // PREFIX/bin/tavolin, or PREFIX/libexec/tavolin/tavolin-desktop.
+    fs::path prefix = program.parent_path();
+    for (int up = 0; up < 2 && prefix.has_relative_path(); ++up) {
+        prefix = prefix.parent_path();
+        const fs::path installed = prefix / "share" / "tavolin";
+        if (fs::exists(installed / "Tavolin1.lib", error))
+            return installed.string() + "/";
+    }
+    return configured + "/";
+}
+
+std::string runningProgram(const char* argv0)
+{
+    std::error_code error;
+    fs::path self = fs::read_symlink("/proc/self/exe", error);
+    if (error)
+        self = fs::absolute(argv0, error);
+    return self.string();
+}
+
+int usage()
+{
+    std::cerr
+        << "usage: tavolin [--own-folder]\n"
+           "       tavolin --headless SCRIPT [--today MM-DD-YYYY] [--pdf DIR | --print] [--no-report-font]\n"
+           "       tavolin import SHEETS.csv [--pdf DIR] [--today MM-DD-YYYY] [--dry-run]\n"
+           "       tavolin export [--expanded] [--raw] [OUT.csv]\n"
+           "       tavolin history copy FROM TO\n"
+           "       tavolin find TEXT [--expanded] [--show-ids] [--csv]\n";
+    return 2;
+}
+
+bool readOptions(
+    int argc, char** argv, int first, std::string& today, std::string& pdfDir, const OwnOption& own)
+{
+    for (int i = first; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg != "--today" && arg != "--pdf") {
+            if (!own(arg, i))
+                return false;
+            continue;
+        }
+        if (i + 1 >= argc || (arg == "--today" && !isDate(argv[i + 1])))
+            return false;
+        (arg == "--pdf" ? pdfDir : today) = argv[++i];
+    }
+    return true;
+}
+
+std::optional<int> runHistoryCommand(int argc, char** argv, const std::function<std::string()>& dataDir)
+{
+    using Command = int (*)(int, char**, const BatchPorts&);
+    const std::string name = argc > 1 ? argv[1] : "";
+    const Command command = name == "export" ? exportCommand
+        : name == "find"                     ? findCommand
+        : name == "history"                  ? historyCommand
+                                             : nullptr;
+    if (!command)
+        return std::nullopt;
+    DiskFiles files;
+    SystemClock clock;
+    ProcessEnvironment environment;
+    const BatchPorts ports {files, clock, environment, dataDir(), openHistoryStore};
+    return command(argc, argv, ports);
+}
+
+} // namespace tav

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace tav {
+
+// The data folder of the program at `self` (its path, as /proc/self/exe names
+// it): the build tree's beside it, else the one installed with it (the nearest
+// PREFIX/share/tavolin above it), else `configured`. Ends with "/".
+std::string findDataDir(const std::string& self, const std::string& configured);
+
+// The path of the running program, else argv0 made absolute.
+std::string runningProgram(const char* argv0);
+
+// Prints how the program is called on standard error; returns 2.
+int usage();
+
+// What a command takes besides the options it shares: argv[i] (and its value,
+// moving i past it); false for an argument it does not know.
+using OwnOption = std::function<bool(const std::string& arg, int& i)>;
+
+// Reads argv from `first` on. --today DATE and --pdf DIR, which the headless
+// driver and the import share, go to today and pdfDir; every other argument
+// to own. False when an argument is not known or lacks its value.
+bool readOptions(
+    int argc, char** argv, int first, std::string& today, std::string& pdfDir, const OwnOption& own);
+
+// `tavolin export`, `tavolin find` and `tavolin history`, which need no
+// window and no printer: the exit status, or nullopt when argv[1] names none
+// of them. The data folder is looked up only for them.
+std::optional<int> runHistoryCommand(int argc, char** argv, const std::function<std::string()>& dataDir);
+
+} // namespace tav
