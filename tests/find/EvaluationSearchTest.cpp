@@ -97,7 +97,8 @@ namespace {
                 c = alphabet[next() % (alphabet.size() - 1)];
             const std::size_t from = text.empty() ? 0 : next() % text.size();
             std::size_t expected = std::string::npos;
-            for (std::size_t at = from; at + word.size() <= text.size() && expected == std::string::npos; ++at)
+            for (std::size_t at = from; at + word.size() <= text.size() && expected == std::string::npos;
+                 ++at)
                 if (upperCase(text.substr(at, word.size())) == upperCase(word))
                     expected = at;
             EXPECT_EQ(WordFinder(word).find(text, from), expected) << "round " << round;
