@@ -11,6 +11,12 @@
 namespace tav {
 namespace {
 
+    // A characteristic as "C 3"; none (no letter) as nothing.
+    std::string characteristic(const std::string& letter, long strength)
+    {
+        return letter.empty() ? std::string() : letter + " " + std::to_string(strength);
+    }
+
     std::optional<FoundEvaluation> decoded(
         History history, std::string_view line, std::uint32_t* date = nullptr)
     {
@@ -22,8 +28,8 @@ namespace {
                 *date = dateKey(r->EvaluationDate);
             const Profile& p = r->profile;
             return FoundEvaluation {isoDate(r->EvaluationDate), r->PersonName, r->JobTitle, r->PersonId,
-                p.ClepCode, p.GreatestLetter + " " + std::to_string(p.GreatestStrength),
-                p.SecondaryLetter + " " + std::to_string(p.SecondaryStrength)};
+                p.ClepCode, characteristic(p.GreatestLetter, p.GreatestStrength),
+                characteristic(p.SecondaryLetter, p.SecondaryStrength)};
         }
         const auto r = ExpandedRecord::decode(line);
         if (!r)

@@ -61,15 +61,28 @@ namespace {
 HistoryBrowser::HistoryBrowser(Program& program)
     : Form(program, "HistoryBrowser", "TAV  History Browser")
 {
-    txtSearch.onChange
-        = [this] { this->program().ui().afterPause(*this, SearchPause, [this] { search(); }); };
+    txtSearch.onChange = [this] {
+        this->program().ui().afterPause(*this, SearchPause, [this] {
+            if (txtSearch.text() != m_searched)
+                search();
+        });
+    };
+    // Arrows and Enter in the search box work the list; Enter while the list
+    // still waits for the pause searches first, and prints only when pressed
+    // again on what was found.
+    txtSearch.steers = &tblFound;
     chkShowIds.onClick = [this] {
         const auto current = tblFound.current();
         showFound();
         tblFound.setCurrent(current);
     };
     tblFound.onCurrentChange = [this] { showPerson(); };
-    tblFound.onActivate = [this] { printReports(); };
+    tblFound.onActivate = [this] {
+        if (txtSearch.text() != m_searched)
+            search();
+        else
+            printReports();
+    };
     tblFound.onHeadingClick = [this](std::size_t column) { sortByHeading(column); };
     cmdPrint.onClick = [this] { printReports(); };
     cmdPrintExpanded.onClick = [this] { printExpanded(); };
@@ -96,6 +109,7 @@ void HistoryBrowser::activate()
 // read only when asked for (a blank lists them all).
 void HistoryBrowser::search()
 {
+    m_searched = txtSearch.text();
     if (txtSearch.text().empty()) {
         m_found = SearchResult {FoundEvaluations(History::Primary)};
         sort();

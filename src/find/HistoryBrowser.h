@@ -56,6 +56,8 @@ private:
     void exportFound();
 
     SearchResult m_found;
+    // The text the list was found by.
+    std::string m_searched;
     // The heading the list is sorted by, at first the date, newest first.
     std::size_t m_sortColumn = 0;
     bool m_descending = true;

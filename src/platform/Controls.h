@@ -76,6 +76,8 @@ private:
     std::string m_caption;
 };
 
+class Table;
+
 class TextBox : public Control {
 public:
     TextBox(Form& form, std::string name, int maxLength = 0);
@@ -108,6 +110,9 @@ public:
     // Mouse click or any key in the box (used by the report viewer).
     std::function<void()> onClick;
     std::function<void()> onKeyDown;
+    // A list the box searches: while the box has the focus, Up and Down move
+    // the list's current row and Enter opens it, as in the list itself.
+    Table* steers = nullptr;
 
 private:
     std::string m_text;

@@ -105,6 +105,11 @@ void Form::pressKey(SpecialKey key)
         box->onKeyDown();
         return;
     }
+    if (box && box->steers
+        && (key == SpecialKey::Down || key == SpecialKey::Up || key == SpecialKey::Enter)) {
+        focused = box->steers;
+        box = nullptr;
+    }
     switch (key) {
     case SpecialKey::Backspace:
         if (box)

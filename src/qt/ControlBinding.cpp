@@ -7,7 +7,10 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QWidget>
+
+#include <optional>
 
 namespace tav {
 
@@ -83,6 +86,17 @@ bool ControlBinding::forwardToTextBox(QEvent* event)
     if (event->type() == QEvent::MouseButtonPress && box.onClick) {
         handle([&box] { box.form().click(box); });
         return true;
+    }
+    if (event->type() == QEvent::KeyPress && box.steers) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const std::optional<SpecialKey> special = key == Qt::Key_Down ? SpecialKey::Down
+            : key == Qt::Key_Up                                       ? SpecialKey::Up
+            : key == Qt::Key_Return || key == Qt::Key_Enter           ? std::optional(SpecialKey::Enter)
+                                                                      : std::nullopt;
+        if (special) {
+            handle([&box, special] { box.form().pressKey(*special); });
+            return true;
+        }
     }
     if (event->type() == QEvent::KeyPress && box.onKeyDown) {
         // Any key, whatever it is: the box answers keys, not characters.

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QTableView>
 
+#include <algorithm>
 #include <limits>
 
 namespace tav {
@@ -57,7 +58,8 @@ int TableRowsModel::columnCount(const QModelIndex& parent) const
 QVariant TableRowsModel::data(const QModelIndex& index, int role) const
 {
     const Table* table = m_table();
-    if (!table || !index.isValid() || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
+    if (!table || !index.isValid()
+        || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole && role != Qt::ToolTipRole))
         return {};
     return toQString(
         table->cell(static_cast<std::size_t>(index.row()), static_cast<std::size_t>(index.column())));
@@ -142,6 +144,14 @@ void TableBinding::refreshContents()
         m_rowsShown = t->rowsSet();
         m_model->reload();
         m_view->resizeColumnsToContents();
+        // A long job title or name does not push the columns after it out of
+        // sight: no column starts wider than a quarter of the table (its text
+        // ends in "..." and shows whole as a tip; a drag widens it).
+        QHeaderView* columns = m_view->horizontalHeader();
+        const int widest = std::max(m_view->viewport()->width() / 4, columns->minimumSectionSize());
+        for (int c = 0; c + 1 < columns->count(); ++c)
+            if (columns->sectionSize(c) > widest)
+                columns->resizeSection(c, widest);
     }
     if (t->current()) {
         const QModelIndex index = m_model->index(static_cast<int>(*t->current()), 0);

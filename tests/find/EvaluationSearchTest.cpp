@@ -78,6 +78,19 @@ namespace {
         EXPECT_EQ(found.secondary, "I");
     }
 
+    // Given a profile with no secondary characteristic (stored as "" and 0),
+    // we should show the greatest as letter and strength, the secondary as
+    // nothing rather than " 0".
+    TEST_F(EvaluationSearchTest, ShowsNoSecondaryCharacteristicAsNothing)
+    {
+        files.files["History"]
+            = "\"111223333\",\"C3L3E1P1\",\"C\",3,\"\",0,4,2,\"12-27-2005\",\"ANN LEE\",\"CLERK\"\r\n";
+        const SearchResult result = findEvaluations(store, History::Primary, EvaluationSearch("lee"));
+        ASSERT_EQ(result.found.size(), 1u);
+        EXPECT_EQ(result.found[0].greatest, "C 3");
+        EXPECT_EQ(result.found[0].secondary, "");
+    }
+
     // Given words and texts of letters that fold onto each other (in
     // Windows-1252: é/É, š/Š, ÿ/Ÿ) and bytes that only look alike to a bit
     // mask (@ and `), we should find each word exactly where comparing every

@@ -1,6 +1,8 @@
 // Given the history browser in its window, typing a part of a name should
 // list, after the search's pause, only the evaluations that match, and Enter
-// in the list should open the standard report's print form for the row.
+// in the list should open the standard report's print form for the row. The
+// search box works the list too: Enter before the pause searches at once,
+// Down picks a row and Enter then opens it.
 
 #include "DesktopFixture.h"
 
@@ -41,12 +43,16 @@ void BrowserWindowTest::typingFiltersAndEnterOpensThePrintForm()
     search->clear();
 
     QTest::keyClicks(nullptr, QStringLiteral("smi"));
-    QTRY_COMPARE(found->model()->rowCount(), 1);
+    QTest::keyClick(search, Qt::Key_Return);
+    QCOMPARE(found->model()->rowCount(), 1);
+    QVERIFY(!desktop.activeWindow("PrintBasicReports"));
     QCOMPARE(found->model()->index(0, 1).data().toString(), QStringLiteral("MARY SMITH"));
     QCOMPARE(found->model()->index(0, 3).data().toString(), QStringLiteral("*****4321"));
 
-    found->setFocus();
-    QTest::keyClick(found, Qt::Key_Return);
+    QTest::keyClick(search, Qt::Key_Down);
+    QCOMPARE(found->currentIndex().row(), 0);
+    QCOMPARE(QApplication::focusWidget(), search);
+    QTest::keyClick(search, Qt::Key_Return);
     QVERIFY(desktop.activeWindow("PrintBasicReports"));
     QFile working(desktop.folder() + QStringLiteral("/History.tmp"));
     QVERIFY(working.open(QIODevice::ReadOnly));
