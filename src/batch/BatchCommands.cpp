@@ -5,6 +5,7 @@
 #include "batch/SheetImport.h"
 #include "expanded/ExpandedRecord.h"
 #include "platform/Cp1252.h"
+#include "platform/RecordCodec.h"
 #include "primary/StandardReport.h"
 #include "printform/ReportRun.h"
 #include "runtime/Program.h"
@@ -253,10 +254,38 @@ int runImport(const ImportOptions& options, const BatchPorts& ports, ReportPrint
     return status;
 }
 
+namespace {
+
+    // The export to the file named, or to out when none is; false, said on
+    // err, when it could not be written.
+    bool writeExport(
+        const std::string& csv, const std::string& target, Files& files, std::ostream& out, std::ostream& err)
+    {
+        if (target.empty()) {
+            out << csv << std::flush;
+            if (!out) {
+                err << "tavolin: the export could not be written\n";
+                return false;
+            }
+        } else if (files.isSpecial(target)) {
+            // A device or a pipe (/dev/null, a FIFO) is written into; renaming a
+            // file over it would put a plain file in its place.
+            if (!files.writeInto(target, csv)) {
+                err << "tavolin: the export could not be written to " << target << '\n';
+                return false;
+            }
+        } else if (Result written = files.replace(target, csv); !written) {
+            err << "tavolin: " << written.error() << '\n';
+            return false;
+        }
+        return true;
+    }
+
+} // namespace
+
 int runExport(bool expanded, ExportFields fields, const std::string& target, const BatchPorts& ports,
     std::ostream& out, std::ostream& err)
 {
-    Files& files = ports.files;
     const History history = expanded ? History::Expanded : History::Primary;
     const std::unique_ptr<HistoryStore> store = openSettingsHistory(ports);
     const std::string file = store->name(history);
@@ -266,26 +295,46 @@ int runExport(bool expanded, ExportFields fields, const std::string& target, con
             << '\n';
         return 2;
     }
-    const HistoryCsv& csv = *read;
-    if (target.empty()) {
-        out << csv.csv << std::flush;
-        if (!out) {
-            err << "tavolin: the export could not be written\n";
-            return 2;
-        }
-    } else if (files.isSpecial(target)) {
-        // A device or a pipe (/dev/null, a FIFO) is written into; renaming a
-        // file over it would put a plain file in its place.
-        if (!files.writeInto(target, csv.csv)) {
-            err << "tavolin: the export could not be written to " << target << '\n';
-            return 2;
-        }
-    } else if (Result written = files.replace(target, csv.csv); !written) {
-        err << "tavolin: " << written.error() << '\n';
+    if (!writeExport(read->csv, target, ports.files, out, err))
         return 2;
+    if (read->damaged > 0)
+        err << "tavolin: " << damagedLinesNote(read->damaged, file) << '\n';
+    return 0;
+}
+
+int runPersonExport(const std::string& identifier, ExportFields fields, const std::string& target,
+    const BatchPorts& ports, std::ostream& out, std::ostream& err)
+{
+    const std::string id = upperCase(identifier);
+    const std::unique_ptr<HistoryStore> store = openSettingsHistory(ports);
+    std::string csv;
+    std::size_t records = 0;
+    for (History history : BothHistories) {
+        // The person's lines alone, as a history of their own.
+        std::string own;
+        if (auto lines = store->linesFor(history, id)) {
+            forEachLine(*lines, [&](std::string_view line) {
+                RecordReader reader(line);
+                if (reader.field() == std::optional<std::string_view>(id))
+                    (own += line) += "\r\n";
+                return true;
+            });
+            if (lines->failed()) {
+                err << "tavolin: cannot read " << store->name(history) << " to its end\n";
+                return 2;
+            }
+        }
+        const HistoryCsv section
+            = history == History::Primary ? historyCsv(own, fields) : expandedHistoryCsv(own, fields);
+        csv += (history == History::Primary ? "" : "\r\n") + section.csv;
+        records += section.records;
     }
-    if (csv.damaged > 0)
-        err << "tavolin: " << damagedLinesNote(csv.damaged, file) << '\n';
+    if (!writeExport(csv, target, ports.files, out, err))
+        return 2;
+    if (records == 0) {
+        err << "tavolin: no records of that identifier were found\n";
+        return 1;
+    }
     return 0;
 }
 

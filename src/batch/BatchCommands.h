@@ -75,4 +75,10 @@ int runImport(const ImportOptions& options, const BatchPorts& ports, ReportPrint
 int runExport(bool expanded, ExportFields fields, const std::string& target, const BatchPorts& ports,
     std::ostream& out, std::ostream& err);
 
+// `tavolin export --person IDENTIFIER`: only that person's records (the
+// identifier exactly, once upper-cased), History's then History2's, each
+// under its own header row, a blank line between them.
+int runPersonExport(const std::string& identifier, ExportFields fields, const std::string& target,
+    const BatchPorts& ports, std::ostream& out, std::ostream& err);
+
 } // namespace tav

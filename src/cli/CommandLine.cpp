@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "batch/BatchCommands.h"
+#include "batch/Erasures.h"
 #include "batch/HistoryCopy.h"
 #include "find/FindCommand.h"
 #include "platform/Clock.h"
@@ -21,18 +22,53 @@ namespace {
         bool expanded = false;
         ExportFields fields = ExportFields::Guarded;
         std::string target;
+        std::optional<std::string> person;
         for (int i = 2; i < argc; ++i) {
             const std::string arg = argv[i];
             if (arg == "--expanded")
                 expanded = true;
             else if (arg == "--raw")
                 fields = ExportFields::Raw;
+            else if (arg == "--person" && i + 1 < argc && !person)
+                person = argv[++i];
             else if (target.empty() && !arg.starts_with("--"))
                 target = arg;
             else
                 return usage();
         }
+        if (person)
+            return expanded ? usage() : runPersonExport(*person, fields, target, ports, std::cout, std::cerr);
         return runExport(expanded, fields, target, ports, std::cout, std::cerr);
+    }
+
+    // `tavolin erase IDENTIFIER | --before YYYY-MM-DD [--dry-run] [--yes]
+    // [--store STORE]`, asking on the terminal unless --yes.
+    int eraseCommand(int argc, char** argv, const BatchPorts& ports)
+    {
+        EraseOptions options;
+        for (int i = 2; i < argc; ++i) {
+            const std::string arg = argv[i];
+            if (arg == "--dry-run")
+                options.dryRun = true;
+            else if (arg == "--yes")
+                options.yes = true;
+            else if ((arg == "--before" || arg == "--store") && i + 1 < argc)
+                (arg == "--before" ? options.before : options.store) = argv[++i];
+            else if (options.identifier.empty() && !arg.starts_with("--") && !arg.empty())
+                options.identifier = arg;
+            else
+                return usage();
+        }
+        const auto confirm = [](const std::string& question) -> std::optional<bool> {
+            if (::isatty(STDIN_FILENO) != 1)
+                return std::nullopt;
+            std::cout << question << std::flush;
+            std::string answer;
+            if (!std::getline(std::cin, answer))
+                return false;
+            return answer == "y" || answer == "Y" || answer == "yes" || answer == "YES" || answer == "Yes";
+        };
+        return runErase(options, ports, std::cout, std::cerr, confirm);
     }
 
     // `tavolin find TEXT [--expanded] [--show-ids] [--csv]`.
@@ -103,6 +139,9 @@ int usage()
            "       tavolin --headless SCRIPT [--today MM-DD-YYYY] [--pdf DIR | --print] [--no-report-font]\n"
            "       tavolin import SHEETS.csv [--pdf DIR] [--today MM-DD-YYYY] [--dry-run]\n"
            "       tavolin export [--expanded] [--raw] [OUT.csv]\n"
+           "       tavolin export --person IDENTIFIER [--raw] [OUT.csv]\n"
+           "       tavolin erase IDENTIFIER [--dry-run] [--yes] [--store STORE]\n"
+           "       tavolin erase --before YYYY-MM-DD [--dry-run] [--yes] [--store STORE]\n"
            "       tavolin history copy FROM TO\n"
            "       tavolin find TEXT [--expanded] [--show-ids] [--csv]\n";
     return 2;
@@ -131,6 +170,7 @@ std::optional<int> runHistoryCommand(int argc, char** argv, const std::function<
     const std::string name = argc > 1 ? argv[1] : "";
     const Command command = name == "export" ? exportCommand
         : name == "find"                     ? findCommand
+        : name == "erase"                    ? eraseCommand
         : name == "history"                  ? historyCommand
                                              : nullptr;
     if (!command)

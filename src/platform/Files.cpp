@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace tav {
 namespace {
@@ -106,6 +107,41 @@ namespace {
 
 } // namespace
 
+void LineFilter::feed(std::string_view block)
+{
+    for (std::size_t end; (end = block.find('\n')) != std::string_view::npos;) {
+        if (m_pending.empty())
+            take(block.substr(0, end + 1));
+        else {
+            m_pending.append(block.substr(0, end + 1));
+            take(m_pending);
+            m_pending.clear();
+        }
+        block.remove_prefix(end + 1);
+    }
+    m_pending.append(block);
+}
+
+void LineFilter::finish()
+{
+    if (!m_pending.empty())
+        take(m_pending);
+    m_pending.clear();
+}
+
+void LineFilter::take(std::string_view line)
+{
+    std::string_view bare = line;
+    if (bare.ends_with('\n'))
+        bare.remove_suffix(1);
+    if (bare.ends_with('\r'))
+        bare.remove_suffix(1);
+    if (m_keep(bare))
+        m_kept += line;
+    else
+        ++m_dropped;
+}
+
 long FileCalls::write(int fd, const void* data, std::size_t size)
 {
     return ::write(fd, data, size);
@@ -180,30 +216,53 @@ std::optional<FileStamp> DiskFiles::stamp(const std::string& path)
         static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec};
 }
 
-Result DiskFiles::appendDurably(const std::string& path, const std::string& bytes)
-{
-    int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, DataFileMode);
-    if (fd < 0)
-        return errnoFailure("Cannot open", path);
-    // A write lock on the whole file for the append and any cut-back; a lock
-    // (unlike the folder lock) reaches across a network file system, so
-    // programs sharing one history wait for each other. Closing lets go.
-    struct flock lock { };
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    while (::fcntl(fd, F_SETLKW, &lock) != 0) {
-        if (errno != EINTR) {
-            Result failure = errnoFailure("Cannot lock", path);
+namespace {
+
+    // Opens path and takes the write lock on the whole file, waiting for it.
+    // A rewrite may have put a new file in its place while we waited: then
+    // the lock is on a file nobody reads any more, and the one now at path is
+    // opened and locked instead. -1, with errno and `failed` saying which
+    // step, when it cannot be had (ENOENT: no file, without create).
+    int openLocked(const std::string& path, bool create, struct stat& info, const char*& failed)
+    {
+        for (;;) {
+            failed = "Cannot open";
+            const int fd
+                = ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | (create ? O_CREAT : 0), DataFileMode);
+            if (fd < 0)
+                return -1;
+            // A write lock on the whole file; a lock (unlike the folder lock)
+            // reaches across a network file system, so programs sharing one
+            // history wait for each other. Closing lets go.
+            struct flock lock { };
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            int locked;
+            while ((locked = ::fcntl(fd, F_SETLKW, &lock)) != 0 && errno == EINTR) { }
+            struct stat atPath { };
+            if (locked != 0 || ::fstat(fd, &info) != 0) {
+                failed = locked != 0 ? "Cannot lock" : "Cannot open";
+                const int error = errno;
+                ::close(fd);
+                errno = error;
+                return -1;
+            }
+            if (::stat(path.c_str(), &atPath) == 0 && atPath.st_dev == info.st_dev
+                && atPath.st_ino == info.st_ino)
+                return fd;
             ::close(fd);
-            return failure;
         }
     }
+
+} // namespace
+
+Result DiskFiles::appendDurably(const std::string& path, const std::string& bytes)
+{
     struct stat info { };
-    if (::fstat(fd, &info) != 0) {
-        Result failure = errnoFailure("Cannot open", path);
-        ::close(fd);
-        return failure;
-    }
+    const char* failed = nullptr;
+    const int fd = openLocked(path, true, info, failed);
+    if (fd < 0)
+        return errnoFailure(failed, path);
     const off_t before = info.st_size;
     // A last line without its line end (a file edited by hand or cut short)
     // is ended first, in the same write, so the new record stands on a line
@@ -224,6 +283,107 @@ Result DiskFiles::appendDurably(const std::string& path, const std::string& byte
     // The record is on disk once fsync succeeded; a failing close cannot
     // take it back, so it does not turn the append into a failure.
     m_calls.close(fd);
+    return Result::success();
+}
+
+namespace {
+
+    // One file of a rewrite: the old one, locked, and the new one beside it.
+    struct Rewritten {
+        int fd = -1;
+        std::string temporary;
+        int newFd = -1;
+        ~Rewritten()
+        {
+            if (newFd >= 0) {
+                ::close(newFd);
+                ::unlink(temporary.c_str());
+            }
+            if (fd >= 0)
+                ::close(fd);
+        }
+    };
+
+    // Copies the lines of fd that the filter keeps; false on a read error.
+    bool filterLines(int fd, LineFilter& filter)
+    {
+        char buffer[1 << 16];
+        off_t offset = 0;
+        for (;;) {
+            const ssize_t n = ::pread(fd, buffer, sizeof buffer, offset);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return false;
+            if (n == 0)
+                break;
+            offset += n;
+            filter.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+        }
+        filter.finish();
+        return true;
+    }
+
+    void syncFolderOf(const std::string& path)
+    {
+        const std::size_t slash = path.rfind('/');
+        const std::string folder = slash == std::string::npos ? "."
+            : slash == 0                                      ? "/"
+                                                              : path.substr(0, slash);
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            (void)::fsync(fd);
+            ::close(fd);
+        }
+    }
+
+} // namespace
+
+Result DiskFiles::rewrite(const std::vector<std::string>& paths,
+    const std::function<bool(std::size_t file, std::string_view line)>& keep,
+    std::vector<std::size_t>& removed)
+{
+    removed.assign(paths.size(), 0);
+    std::vector<Rewritten> files(paths.size());
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        struct stat info { };
+        const char* failed = nullptr;
+        files[i].fd = openLocked(paths[i], false, info, failed);
+        if (files[i].fd < 0) {
+            if (errno == ENOENT)
+                continue;
+            return errnoFailure(failed, paths[i]);
+        }
+        std::string kept;
+        kept.reserve(static_cast<std::size_t>(info.st_size));
+        LineFilter filter([&](std::string_view line) { return keep(i, line); }, kept);
+        if (!filterLines(files[i].fd, filter))
+            return errnoFailure("Cannot read", paths[i]);
+        if (filter.dropped() == 0)
+            continue;
+        // The new file beside the old one, with its permissions.
+        files[i].temporary = paths[i] + ".XXXXXX";
+        files[i].newFd = ::mkostemp(files[i].temporary.data(), O_CLOEXEC);
+        if (files[i].newFd < 0)
+            return errnoFailure("Cannot create a temporary file for", paths[i]);
+        if (::fchmod(files[i].newFd, info.st_mode & 07777) != 0 || !writeAll(m_calls, files[i].newFd, kept)
+            || m_calls.fsync(files[i].newFd) != 0)
+            return errnoFailure("Cannot write", files[i].temporary);
+        removed[i] = filter.dropped();
+    }
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        Rewritten& file = files[i];
+        if (file.newFd < 0)
+            continue;
+        const int newFd = std::exchange(file.newFd, -1);
+        if (m_calls.close(newFd) != 0 || m_calls.rename(file.temporary.c_str(), paths[i].c_str()) != 0) {
+            Result failure = errnoFailure("Cannot replace", paths[i]);
+            ::unlink(file.temporary.c_str());
+            removed[i] = 0;
+            return failure;
+        }
+        syncFolderOf(paths[i]);
+    }
     return Result::success();
 }
 

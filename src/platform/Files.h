@@ -3,9 +3,12 @@
 #include "platform/Result.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace tav {
 
@@ -47,6 +50,30 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
+// The lines of data handed over a block at a time, each given to keep
+// without its line end; the ones it keeps gather in `kept` as they were,
+// line ends and all (a last line without one too).
+class LineFilter {
+public:
+    LineFilter(std::function<bool(std::string_view line)> keep, std::string& kept)
+        : m_keep(std::move(keep))
+        , m_kept(kept)
+    {
+    }
+    void feed(std::string_view block);
+    // The last line, when the data does not end with a line end.
+    void finish();
+    std::size_t dropped() const { return m_dropped; }
+
+private:
+    void take(std::string_view line);
+
+    std::function<bool(std::string_view line)> m_keep;
+    std::string& m_kept;
+    std::string m_pending;
+    std::size_t m_dropped = 0;
+};
+
 // The file system, as the forms use it. Paths are relative to the current
 // directory unless absolute.
 class Files {
@@ -63,6 +90,19 @@ public:
     // a failure leaves no partial data behind. A file whose last line has no line end
     // gets CR LF first, in the same write. New files get mode 0600.
     virtual Result appendDurably(const std::string& path, const std::string& bytes) = 0;
+    // Rewrites files together, each without the lines `keep` refuses (it is
+    // given the file's index in paths and a line without its line end),
+    // under the write lock appendDurably takes, taken on each in the order
+    // given: every kept line stays byte for byte, a last line without its
+    // line end too. The new files replace the old ones (a temporary beside,
+    // then rename) while the locks are held, so appends waiting for a lock
+    // land in the new file. A file of which nothing goes is left as it is, a
+    // missing one holds nothing. removed[i] tells how many lines of paths[i]
+    // went. A failure before the first rename changes nothing.
+    virtual Result rewrite(const std::vector<std::string>& paths,
+        const std::function<bool(std::size_t file, std::string_view line)>& keep,
+        std::vector<std::size_t>& removed)
+        = 0;
     // Replaces the file's contents atomically: a temporary file of a unique
     // name in the same folder (created anew, never through a link), then rename.
     virtual Result replace(const std::string& path, const std::string& bytes) = 0;
@@ -111,6 +151,9 @@ public:
     bool canRead(const std::string& path) override;
     std::optional<FileStamp> stamp(const std::string& path) override;
     Result appendDurably(const std::string& path, const std::string& bytes) override;
+    Result rewrite(const std::vector<std::string>& paths,
+        const std::function<bool(std::size_t file, std::string_view line)>& keep,
+        std::vector<std::size_t>& removed) override;
     Result replace(const std::string& path, const std::string& bytes) override;
     bool isSpecial(const std::string& path) override;
     Result writeInto(const std::string& path, const std::string& bytes) override;

@@ -1,6 +1,7 @@
 #include "platform/HistoryStore.h"
 
 #include "platform/Files.h"
+#include "platform/RecordCodec.h"
 
 namespace tav {
 
@@ -12,11 +13,26 @@ FolderHistoryStore::FolderHistoryStore(Files& files, std::string folder)
         m_folder.pop_back();
 }
 
+std::string erasureLogLine(const Erasure& erasure, const ErasedCounts& removed)
+{
+    return RecordLine()
+        .text(erasure.at)
+        .text(erasure.asked)
+        .number(static_cast<long>(removed.primary))
+        .number(static_cast<long>(removed.expanded))
+        .finish();
+}
+
 std::string FolderHistoryStore::path(History history) const
 {
+    return pathOf(historyFileName(history));
+}
+
+std::string FolderHistoryStore::pathOf(const std::string& file) const
+{
     if (m_folder.empty() || m_folder == ".")
-        return historyFileName(history);
-    return m_folder + (m_folder == "/" ? "" : "/") + historyFileName(history);
+        return file;
+    return m_folder + (m_folder == "/" ? "" : "/") + file;
 }
 
 std::unique_ptr<LineBlocks> FolderHistoryStore::lines(History history)
@@ -41,6 +57,23 @@ Result FolderHistoryStore::appendBatch(History history, const std::vector<std::s
     for (const std::string& line : lines)
         bytes += line;
     return m_files.appendDurably(path(history), bytes);
+}
+
+Result FolderHistoryStore::erase(const Erasure& erasure, ErasedCounts& removed)
+{
+    std::vector<std::size_t> counts;
+    const Result rewritten = m_files.rewrite(
+        {path(History::Primary), path(History::Expanded)},
+        [&](std::size_t file, std::string_view line) { return !erasure.picks(BothHistories[file], line); },
+        counts);
+    removed = {counts.at(0), counts.at(1)};
+    if (!rewritten.ok())
+        return rewritten;
+    const Result logged = m_files.appendDurably(pathOf(ErasureLogFile), erasureLogLine(erasure, removed));
+    if (!logged.ok())
+        return Result::failure(
+            "The records were removed, but the erasure log could not be written: " + logged.error());
+    return Result::success();
 }
 
 } // namespace tav

@@ -23,6 +23,28 @@ constexpr const char* historyFileName(History history)
     return history == History::Primary ? HistoryFile : ExpandedHistoryFile;
 }
 
+// What an erasure removes and how its log names it.
+struct Erasure {
+    // Whether a line (without its line end) goes; called for every line of
+    // both histories, or, with an idKey, for at least every line whose
+    // identifier begins with it.
+    std::function<bool(History history, std::string_view line)> picks;
+    // The first characters of the identifier every picked line has, when
+    // the erasure is for one person: a store may look at those lines alone.
+    std::string idKey;
+    // For the log: what was asked ("identifier", "before 2019-12-31"), never
+    // whom, and when ("2026-12-13 15:40:02").
+    std::string asked;
+    std::string at;
+};
+
+// How many records an erasure removed from each history.
+struct ErasedCounts {
+    std::size_t primary = 0;
+    std::size_t expanded = 0;
+    bool operator==(const ErasedCounts&) const = default;
+};
+
 // Where the histories live: the only way in or out of them. A history is a
 // sequence of lines, one record each in the records' own encoding (the store
 // never interprets a line beyond its first field, the identifier); it only
@@ -53,7 +75,17 @@ public:
     virtual Result append(History history, const std::string& line) = 0;
     // Stores the lines in order, all for good at once, or none of them.
     virtual Result appendBatch(History history, const std::vector<std::string>& lines) = 0;
+    // Removes the lines the erasure picks from both histories together, and
+    // adds one entry to the erasure log (never the identifier or a name).
+    // Every other line stays as it was, byte for byte; appends that come
+    // meanwhile wait and are kept. A failure removes nothing.
+    virtual Result erase(const Erasure& erasure, ErasedCounts& removed) = 0;
 };
+
+// The erasure log's entry for one erasure, with its line end:
+// "2026-12-13 15:40:02","identifier",3,1
+std::string erasureLogLine(const Erasure& erasure, const ErasedCounts& removed);
+inline constexpr const char* ErasureLogFile = "Erasures.log";
 
 class Files;
 
@@ -69,9 +101,13 @@ public:
     std::unique_ptr<LineBlocks> lines(History history) override;
     Result append(History history, const std::string& line) override;
     Result appendBatch(History history, const std::vector<std::string>& lines) override;
+    // Both files rewritten under their write locks (see Files::rewrite), and
+    // the entry appended to Erasures.log beside them (mode 0600).
+    Result erase(const Erasure& erasure, ErasedCounts& removed) override;
 
     const std::string& folder() const { return m_folder; }
     std::string path(History history) const;
+    std::string pathOf(const std::string& file) const;
 
 private:
     Files& m_files;

@@ -5,6 +5,8 @@
 #include "store/PgConnection.h"
 #include "store/PgCopyBlocks.h"
 
+#include <string_view>
+
 namespace tav {
 
 PostgresHistoryStore::PostgresHistoryStore(std::string uri)
@@ -108,6 +110,88 @@ Result PostgresHistoryStore::store(History history, std::span<const std::string>
         outcome = m_connection->run("COMMIT");
     if (!outcome)
         m_connection->rollback();
+    return outcome;
+}
+
+namespace {
+
+    // The stored_order of every line of one history the erasure picks, as an
+    // array literal ("{4,17}"), and how many there are.
+    Result picked(PgConnection& connection, const Erasure& erasure, History history, std::string& orders,
+        std::size_t& count)
+    {
+        const std::string table = tableName(history);
+        const bool byKey = erasure.idKey.size() >= IdentifierLength;
+        const std::string sql = "SELECT stored_order, line FROM " + table
+            + (byKey ? " WHERE id_key = $1" : "") + " ORDER BY stored_order";
+        Result outcome = Result::success();
+        const PgResult rows = connection.query(sql.c_str(),
+            byKey ? std::vector {erasure.idKey.substr(0, IdentifierLength)} : std::vector<std::string> {},
+            outcome);
+        if (!outcome)
+            return outcome;
+        orders = "{";
+        count = 0;
+        for (int row = 0; row < PQntuples(rows.get()); ++row) {
+            const std::string_view line(PQgetvalue(rows.get(), row, 1), PQgetlength(rows.get(), row, 1));
+            if (!erasure.picks(history, line))
+                continue;
+            orders += (count++ ? "," : "");
+            orders += PQgetvalue(rows.get(), row, 0);
+        }
+        orders += "}";
+        return Result::success();
+    }
+
+} // namespace
+
+Result PostgresHistoryStore::erase(const Erasure& erasure, ErasedCounts& removed)
+{
+    removed = {};
+    // Appends wait for both locks until the commit, so none slips between
+    // the reading and the deleting.
+    Result outcome = begin([&] {
+        return m_connection->run("BEGIN; SELECT pg_advisory_xact_lock(20020315, 1), "
+                                 "pg_advisory_xact_lock(20020315, 2)",
+            PGRES_TUPLES_OK);
+    });
+    PgResult allowed(nullptr, PQclear);
+    if (outcome)
+        allowed = m_connection->query("SELECT has_table_privilege('history', 'DELETE') "
+                                      "AND has_table_privilege('history2', 'DELETE')",
+            {}, outcome);
+    if (outcome && std::string_view(PQgetvalue(allowed.get(), 0, 0)) != "t")
+        outcome = Result::failure("Erasing needs an administrator's role: the role of this connection may "
+                                  "not delete from the histories. Name a connection of such a role "
+                                  "(--store URI, or a libpq service); nothing was removed");
+    std::size_t counts[2] = {};
+    for (History history : BothHistories) {
+        std::string orders;
+        std::size_t& count = counts[history == History::Primary ? 0 : 1];
+        if (outcome)
+            outcome = picked(*m_connection, erasure, history, orders, count);
+        if (outcome && count > 0) {
+            const std::string sql = std::string("WITH gone AS (DELETE FROM ") + tableName(history)
+                + " WHERE stored_order = ANY($1::bigint[]) RETURNING 1) SELECT count(*) FROM gone";
+            m_connection->query(sql.c_str(), {orders}, outcome);
+        }
+    }
+    const ErasedCounts counted {counts[0], counts[1]};
+    if (outcome)
+        outcome = m_connection->run("CREATE TABLE IF NOT EXISTS erasures (erased_at timestamp NOT NULL, "
+                                    "asked text NOT NULL, primary_removed bigint NOT NULL, "
+                                    "expanded_removed bigint NOT NULL)");
+    if (outcome)
+        m_connection->query("INSERT INTO erasures VALUES ($1, $2, $3, $4) RETURNING 1",
+            {erasure.at, erasure.asked, std::to_string(counted.primary), std::to_string(counted.expanded)},
+            outcome);
+    if (outcome)
+        outcome = m_connection->run("COMMIT");
+    if (!outcome) {
+        m_connection->rollback();
+        return outcome;
+    }
+    removed = counted;
     return outcome;
 }
 

@@ -35,6 +35,11 @@ public:
     // history is refused, and with it the batch.
     Result append(History history, const std::string& line) override;
     Result appendBatch(History history, const std::vector<std::string>& lines) override;
+    // One transaction, under both appends' locks; the log is the table
+    // "erasures", made by the first erasure. A role that may not delete from
+    // both histories removes nothing and is told that an administrator's is
+    // needed.
+    Result erase(const Erasure& erasure, ErasedCounts& removed) override;
 
 private:
     // Connects (again) when not connected, and makes sure of the tables.

@@ -6,6 +6,7 @@
 #include "platform/Files.h"
 #include "support/ScratchFolder.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -19,9 +20,58 @@ namespace {
 
     namespace fs = std::filesystem;
 
+    // The lines of a file, each with its CR LF; a line without one as is.
+    std::multiset<std::string> linesOf(const std::string& content)
+    {
+        std::multiset<std::string> lines;
+        for (std::size_t start = 0; start < content.size();) {
+            const std::size_t end = std::min(content.find("\r\n", start), content.size() - 2);
+            lines.insert(content.substr(start, end + 2 - start));
+            start = end + 2;
+        }
+        return lines;
+    }
+
+    template <class Line> std::multiset<std::string> everyLine(int writers, int lines, Line line)
+    {
+        std::multiset<std::string> all;
+        for (int writer = 0; writer < writers; ++writer)
+            for (int i = 0; i < lines; ++i)
+                all.insert(line(writer, i));
+        return all;
+    }
+
     class FileLockingTest : public testing::Test {
     protected:
         std::string path(const char* name) const { return m_scratch.path(name); }
+
+        // Programs appending their lines to History, each its own.
+        template <class Line> std::vector<pid_t> startWriters(int writers, int lines, Line line)
+        {
+            std::vector<pid_t> children;
+            for (int writer = 0; writer < writers; ++writer) {
+                const pid_t child = fork();
+                if (child == 0) {
+                    DiskFiles own;
+                    for (int i = 0; i < lines; ++i)
+                        if (!own.appendDurably(path("History"), line(writer, i)))
+                            _exit(1);
+                    _exit(0);
+                }
+                EXPECT_GE(child, 0);
+                children.push_back(child);
+            }
+            return children;
+        }
+
+        static void expectAllSucceeded(const std::vector<pid_t>& children)
+        {
+            for (pid_t child : children) {
+                int status = 0;
+                waitpid(child, &status, 0);
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            }
+        }
 
         test::ScratchFolder m_scratch {"tav-locking"};
         const fs::path& m_dir = m_scratch.path();
@@ -86,37 +136,35 @@ namespace {
             return "\"" + std::to_string(writer) + "-" + std::to_string(i) + "\","
                 + std::string(static_cast<std::size_t>(1 + (i * 37 + writer) % 300), 'x') + "\r\n";
         };
-        std::vector<pid_t> children;
-        for (int writer = 0; writer < Writers; ++writer) {
-            const pid_t child = fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                DiskFiles own;
-                for (int i = 0; i < Lines; ++i)
-                    if (!own.appendDurably(path("History"), line(writer, i)))
-                        _exit(1);
-                _exit(0);
-            }
-            children.push_back(child);
+        const std::vector<pid_t> children = startWriters(Writers, Lines, line);
+        expectAllSucceeded(children);
+        EXPECT_EQ(linesOf(files.read(path("History")).value_or("")), everyLine(Writers, Lines, line));
+    }
+
+    TEST_F(FileLockingTest, ARewriteLosesNoAppendOfAnotherProcess)
+    {
+        // Given programs appending to History while another rewrites it over
+        // and over (an erasure), every append that reported success should
+        // be there afterwards, and only the lines picked should be gone: a
+        // writer that waited for the lock on the file being replaced must
+        // append to the file now in its place.
+        constexpr int Writers = 3;
+        constexpr int Lines = 200;
+        auto line = [](int writer, int i) {
+            return "\"" + std::to_string(writer) + "-" + std::to_string(i) + "\",\"kept\"\r\n";
+        };
+        const std::vector<pid_t> children = startWriters(Writers, Lines, line);
+        int rewrites = 0;
+        for (int round = 0; round < 300; ++round) {
+            ASSERT_TRUE(files.appendDurably(path("History"), "\"gone\"\r\n"));
+            std::vector<std::size_t> removed;
+            ASSERT_TRUE(files.rewrite(
+                {path("History")}, [](std::size_t, std::string_view l) { return l != "\"gone\""; }, removed));
+            rewrites += removed.at(0) > 0;
         }
-        for (pid_t child : children) {
-            int status = 0;
-            waitpid(child, &status, 0);
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        }
-        const std::string history = files.read(path("History")).value_or("");
-        std::multiset<std::string> seen;
-        for (std::size_t start = 0; start < history.size();) {
-            const std::size_t end = history.find("\r\n", start);
-            ASSERT_NE(end, std::string::npos);
-            seen.insert(history.substr(start, end + 2 - start));
-            start = end + 2;
-        }
-        std::multiset<std::string> expected;
-        for (int writer = 0; writer < Writers; ++writer)
-            for (int i = 0; i < Lines; ++i)
-                expected.insert(line(writer, i));
-        EXPECT_EQ(seen, expected);
+        expectAllSucceeded(children);
+        EXPECT_EQ(rewrites, 300);
+        EXPECT_EQ(linesOf(files.read(path("History")).value_or("")), everyLine(Writers, Lines, line));
     }
 
     TEST_F(FileLockingTest, OneProgramAtATimeHoldsTheFolder)

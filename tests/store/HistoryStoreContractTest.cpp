@@ -208,6 +208,34 @@ namespace {
         EXPECT_EQ(names, (std::vector<std::string> {"FIRST", "SECOND", "THIRD"}));
     }
 
+    // Given a person's records among others in both histories, an erasure
+    // should take out exactly the lines it picks, keep the others in their
+    // order, and the store should take appends as before afterwards.
+    TEST_P(HistoryStoreContract, ErasesThePickedLinesOfBothHistories)
+    {
+        appendAll(History::Primary,
+            {record("123456789", "GONE"), record("987654321", "KEPT"), record("123456789", "KEPT TOO"),
+                record("123456789", "GONE")});
+        appendAll(
+            History::Expanded, {expandedRecord("123456789", "GONE"), expandedRecord("555555555", "KEPT")});
+        const Erasure erasure {
+            [](History, std::string_view line) { return line.find("\"GONE\"") != line.npos; }, "123456789",
+            "identifier", "2002-03-15 14:05:09"};
+        ErasedCounts removed;
+        ASSERT_TRUE(store().erase(erasure, removed).ok());
+        EXPECT_EQ(removed, (ErasedCounts {2, 1}));
+        EXPECT_EQ(listed(store().lines(History::Primary).get()),
+            withoutLineEnds({record("987654321", "KEPT"), record("123456789", "KEPT TOO")}));
+        EXPECT_EQ(listed(store().lines(History::Expanded).get()),
+            withoutLineEnds({expandedRecord("555555555", "KEPT")}));
+        EXPECT_EQ(nameOf(findPerson(store(), "123456789", PersonMatch::First)), "KEPT TOO");
+
+        ASSERT_TRUE(store().erase(erasure, removed).ok());
+        EXPECT_EQ(removed, (ErasedCounts {0, 0}));
+        appendAll(History::Primary, {record("123456789", "LATER")});
+        EXPECT_EQ(nameOf(findPerson(store(), "123456789", PersonMatch::Last)), "LATER");
+    }
+
     // Given a listing open while the same store looks a person up and stores
     // a record, the listing should still hand out every line it began with,
     // whole and in order.

@@ -139,6 +139,20 @@ namespace {
         EXPECT_EQ(listed(clerkStore, History::Primary).size(), 3u);
         EXPECT_EQ(listed(clerkStore, History::Expanded).size(), 1u);
         EXPECT_FALSE(test::runSql(database().uriAs(clerk), "DELETE FROM history").ok());
+
+        // Erasing is the owner's: the clerk is told so and removes nothing.
+        const Erasure everyone {
+            [](History, std::string_view) { return true; }, "", "before 2100-01-01", "2002-03-15 14:05:09"};
+        ErasedCounts removed;
+        const Result refused = clerkStore.erase(everyone, removed);
+        EXPECT_TRUE(refused.error().starts_with("Erasing needs an administrator's role")) << refused.error();
+        EXPECT_EQ(listed(clerkStore, History::Primary).size(), 3u);
+        ASSERT_TRUE(ownerStore.erase(everyone, removed).ok());
+        EXPECT_EQ(removed, (ErasedCounts {3, 1}));
+        EXPECT_EQ(test::sqlValue(database().uri(),
+                      "SELECT erased_at || ' ' || asked || ' ' || primary_removed || ' ' || expanded_removed "
+                      "FROM erasures"),
+            "2002-03-15 14:05:09 before 2100-01-01 3 1");
     }
 
     // Given a connection the server cut while the seat was idle, the next

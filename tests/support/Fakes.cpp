@@ -67,6 +67,29 @@ Result MemoryFiles::appendDurably(const std::string& path, const std::string& by
     return Result::success();
 }
 
+Result MemoryFiles::rewrite(const std::vector<std::string>& paths,
+    const std::function<bool(std::size_t file, std::string_view line)>& keep,
+    std::vector<std::size_t>& removed)
+{
+    removed.assign(paths.size(), 0);
+    std::vector<std::string> rewritten(paths.size());
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        auto it = files.find(paths[i]);
+        if (it == files.end())
+            continue;
+        if (fails(paths[i]))
+            return Result::failure("No space left on device");
+        LineFilter filter([&](std::string_view line) { return keep(i, line); }, rewritten[i]);
+        filter.feed(it->second);
+        filter.finish();
+        removed[i] = filter.dropped();
+    }
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        if (removed[i] > 0)
+            files[paths[i]] = std::move(rewritten[i]);
+    return Result::success();
+}
+
 Result MemoryFiles::replace(const std::string& path, const std::string& bytes)
 {
     if (fails(path))
@@ -194,6 +217,23 @@ Result MemoryHistoryStore::appendBatch(History history, const std::vector<std::s
     if (failing)
         return Result::failure("the fake store fails");
     of(history).insert(of(history).end(), lines.begin(), lines.end());
+    return Result::success();
+}
+
+Result MemoryHistoryStore::erase(const Erasure& erasure, ErasedCounts& removed)
+{
+    if (failing)
+        return Result::failure("the fake store fails");
+    std::size_t counts[2] = {};
+    for (History history : BothHistories) {
+        std::erase_if(of(history), [&](const std::string& line) {
+            const bool picked = erasure.picks(history, std::string_view(line).substr(0, line.size() - 2));
+            counts[history == History::Primary ? 0 : 1] += picked;
+            return picked;
+        });
+    }
+    removed = {counts[0], counts[1]};
+    erasures.push_back(erasureLogLine(erasure, removed));
     return Result::success();
 }
 

@@ -125,6 +125,9 @@ public:
     // The size and a hash of the contents: any change of a file changes it.
     std::optional<FileStamp> stamp(const std::string& path) override;
     Result appendDurably(const std::string& path, const std::string& bytes) override;
+    Result rewrite(const std::vector<std::string>& paths,
+        const std::function<bool(std::size_t file, std::string_view line)>& keep,
+        std::vector<std::size_t>& removed) override;
     Result replace(const std::string& path, const std::string& bytes) override;
     bool isSpecial(const std::string& path) override { return devices.count(path) > 0; }
     // Into a device when path is one, else appended to the file.
@@ -166,11 +169,14 @@ public:
     std::unique_ptr<LineBlocks> linesFor(History history, std::string_view idKey) override;
     Result append(History history, const std::string& line) override;
     Result appendBatch(History history, const std::vector<std::string>& lines) override;
+    // The entry goes to `erasures`.
+    Result erase(const Erasure& erasure, ErasedCounts& removed) override;
 
     std::vector<std::string>& of(History history) { return history == History::Primary ? primary : expanded; }
 
     std::vector<std::string> primary;
     std::vector<std::string> expanded;
+    std::vector<std::string> erasures;
     bool failing = false;
 };
 

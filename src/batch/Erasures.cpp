@@ -1,0 +1,215 @@
+#include "batch/Erasures.h"
+
+#include "batch/BatchCommands.h"
+#include "expanded/ExpandedRecord.h"
+#include "platform/Clock.h"
+#include "platform/Cp1252.h"
+#include "platform/Files.h"
+#include "platform/Lines.h"
+#include "platform/RecordCodec.h"
+#include "records/HistoryRecord.h"
+#include "store/HistoryStores.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace tav {
+namespace {
+
+    // mm-dd-yyyy as yyyy-mm-dd, which sorts as the dates do; empty when the
+    // text is no date.
+    std::string isoOf(const std::string& mmddyyyy)
+    {
+        if (!isDate(mmddyyyy))
+            return {};
+        return mmddyyyy.substr(6, 4) + "-" + mmddyyyy.substr(0, 2) + "-" + mmddyyyy.substr(3, 2);
+    }
+
+    // The identifier, date and name of the record a line holds; nullopt for a
+    // damaged line, which no erasure removes.
+    struct Held {
+        std::string id;
+        std::string isoDate;
+        std::string name;
+    };
+    std::optional<Held> heldBy(History history, std::string_view line)
+    {
+        if (history == History::Primary) {
+            if (auto record = HistoryRecord::decode(line))
+                return Held {record->PersonId, isoOf(record->EvaluationDate), record->PersonName};
+        } else if (auto record = ExpandedRecord::decode(line))
+            return Held {record->PersonId, isoOf(record->EvaluationDate), record->PersonName};
+        return std::nullopt;
+    }
+
+    bool holdsIdentifier(const std::string& content, const std::string& id)
+    {
+        for (std::string_view line : splitLines(content)) {
+            RecordReader reader(line);
+            while (auto field = reader.field())
+                if (*field == id)
+                    return true;
+        }
+        return false;
+    }
+
+    bool isIsoDate(const std::string& text)
+    {
+        return text.size() == 10 && text[4] == '-' && text[7] == '-'
+            && isDate(text.substr(5, 2) + "-" + text.substr(8, 2) + "-" + text.substr(0, 4));
+    }
+
+    std::string plural(std::size_t n, const char* what)
+    {
+        return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+    }
+
+} // namespace
+
+Erasure erasureOfPerson(const std::string& identifier, const std::string& at)
+{
+    const std::string id = upperCase(identifier);
+    return Erasure {[id](History history, std::string_view line) {
+                        const auto held = heldBy(history, line);
+                        return held && held->id == id;
+                    },
+        id, "identifier", at};
+}
+
+Erasure erasureBefore(const std::string& isoDate, const std::string& at)
+{
+    return Erasure {[isoDate](History history, std::string_view line) {
+                        const auto held = heldBy(history, line);
+                        return held && !held->isoDate.empty() && held->isoDate < isoDate;
+                    },
+        {}, "before " + isoDate, at};
+}
+
+std::string erasureTime(Clock& clock)
+{
+    return isoOf(clock.today()) + " " + clock.timeOfDay();
+}
+
+std::string yearsAgo(Clock& clock, int years)
+{
+    const std::string today = isoOf(clock.today());
+    const int year = std::stoi(today.substr(0, 4)) - years;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d%s", year,
+        today.ends_with("-02-29") && !leap ? "-02-28" : today.substr(4).c_str());
+    return date;
+}
+
+ErasureSurvey surveyErasure(HistoryStore& store, Files& files, const Erasure& erasure)
+{
+    ErasureSurvey survey;
+    for (History history : BothHistories) {
+        auto lines = erasure.idKey.empty() ? store.lines(history) : store.linesFor(history, erasure.idKey);
+        if (!lines)
+            continue;
+        std::size_t& count = history == History::Primary ? survey.records.primary : survey.records.expanded;
+        forEachLine(*lines, [&](std::string_view line) {
+            if (erasure.picks(history, line)) {
+                ++count;
+                // A person's names only: a purge by date names nobody.
+                const auto held = heldBy(history, line);
+                if (!erasure.idKey.empty()
+                    && std::ranges::find(survey.names, held->name) == survey.names.end())
+                    survey.names.push_back(held->name);
+            }
+            return true;
+        });
+        survey.failed = survey.failed || lines->failed();
+    }
+    if (!erasure.idKey.empty())
+        for (const char* file : ErasableWorkingFiles)
+            if (const auto content = files.read(file); content && holdsIdentifier(*content, erasure.idKey))
+                survey.workingFiles.push_back(file);
+    return survey;
+}
+
+std::string recordCounts(const ErasedCounts& counts)
+{
+    return plural(counts.primary, "primary record") + " and " + plural(counts.expanded, "expanded record");
+}
+
+Result carryOutErasure(HistoryStore& store, Files& files, const Erasure& erasure, const ErasureSurvey& survey,
+    ErasedCounts& removed)
+{
+    removed = {};
+    if (survey.records.primary > 0 || survey.records.expanded > 0)
+        if (Result erased = store.erase(erasure, removed); !erased)
+            return erased;
+    for (const std::string& file : survey.workingFiles)
+        files.remove(file);
+    return Result::success();
+}
+
+int runErase(const EraseOptions& options, const BatchPorts& ports, std::ostream& out, std::ostream& err,
+    const std::function<std::optional<bool>(const std::string& question)>& confirm)
+{
+    if (options.identifier.empty() == options.before.empty()) {
+        err << "tavolin: erase takes an identifier or --before YYYY-MM-DD\n";
+        return 2;
+    }
+    if (!options.before.empty() && !isIsoDate(options.before)) {
+        err << "tavolin: " << options.before << " is not a date as YYYY-MM-DD\n";
+        return 2;
+    }
+    const std::string at = erasureTime(ports.clock);
+    const Erasure erasure = options.identifier.empty() ? erasureBefore(options.before, at)
+                                                       : erasureOfPerson(options.identifier, at);
+    std::unique_ptr<HistoryStore> store;
+    if (options.store.empty())
+        store = openSettingsHistory(ports);
+    else
+        store = ports.openHistory ? ports.openHistory(ports.files, options.store)
+                                  : std::make_unique<FolderHistoryStore>(ports.files, options.store);
+    const ErasureSurvey survey = surveyErasure(*store, ports.files, erasure);
+    if (survey.failed) {
+        err << "tavolin: the histories could not be read to their end; nothing was removed\n";
+        return 2;
+    }
+    if (survey.empty()) {
+        out << (options.identifier.empty() ? "No records were evaluated before " + options.before + ".\n"
+                                           : std::string("No records of that identifier were found.\n"));
+        return 1;
+    }
+    std::string what = recordCounts(survey.records);
+    if (!survey.names.empty()) {
+        what += " of ";
+        for (std::size_t i = 0; i < survey.names.size(); ++i)
+            what += (i == 0 ? "" : i + 1 == survey.names.size() ? " and " : ", ") + survey.names[i];
+    }
+    out << (options.dryRun ? "Would erase " : "To erase: ") << what << '\n';
+    for (const std::string& file : survey.workingFiles)
+        out << (options.dryRun ? "Would delete the working file " : "and the working file ") << file << '\n';
+    if (options.dryRun) {
+        out << "Dry run: nothing was removed.\n";
+        return 0;
+    }
+    if (!options.yes) {
+        const std::optional<bool> answer = confirm("Erase them for good? [y/N] ");
+        if (!answer) {
+            err << "tavolin: no terminal to confirm on; give --yes to erase\n";
+            return 2;
+        }
+        if (!*answer) {
+            out << "Nothing was removed.\n";
+            return 2;
+        }
+    }
+    ErasedCounts removed;
+    if (Result erased = carryOutErasure(*store, ports.files, erasure, survey, removed); !erased) {
+        err << "tavolin: " << erased.error() << '\n';
+        return 2;
+    }
+    out << "Erased " << recordCounts(removed);
+    for (const std::string& file : survey.workingFiles)
+        out << "; deleted " << file;
+    out << ".\n";
+    return 0;
+}
+
+} // namespace tav

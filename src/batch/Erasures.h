@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/HistoryStore.h"
+#include "platform/Result.h"
+
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace tav {
+
+class Clock;
+class Files;
+struct BatchPorts;
+
+// Every record of one person: the identifier exactly as stored, once
+// upper-cased. `at` is the time for the log (see erasureTime).
+Erasure erasureOfPerson(const std::string& identifier, const std::string& at);
+// Every record evaluated before a date, given as yyyy-mm-dd.
+Erasure erasureBefore(const std::string& isoDate, const std::string& at);
+// "2026-12-13 15:40:02" by the clock.
+std::string erasureTime(Clock& clock);
+// The date `years` years before the clock's today, as yyyy-mm-dd (29 February
+// going back to a year without one falls on 28 February).
+std::string yearsAgo(Clock& clock, int years);
+
+// The working files a person's erasure removes with the records, when they
+// hold the identifier.
+inline constexpr const char* ErasableWorkingFiles[] = {"History.tmp", "Tempfile.dat"};
+
+// What an erasure would remove, read from both histories before it runs.
+struct ErasureSurvey {
+    ErasedCounts records;
+    // The names on the records, each once, in stored order.
+    std::vector<std::string> names;
+    // The working files that hold the identifier (a person's erasure only).
+    std::vector<std::string> workingFiles;
+    // A history could not be read to its end: the counts may be short.
+    bool failed = false;
+    bool empty() const { return records.primary == 0 && records.expanded == 0 && workingFiles.empty(); }
+};
+ErasureSurvey surveyErasure(HistoryStore& store, Files& files, const Erasure& erasure);
+
+// "3 primary records and 1 expanded record"
+std::string recordCounts(const ErasedCounts& counts);
+
+// Carries the erasure out: the records through the store (with its log
+// entry), then the working files the survey found.
+Result carryOutErasure(HistoryStore& store, Files& files, const Erasure& erasure, const ErasureSurvey& survey,
+    ErasedCounts& removed);
+
+// `tavolin erase IDENTIFIER | --before YYYY-MM-DD [--dry-run] [--yes]
+// [--store STORE]`. confirm asks the operator (nullopt: no terminal to ask
+// on). 0 when something was removed (or, in a dry run, would be), 1 when
+// nothing matched, 2 on an error or when not confirmed.
+struct EraseOptions {
+    std::string identifier = {};
+    std::string before = {}; // yyyy-mm-dd
+    bool dryRun = false;
+    bool yes = false;
+    std::string store = {}; // a History= value of its own, over the settings'
+};
+int runErase(const EraseOptions& options, const BatchPorts& ports, std::ostream& out, std::ostream& err,
+    const std::function<std::optional<bool>(const std::string& question)>& confirm);
+
+} // namespace tav

@@ -1,0 +1,169 @@
+// Given a person's records among others in the histories of a folder, erasing
+// them should take exactly their lines out, keep every other byte, log that
+// an erasure happened without saying whom, and leave everything as it was
+// when it is only a dry run, is not confirmed, or finds nobody.
+
+#include "batch/Erasures.h"
+#include "batch/BatchCommands.h"
+
+#include "support/Fakes.h"
+#include "support/ScratchFolder.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace tav::test {
+namespace {
+
+    std::string primary(const std::string& id, const std::string& date, const std::string& name)
+    {
+        return "\"" + id + "\",\"C3L2I3P2\",\"C\",3,\"I\",3,4,2,\"" + date + "\",\"" + name + "\",\"CLERK\"";
+    }
+
+    std::string expanded(const std::string& id, const std::string& date, const std::string& name)
+    {
+        return "\"" + id + "\",\"G3L2\",\"G\",\"L\",\"" + date + "\",\"" + name + "\"";
+    }
+
+    const std::string Person = "12345678X";
+
+    // The person three times among others, a damaged line, a line ended by LF
+    // alone and a last line without its line end.
+    const std::string History = primary(Person, "03-14-2002", "JOHN SMITH") + "\r\n"
+        + primary("987654321", "01-02-2002", "MARY SMITH") + "\r\n" + "damaged \"12345678X\" line\r\n"
+        + primary(Person, "12-31-2001", "JOHN SMITH") + "\n" + primary("555555555", "03-15-2002", "PAT LEE")
+        + "\r\n" + primary(Person, "06-01-2003", "J. SMITH");
+    const std::string HistoryLeft = primary("987654321", "01-02-2002", "MARY SMITH") + "\r\n"
+        + "damaged \"12345678X\" line\r\n" + primary("555555555", "03-15-2002", "PAT LEE") + "\r\n";
+    const std::string History2 = expanded("555555555", "03-15-2002", "PAT LEE") + "\r\n"
+        + expanded(Person, "03-14-2002", "JOHN SMITH") + "\r\n";
+
+    class ErasuresTest : public testing::Test {
+    protected:
+        void SetUp() override
+        {
+            std::filesystem::current_path(m_folder.path());
+            ASSERT_TRUE(files.replace("History", History));
+            ASSERT_TRUE(files.replace("History2", History2));
+            ASSERT_TRUE(files.replace("History.tmp", "\"JOHN SMITH\",\"12345678X\",\"C3L2I3P2\"\r\n"));
+            ASSERT_TRUE(files.replace("Tempfile.dat", "3,\"987654321\",\"MARY SMITH\",\"I\"\r\n"));
+        }
+
+        int erase(EraseOptions options, std::optional<bool> answer = std::nullopt)
+        {
+            return runErase(options, ports, out, err, [answer](const std::string&) { return answer; });
+        }
+        std::string read(const char* file) { return files.read(file).value_or("(none)"); }
+
+        ScratchFolder m_folder {"tav-erase"};
+        DiskFiles files;
+        FixedClock clock;
+        FakeEnvironment environment;
+        BatchPorts ports {files, clock, environment, "data/"};
+        std::ostringstream out;
+        std::ostringstream err;
+    };
+
+    TEST_F(ErasuresTest, ErasesExactlyThePersonsLinesAndLogsWithoutNamingThem)
+    {
+        EXPECT_EQ(erase({.identifier = "12345678x", .yes = true}), 0) << err.str();
+        EXPECT_EQ(read("History"), HistoryLeft);
+        EXPECT_EQ(read("History2"), expanded("555555555", "03-15-2002", "PAT LEE") + "\r\n");
+        EXPECT_FALSE(files.canRead("History.tmp"));
+        EXPECT_TRUE(files.canRead("Tempfile.dat")) << "it holds someone else";
+        EXPECT_EQ(out.str(),
+            "To erase: 3 primary records and 1 expanded record of JOHN SMITH and J. SMITH\n"
+            "and the working file History.tmp\n"
+            "Erased 3 primary records and 1 expanded record; deleted History.tmp.\n");
+        const std::string log = read("Erasures.log");
+        EXPECT_EQ(log, "\"2002-03-15 14:05:09\",\"identifier\",3,1\r\n");
+        struct stat info { };
+        ASSERT_EQ(::stat("Erasures.log", &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+        // A second erasure finds nobody, and the log grows by nothing.
+        out.str("");
+        EXPECT_EQ(erase({.identifier = Person, .yes = true}), 1);
+        EXPECT_EQ(out.str(), "No records of that identifier were found.\n");
+        EXPECT_EQ(read("Erasures.log"), log);
+    }
+
+    // Given an erasure that must not go ahead, nothing should change.
+    TEST_F(ErasuresTest, ChangesNothingUnlessConfirmed)
+    {
+        struct Case {
+            const char* what;
+            EraseOptions options;
+            std::optional<bool> answer;
+            int status;
+        };
+        const Case cases[] = {
+            {"a dry run", {.identifier = Person, .dryRun = true}, true, 0},
+            {"declined", {.identifier = Person}, false, 2},
+            {"no terminal to ask on", {.identifier = Person}, std::nullopt, 2},
+            {"nobody of that identifier", {.identifier = "111111111", .yes = true}, true, 1},
+            {"not a date", {.before = "2002-13-01", .yes = true}, true, 2},
+            {"both at once", {.identifier = Person, .before = "2002-01-01", .yes = true}, true, 2},
+        };
+        for (const Case& c : cases) {
+            EXPECT_EQ(erase(c.options, c.answer), c.status) << c.what;
+            EXPECT_EQ(read("History"), History) << c.what;
+            EXPECT_EQ(read("History2"), History2) << c.what;
+            EXPECT_TRUE(files.canRead("History.tmp")) << c.what;
+            EXPECT_FALSE(files.canRead("Erasures.log")) << c.what;
+        }
+    }
+
+    // Given a date, the records evaluated before it go and the ones of that
+    // day stay; damaged lines stay whatever they hold.
+    TEST_F(ErasuresTest, ErasesWhatWasEvaluatedBeforeADate)
+    {
+        EXPECT_EQ(erase({.before = "2002-03-14", .yes = true}), 0) << err.str();
+        EXPECT_EQ(read("History"),
+            primary(Person, "03-14-2002", "JOHN SMITH") + "\r\n" + "damaged \"12345678X\" line\r\n"
+                + primary("555555555", "03-15-2002", "PAT LEE") + "\r\n"
+                + primary(Person, "06-01-2003", "J. SMITH"));
+        EXPECT_EQ(read("History2"), History2);
+        EXPECT_TRUE(files.canRead("History.tmp")) << "a purge by date deletes no working file";
+        EXPECT_EQ(out.str(),
+            "To erase: 2 primary records and 0 expanded records\n"
+            "Erased 2 primary records and 0 expanded records.\n");
+        EXPECT_EQ(read("Erasures.log"), "\"2002-03-15 14:05:09\",\"before 2002-03-14\",2,0\r\n");
+
+        out.str("");
+        EXPECT_EQ(erase({.before = "2002-03-15", .yes = true}), 0);
+        EXPECT_EQ(out.str(),
+            "To erase: 1 primary record and 1 expanded record\n"
+            "Erased 1 primary record and 1 expanded record.\n");
+    }
+
+    TEST_F(ErasuresTest, ExportsOnlyThePersonsRecords)
+    {
+        EXPECT_EQ(runPersonExport("12345678x", ExportFields::Guarded, "mine.csv", ports, out, err), 0);
+        const std::string header = "PersonId,ClepCode,GreatestLetter,GreatestStrength,SecondaryLetter,"
+                                   "SecondaryStrength,DecisionMethod,StaminaLevel,EvaluationDate,PersonName,"
+                                   "JobTitle\r\n";
+        EXPECT_EQ(read("mine.csv"),
+            header + "12345678X,C3L2I3P2,C,3,I,3,4,2,03-14-2002,JOHN SMITH,CLERK\r\n"
+                + "12345678X,C3L2I3P2,C,3,I,3,4,2,12-31-2001,JOHN SMITH,CLERK\r\n"
+                + "12345678X,C3L2I3P2,C,3,I,3,4,2,06-01-2003,J. SMITH,CLERK\r\n" + "\r\n"
+                + "PersonId,ExpandedCode,ExpandedGreatest,ExpandedSecondary,EvaluationDate,PersonName\r\n"
+                + "12345678X,G3L2,G,L,03-14-2002,JOHN SMITH\r\n");
+        EXPECT_EQ(runPersonExport("111111111", ExportFields::Guarded, "", ports, out, err), 1);
+    }
+
+    TEST(RetentionDate, GoesBackWholeYears)
+    {
+        FixedClock clock;
+        for (auto [today, years, date] :
+            {std::tuple {"03-15-2002", 1, "2001-03-15"}, {"02-29-2004", 1, "2003-02-28"},
+                {"02-29-2004", 4, "2000-02-29"}, {"12-31-2026", 10, "2016-12-31"}}) {
+            clock.date = today;
+            EXPECT_EQ(yearsAgo(clock, years), date) << today << " less " << years;
+        }
+    }
+
+} // namespace
+} // namespace tav::test
