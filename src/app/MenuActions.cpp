@@ -1,4 +1,5 @@
 #include "app/MenuActions.h"
+#include "batch/Erasures.h"
 
 #include "batch/HistoryExport.h"
 #include "batch/ImportProgress.h"
@@ -107,6 +108,34 @@ void exportHistory(Program& program)
     if (csv->damaged > 0)
         text += "  " + damagedLinesNote(csv->damaged, file);
     ui.summary({ExportTitle, text, {}, {}});
+}
+
+void offerRetention(Program& program)
+{
+    const int years = program.settings().retentionYears;
+    Files& files = program.files();
+    const std::string today = program.clock().today();
+    if (years <= 0 || files.read(RetentionDayFile) == today)
+        return;
+    (void)files.replace(RetentionDayFile, today);
+    const std::string before = yearsAgo(program.clock(), years);
+    const Erasure erasure = erasureBefore(before, erasureTime(program.clock()));
+    HistoryStore& history = program.history();
+    const ErasureSurvey survey = surveyErasure(history, files, erasure);
+    if (survey.empty() || survey.failed)
+        return;
+    Ui& ui = program.ui();
+    const std::string question = "The histories keep " + recordCounts(survey.records) + " evaluated before "
+        + before + ", longer than the retention period of " + std::to_string(years)
+        + (years == 1 ? " year" : " years") + ".  Erase them now?  This cannot be undone.";
+    if (ui.chooseOne({"Retention Period", question, {"&Erase Them", "&Keep Them"}}) != std::size_t {0})
+        return;
+    ErasedCounts removed;
+    if (Result erased = carryOutErasure(history, files, erasure, survey, removed); !erased) {
+        ui.message("Nothing was erased: " + erased.error());
+        return;
+    }
+    ui.notice("Erased " + recordCounts(removed) + " evaluated before " + before + ".");
 }
 
 } // namespace tav

@@ -14,4 +14,11 @@ void importSheets(Program& program);
 // Asks where to save, and what (History or History2), and exports it as CSV.
 void exportHistory(Program& program);
 
+// Where the day of the last retention offer is kept, in the current folder.
+inline constexpr const char* RetentionDayFile = "Retention.dat";
+
+// With RetentionYears set, once a day: when evaluations older than that
+// many years are kept, says how many and offers to erase them.
+void offerRetention(Program& program);
+
 } // namespace tav

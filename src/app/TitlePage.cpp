@@ -1,6 +1,7 @@
 #include "app/TitlePage.h"
 
 #include "app/MainMenu.h"
+#include "app/MenuActions.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Printer.h"
@@ -61,6 +62,7 @@ void TitlePage::activate()
     p.setSettings(std::move(settings));
 
     setCaption("Tavolin Title Page");
+    offerRetention(p);
 }
 
 } // namespace tav

@@ -129,8 +129,22 @@ ErasureSurvey surveyErasure(HistoryStore& store, Files& files, const Erasure& er
     return survey;
 }
 
+std::string namesOn(const ErasureSurvey& survey)
+{
+    std::string names;
+    for (std::size_t i = 0; i < survey.names.size(); ++i)
+        names += (i == 0 ? "" : i + 1 == survey.names.size() ? " and " : ", ") + survey.names[i];
+    return names;
+}
+
 std::string recordCounts(const ErasedCounts& counts)
 {
+    if (counts.primary == 0 && counts.expanded == 0)
+        return "no records";
+    if (counts.expanded == 0)
+        return plural(counts.primary, "primary record");
+    if (counts.primary == 0)
+        return plural(counts.expanded, "expanded record");
     return plural(counts.primary, "primary record") + " and " + plural(counts.expanded, "expanded record");
 }
 
@@ -177,11 +191,8 @@ int runErase(const EraseOptions& options, const BatchPorts& ports, std::ostream&
         return 1;
     }
     std::string what = recordCounts(survey.records);
-    if (!survey.names.empty()) {
-        what += " of ";
-        for (std::size_t i = 0; i < survey.names.size(); ++i)
-            what += (i == 0 ? "" : i + 1 == survey.names.size() ? " and " : ", ") + survey.names[i];
-    }
+    if (!survey.names.empty())
+        what += " of " + namesOn(survey);
     out << (options.dryRun ? "Would erase " : "To erase: ") << what << '\n';
     for (const std::string& file : survey.workingFiles)
         out << (options.dryRun ? "Would delete the working file " : "and the working file ") << file << '\n';

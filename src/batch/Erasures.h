@@ -43,7 +43,9 @@ struct ErasureSurvey {
 };
 ErasureSurvey surveyErasure(HistoryStore& store, Files& files, const Erasure& erasure);
 
-// "3 primary records and 1 expanded record"
+// The names on the records: "JOHN SMITH, J. SMITH and JOHN A. SMITH".
+std::string namesOn(const ErasureSurvey& survey);
+// "3 primary records and 1 expanded record", "1 primary record", "no records"
 std::string recordCounts(const ErasedCounts& counts);
 
 // Carries the erasure out: the records through the store (with its log

@@ -1,5 +1,7 @@
 #include "find/HistoryBrowser.h"
 
+#include "batch/Erasures.h"
+
 #include "expanded/ExpandedEval.h"
 #include "expanded/PrintExpanded.h"
 #include "find/FindCommand.h"
@@ -87,6 +89,7 @@ HistoryBrowser::HistoryBrowser(Program& program)
     cmdPrint.onClick = [this] { printReports(); };
     cmdPrintExpanded.onClick = [this] { printExpanded(); };
     cmdExport.onClick = [this] { exportFound(); };
+    cmdErase.onClick = [this] { erasePerson(); };
     cmdMenu.setCancel(true);
     cmdMenu.onClick = [this] { toMainMenu(*this); };
 
@@ -94,7 +97,8 @@ HistoryBrowser::HistoryBrowser(Program& program)
     setLayout(
         column({fields({row({item(lblSearch), item(txtSearch), item(chkShowIds)}), row({item(lblHint)})}),
             item(tblFound), item(lblCount), item(lblPerson), item(tblPerson),
-            row({item(cmdPrint), item(cmdPrintExpanded), item(cmdExport), stretch(), item(cmdMenu)})}));
+            row({item(cmdPrint), item(cmdPrintExpanded), item(cmdExport), item(cmdErase), stretch(),
+                item(cmdMenu)})}));
 }
 
 void HistoryBrowser::activate()
@@ -206,6 +210,7 @@ void HistoryBrowser::showPerson()
     tblPerson.setRows(
         m_person.size(), [this](std::size_t row, std::size_t column) { return m_person[row].cells[column]; });
     cmdPrint.setEnabled(tblFound.current().has_value());
+    cmdErase.setEnabled(tblFound.current().has_value());
     cmdPrintExpanded.setEnabled(m_personHasExpanded);
     cmdExport.setEnabled(!m_found.found.empty());
 }
@@ -261,6 +266,38 @@ void HistoryBrowser::exportFound()
     }
     ui.summary({ExportTitle,
         "Exported " + evaluations(m_found.found.size()) + " to " + shownPath(chosen->path) + ".", {}, {}});
+}
+
+// Every record of the selected row's person, once the operator confirmed it
+// with the names and counts in front of them.
+void HistoryBrowser::erasePerson()
+{
+    const auto selected = selectedRecord();
+    if (!selected)
+        return;
+    Program& p = program();
+    Ui& ui = p.ui();
+    const Erasure erasure = erasureOfPerson(selected->PersonId, erasureTime(p.clock()));
+    const ErasureSurvey survey = surveyErasure(p.history(), p.files(), erasure);
+    if (survey.failed) {
+        ui.message("The history could not be read to its end.  Nothing was erased.");
+        return;
+    }
+    const std::string names = namesOn(survey);
+    std::string question = "Erase every record of " + names + ": " + recordCounts(survey.records);
+    for (const std::string& file : survey.workingFiles)
+        question += ", and the working file " + file;
+    question += "?  This cannot be undone.";
+    const auto answer = ui.chooseOne({"Erase Person", question, {"&Erase", "&Cancel"}});
+    if (answer != std::size_t {0})
+        return;
+    ErasedCounts removed;
+    if (Result erased = carryOutErasure(p.history(), p.files(), erasure, survey, removed); !erased) {
+        ui.message("Nothing was erased: " + erased.error());
+        return;
+    }
+    ui.notice("Erased " + recordCounts(removed) + " of " + names + ".");
+    search();
 }
 
 } // namespace tav

@@ -35,6 +35,7 @@ public:
     CommandButton cmdPrint {*this, "cmdPrint", "&Print Reports..."};
     CommandButton cmdPrintExpanded {*this, "cmdPrintExpanded", "Print E&xpanded..."};
     CommandButton cmdExport {*this, "cmdExport", "&Export..."};
+    CommandButton cmdErase {*this, "cmdErase", "E&rase Person..."};
     CommandButton cmdMenu {*this, "cmdMenu", "&Main Menu"};
 
 private:
@@ -54,6 +55,7 @@ private:
     void printReports();
     void printExpanded();
     void exportFound();
+    void erasePerson();
 
     SearchResult m_found;
     // The text the list was found by.

@@ -1,4 +1,5 @@
 #include "headless/ScriptDriver.h"
+#include "headless/Transcript.h"
 
 #include "platform/Clock.h"
 #include "platform/Cp1252.h"
@@ -227,6 +228,13 @@ namespace {
                 table->setCurrent(n - 1);
             else
                 table->clickHeading(n - 1);
+        } else if (command == "answer") {
+            // The choice (1 for the first) the next question gets.
+            auto* ui = dynamic_cast<TranscriptUi*>(&m_program.ui());
+            if (!ui || argument.empty() || argument.size() > 2
+                || argument.find_first_not_of("0123456789") != std::string::npos || argument == "0")
+                throw ScriptError("not a choice: " + argument);
+            ui->answerNext(std::stoul(argument) - 1);
         } else if (command == "today") {
             if (!isDate(argument))
                 throw ScriptError("not a date (MM-DD-YYYY): " + argument);

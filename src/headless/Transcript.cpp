@@ -98,8 +98,16 @@ std::optional<ChosenFile> TranscriptUi::chooseFile(const FileDialog& dialog)
 
 std::optional<std::size_t> TranscriptUi::chooseOne(const Choice& choice)
 {
-    m_out << "question " << cp1252ToUtf8(choice.title) << " (not available headless)\n";
-    return std::nullopt;
+    if (m_answers.empty() || m_answers.front() >= choice.choices.size()) {
+        m_out << "question " << cp1252ToUtf8(choice.title) << " (not available headless)\n";
+        m_answers.clear();
+        return std::nullopt;
+    }
+    const std::size_t answer = m_answers.front();
+    m_answers.pop_front();
+    m_out << "question " << cp1252ToUtf8(choice.title) << ": " << cp1252ToUtf8(choice.question) << '\n'
+          << "answer " << cp1252ToUtf8(choice.choices[answer]) << '\n';
+    return answer;
 }
 
 void TranscriptUi::focusMoved(Form& form)

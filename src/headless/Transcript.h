@@ -3,6 +3,7 @@
 #include "platform/Printer.h"
 #include "platform/Ui.h"
 
+#include <deque>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -25,8 +26,10 @@ public:
     void status(const std::string& text) override;
     // No file dialog can be answered here: it is told, and counts as cancelled.
     std::optional<ChosenFile> chooseFile(const FileDialog& dialog) override;
-    // Nor a question.
+    // A question takes the answer a script gave for it (`answer N`), else
+    // counts as cancelled.
     std::optional<std::size_t> chooseOne(const Choice& choice) override;
+    void answerNext(std::size_t choice) { m_answers.push_back(choice); }
 
     // Pretend that no report font is installed.
     void setFontsMissing(bool missing) { m_fontsMissing = missing; }
@@ -37,6 +40,7 @@ private:
     std::ostream& m_out;
     std::vector<std::unique_ptr<View>> m_views;
     bool m_fontsMissing = false;
+    std::deque<std::size_t> m_answers;
 };
 
 // The headless printer: every call becomes a transcript line, and is passed on

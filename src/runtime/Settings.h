@@ -17,6 +17,9 @@ struct Settings {
     // Where History and History2 live: empty for the current folder, a folder
     // (absolute, or relative to the current folder), or a postgresql:// URI.
     std::string history;
+    // How many years evaluations are kept: older ones are offered for
+    // erasure at start-up, once a day. 0 keeps them for ever.
+    int retentionYears = 0;
 };
 
 // Reads the [Tavolin] section of an INI text; other sections, comments (";" or

@@ -65,7 +65,7 @@ namespace {
     {
         expectDistinctAccessKeys<TitlePage>("MX");
         expectDistinctAccessKeys<MainMenu>("PJESHOFMTX");
-        expectDistinctAccessKeys<HistoryBrowser>("IPXEM");
+        expectDistinctAccessKeys<HistoryBrowser>("IPXERM");
         expectDistinctAccessKeys<HistoryReport>("SPM");
         expectDistinctAccessKeys<PrintBasicReports>("RSTCPBM");
         expectDistinctAccessKeys<PrintExpanded>("RSCPBM");

@@ -128,8 +128,8 @@ namespace {
         EXPECT_EQ(read("History2"), History2);
         EXPECT_TRUE(files.canRead("History.tmp")) << "a purge by date deletes no working file";
         EXPECT_EQ(out.str(),
-            "To erase: 2 primary records and 0 expanded records\n"
-            "Erased 2 primary records and 0 expanded records.\n");
+            "To erase: 2 primary records\n"
+            "Erased 2 primary records.\n");
         EXPECT_EQ(read("Erasures.log"), "\"2002-03-15 14:05:09\",\"before 2002-03-14\",2,0\r\n");
 
         out.str("");
