@@ -128,7 +128,7 @@ void offerRetention(Program& program)
     const std::string question = "The histories keep " + recordCounts(survey.records) + " evaluated before "
         + before + ", longer than the retention period of " + std::to_string(years)
         + (years == 1 ? " year" : " years") + ".  Erase them now?  This cannot be undone.";
-    if (ui.chooseOne({"Retention Period", question, {"&Erase Them", "&Keep Them"}}) != std::size_t {0})
+    if (ui.chooseOne({"Retention Period", question, {"&Erase Them"}, true}) != std::size_t {0})
         return;
     ErasedCounts removed;
     if (Result erased = carryOutErasure(history, files, erasure, survey, removed); !erased) {

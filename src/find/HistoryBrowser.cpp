@@ -288,7 +288,7 @@ void HistoryBrowser::erasePerson()
     for (const std::string& file : survey.workingFiles)
         question += ", and the working file " + file;
     question += "?  This cannot be undone.";
-    const auto answer = ui.chooseOne({"Erase Person", question, {"&Erase", "&Cancel"}});
+    const auto answer = ui.chooseOne({"Erase Person", question, {"&Erase"}, true});
     if (answer != std::size_t {0})
         return;
     ErasedCounts removed;

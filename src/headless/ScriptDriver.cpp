@@ -229,12 +229,15 @@ namespace {
             else
                 table->clickHeading(n - 1);
         } else if (command == "answer") {
-            // The choice (1 for the first) the next question gets.
+            // The choice (1 for the first, or cancel) the next question gets.
             auto* ui = dynamic_cast<TranscriptUi*>(&m_program.ui());
-            if (!ui || argument.empty() || argument.size() > 2
-                || argument.find_first_not_of("0123456789") != std::string::npos || argument == "0")
+            const bool cancel = argument == "cancel";
+            if (!ui
+                || (!cancel
+                    && (argument.empty() || argument.size() > 2
+                        || argument.find_first_not_of("0123456789") != std::string::npos || argument == "0")))
                 throw ScriptError("not a choice: " + argument);
-            ui->answerNext(std::stoul(argument) - 1);
+            ui->answerNext(cancel ? std::size_t(-1) : std::stoul(argument) - 1);
         } else if (command == "today") {
             if (!isDate(argument))
                 throw ScriptError("not a date (MM-DD-YYYY): " + argument);

@@ -98,16 +98,16 @@ std::optional<ChosenFile> TranscriptUi::chooseFile(const FileDialog& dialog)
 
 std::optional<std::size_t> TranscriptUi::chooseOne(const Choice& choice)
 {
-    if (m_answers.empty() || m_answers.front() >= choice.choices.size()) {
+    if (m_answers.empty()) {
         m_out << "question " << cp1252ToUtf8(choice.title) << " (not available headless)\n";
-        m_answers.clear();
         return std::nullopt;
     }
     const std::size_t answer = m_answers.front();
     m_answers.pop_front();
+    const bool picked = answer < choice.choices.size();
     m_out << "question " << cp1252ToUtf8(choice.title) << ": " << cp1252ToUtf8(choice.question) << '\n'
-          << "answer " << cp1252ToUtf8(choice.choices[answer]) << '\n';
-    return answer;
+          << "answer " << (picked ? cp1252ToUtf8(choice.choices[answer]) : "Cancel") << '\n';
+    return picked ? std::optional(answer) : std::nullopt;
 }
 
 void TranscriptUi::focusMoved(Form& form)

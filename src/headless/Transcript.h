@@ -26,8 +26,8 @@ public:
     void status(const std::string& text) override;
     // No file dialog can be answered here: it is told, and counts as cancelled.
     std::optional<ChosenFile> chooseFile(const FileDialog& dialog) override;
-    // A question takes the answer a script gave for it (`answer N`), else
-    // counts as cancelled.
+    // A question takes the answer a script gave for it (`answer N`; a
+    // choice beyond the last cancels), else counts as cancelled.
     std::optional<std::size_t> chooseOne(const Choice& choice) override;
     void answerNext(std::size_t choice) { m_answers.push_back(choice); }
 

@@ -26,6 +26,8 @@ struct Choice {
     std::string title;
     std::string question;
     std::vector<std::string> choices;
+    // What cannot be undone: Enter cancels rather than picks the first choice.
+    bool destructive = false;
 };
 
 // What a task beyond the forms did, in a notice titled after the task; with

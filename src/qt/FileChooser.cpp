@@ -57,7 +57,9 @@ std::optional<std::size_t> FileChooser::ask(QWidget* parent, const Choice& choic
     std::vector<QAbstractButton*> buttons;
     for (const std::string& caption : choice.choices)
         buttons.push_back(box.addButton(toQString(caption), QMessageBox::AcceptRole));
-    if (!buttons.empty())
+    if (choice.destructive)
+        box.setDefaultButton(QMessageBox::Cancel);
+    else if (!buttons.empty())
         box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
     box.exec();
     const auto picked = std::find(buttons.begin(), buttons.end(), box.clickedButton());

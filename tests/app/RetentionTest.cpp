@@ -65,7 +65,7 @@ namespace {
 
     INSTANTIATE_TEST_SUITE_P(Retention, RetentionTest,
         testing::Values(Case {"erased when told", "10", {0}, nullptr, true, true},
-            Case {"kept when declined", "10", {1}, nullptr, true, false},
+            Case {"kept when cancelled", "10", {}, nullptr, true, false},
             Case {"not asked twice a day", "10", {0}, "03-15-2002", false, false},
             Case {"asked again the next day", "10", {0}, "03-14-2002", true, true},
             Case {"nothing older: not asked", "20", {0}, nullptr, false, false},
