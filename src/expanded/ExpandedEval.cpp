@@ -29,7 +29,8 @@ ExpandedEval::ExpandedEval(Program& program)
     answers.box(7).onFocusEnter = [this] { txtSSN.setText(upperCase(txtSSN.text())); };
     answers.onFirstItem = [this] { NewAnswers = 1; };
     answers.setAfterLast(cmdPrintReports);
-    const ResponseButtons buttons {cmdPrintReports, cmdPrintResponse, cmdExit};
+    const ResponseButtons buttons {cmdPrintReports, cmdPrintResponse, cmdExit, keying};
+    keying.setMode(program.settings().verification);
     wireResponseButtons(
         *this, buttons, [this] { printReports(); }, [this] { printBlankForm(); });
 
@@ -103,6 +104,8 @@ void ExpandedEval::score()
         refuse(messages::AllDataRequired);
         return;
     }
+    if (!keying.settled())
+        return;
     const ExpandedScoring scored = scoreExpanded(answers.answers());
     if (scored.verdict == ScoreVerdict::Tampering) {
         p.ui().message(messages::Tampering);

@@ -3,6 +3,7 @@
 #include "expanded/ExpandedRecord.h"
 #include "platform/Form.h"
 #include "questionnaire/AnswerGrid.h"
+#include "questionnaire/DoubleKeying.h"
 #include "questionnaire/Messages.h"
 
 namespace tav {
@@ -32,6 +33,7 @@ public:
     Label lblName {*this, "lblName", "NAME:"};
     TextBox txtName1 {*this, "txtName1"};
     AnswerGrid answers;
+    DoubleKeying keying {*this, answers.boxes()};
     CommandButton cmdPrintReports {*this, "cmdPrintReports", "&Print Reports"};
     CommandButton cmdPrintResponse {*this, "cmdPrintResponse", captions::PrintBlankForm};
     CommandButton cmdExit {*this, "cmdExit", "&Main Menu"};

@@ -141,6 +141,8 @@ namespace {
         case ControlKind::TextBox: {
             auto& box = static_cast<TextBox&>(target);
             m_out << " text=" << escaped(box.text()) << " locked=" << flag(box.locked());
+            if (box.marked())
+                m_out << " marked=1";
             break;
         }
         case ControlKind::Label:

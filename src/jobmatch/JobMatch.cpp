@@ -29,7 +29,8 @@ JobMatch::JobMatch(Program& program)
     answers.box(0).onFocusEnter = [this] { upperCaseTitle(); };
     cmdPrintReports.onFocusEnter = [this] { checkJobTitle(); };
     answers.setAfterLast(cmdPrintReports);
-    const ResponseButtons buttons {cmdPrintReports, cmdPrintResponse, cmdExit};
+    const ResponseButtons buttons {cmdPrintReports, cmdPrintResponse, cmdExit, keying};
+    keying.setMode(program.settings().verification);
     wireResponseButtons(
         *this, buttons, [this] { printReports(); }, [this] { printBlankForm(); });
 
@@ -90,7 +91,9 @@ void JobMatch::printReports()
         }
         return;
     }
-    const ScoringResult result = scoreAnswers(sheet);
+    if (!keying.settled())
+        return;
+    const ScoringResult result = scoreAnswers(answers.answers());
     if (result.verdict == ScoreVerdict::Tampering) {
         ui.message(messages::Tampering);
         toMainMenu(*this);

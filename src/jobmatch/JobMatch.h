@@ -3,6 +3,7 @@
 #include "jobmatch/JobItems.h"
 #include "platform/Form.h"
 #include "questionnaire/AnswerGrid.h"
+#include "questionnaire/DoubleKeying.h"
 #include "questionnaire/Messages.h"
 
 namespace tav {
@@ -22,6 +23,7 @@ public:
     Label lblInstruction2 {*this, "lblInstruction2", "Please use the following as a guide:"};
     Label lblInstruction3 {*this, "lblInstruction3", captions::RatingScale};
     AnswerGrid answers;
+    DoubleKeying keying {*this, answers.boxes()};
     CommandButton cmdPrintReports {*this, "cmdPrintReports", "&Print Reports"};
     static constexpr const char* PrintBlankJobForm = "Click to print Job Match form";
     CommandButton cmdPrintResponse {*this, "cmdPrintResponse", PrintBlankJobForm};

@@ -31,7 +31,8 @@ OperationalEval::OperationalEval(Program& program)
     txtSSN.onChange = [this] { lookUpIdentifier(); };
     E1.onFocusEnter = [this] { txtName1.setText(upperCase(txtName1.text())); };
     answers.setAfterLast(cmdPrintReports);
-    const ResponseButtons buttons {cmdPrintReports, cmdPrintResponse, cmdExit};
+    const ResponseButtons buttons {cmdPrintReports, cmdPrintResponse, cmdExit, keying};
+    keying.setMode(program.settings().verification);
     wireResponseButtons(
         *this, buttons, [this] { printReports(); }, [this] { printBlankForm(); });
 
@@ -106,6 +107,8 @@ void OperationalEval::printReports()
         setFocus(*empty);
         return;
     }
+    if (!keying.settled())
+        return;
     OperationalAnswers sheet {};
     for (int item = 0; item < answers.size(); ++item)
         sheet[static_cast<std::size_t>(item)] = answers.answer(item);

@@ -3,6 +3,7 @@
 #include "operational/OperationalRating.h"
 #include "platform/Form.h"
 #include "questionnaire/AnswerBoxes.h"
+#include "questionnaire/DoubleKeying.h"
 #include "records/Identifier.h"
 
 #include <array>
@@ -42,6 +43,7 @@ public:
 
     // The boxes in question order, E1 ... E9, E0.
     AnswerBoxes answers {{&E1, &E2, &E3, &E4, &E5, &E6, &E7, &E8, &E9, &E0}, [this] { beep(); }};
+    DoubleKeying keying {*this, answers};
 
 private:
     void showIndividual();

@@ -95,6 +95,14 @@ void TextBox::setGrey(bool grey)
     changed();
 }
 
+void TextBox::setMarked(bool marked)
+{
+    if (m_marked == marked)
+        return;
+    m_marked = marked;
+    changed();
+}
+
 TextBox::Key TextBox::typeCharacter(char c)
 {
     if (m_locked || (m_maxLength > 0 && static_cast<int>(m_text.size()) >= m_maxLength))

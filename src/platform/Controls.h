@@ -94,6 +94,10 @@ public:
     // Drawn on the form's grey instead of the white of a box one types in.
     bool grey() const { return m_grey; }
     void setGrey(bool grey);
+    // Framed in red: its content needs the operator's eye (an answer that
+    // differs from the first keying).
+    bool marked() const { return m_marked; }
+    void setMarked(bool marked);
 
     enum class Key { Accepted, Ignored, Refused };
     // A keystroke at the end of the text, as a user types it: ignored when locked
@@ -120,6 +124,7 @@ private:
     bool m_locked = false;
     bool m_multiLine = false;
     bool m_grey = false;
+    bool m_marked = false;
 };
 
 class CommandButton : public Control {

@@ -29,7 +29,8 @@ EMSResponse::EMSResponse(Program& program)
     cmdPrintReports.onFocusEnter = [this] { upperCaseNames(); };
     answers.onFirstItem = [this] { NewAnswers = 1; };
     answers.setAfterLast(cmdPrintReports);
-    const ResponseButtons buttons {cmdPrintReports, cmdPrintResponse, cmdExit};
+    const ResponseButtons buttons {cmdPrintReports, cmdPrintResponse, cmdExit, keying};
+    keying.setMode(program.settings().verification);
     wireResponseButtons(
         *this, buttons, [this] { printReport(); }, [this] { printBlankForm(); });
 
@@ -44,6 +45,7 @@ void EMSResponse::activate()
 {
     txtName1.setText("");
     txtJobTitle.setText("");
+    keying.reset();
     answers.clear();
     NewAnswers = 0;
     setFocus(txtSSN);
@@ -107,6 +109,11 @@ void EMSResponse::score()
     for (int item = 0; item < AnswerGrid::Items; ++item)
         sheet.answers[static_cast<std::size_t>(item)] = answers.box(item).text();
     ScoredSheet scored = scorePrimarySheet(sheet, p.clock().today());
+    // The sheet is keyed again once it would be taken as keyed; the
+    // tampering test waits for the settled answers.
+    const bool keyedRight = !scored.refusal || scored.refusal->rule == SheetRefusal::Rule::Tampering;
+    if (keyedRight && !keying.settled())
+        return;
     if (!scored.refusal) {
         store(scored.record);
         return;

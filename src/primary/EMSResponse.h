@@ -2,6 +2,7 @@
 
 #include "platform/Form.h"
 #include "questionnaire/AnswerGrid.h"
+#include "questionnaire/DoubleKeying.h"
 #include "questionnaire/Messages.h"
 #include "records/HistoryRecord.h"
 
@@ -29,6 +30,7 @@ public:
     Label lblJobTitle {*this, "lblJobTitle", "JOB TITLE:"};
     TextBox txtJobTitle {*this, "txtJobTitle", 30};
     AnswerGrid answers;
+    DoubleKeying keying {*this, answers.boxes()};
     CommandButton cmdPrintReports {*this, "cmdPrintReports", "&Print Report"};
     CommandButton cmdPrintResponse {*this, "cmdPrintResponse", captions::PrintBlankForm};
     CommandButton cmdExit {*this, "cmdExit", "&Main Menu"};

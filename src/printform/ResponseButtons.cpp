@@ -1,14 +1,19 @@
 #include "printform/ResponseButtons.h"
 
 #include "platform/Controls.h"
+#include "platform/Ui.h"
+#include "questionnaire/DoubleKeying.h"
 #include "runtime/Navigation.h"
+#include "runtime/Program.h"
 
 namespace tav {
+
+const char* const KeyingsDiscarded = "Both keyings of the sheet were discarded.  Nothing was stored.";
 
 LayoutNode ResponseButtons::layout() const
 {
     using namespace layout;
-    return row({item(printBlank), stretch(), item(printReports), item(exit)});
+    return column({keying.layout(), row({item(printBlank), stretch(), item(printReports), item(exit)})});
 }
 
 void wireResponseButtons(Form& form, const ResponseButtons& buttons, std::function<void()> printReports,
@@ -17,7 +22,14 @@ void wireResponseButtons(Form& form, const ResponseButtons& buttons, std::functi
     buttons.printReports.onClick = std::move(printReports);
     buttons.printBlank.onClick = std::move(printBlank);
     buttons.exit.setCancel(true);
-    buttons.exit.onClick = [&form] { toMainMenu(form); };
+    DoubleKeying& keying = buttons.keying;
+    buttons.exit.onClick = [&form, &keying] {
+        if (keying.pending()) {
+            keying.reset();
+            form.program().ui().message(KeyingsDiscarded);
+        }
+        toMainMenu(form);
+    };
 }
 
 } // namespace tav

@@ -47,6 +47,14 @@ void LineEditBinding::refreshContents()
         palette.setColor(QPalette::Base, standard.color(m_grey ? QPalette::Window : QPalette::Base));
         m_edit->setPalette(palette);
     }
+    if (model.marked() != m_marked) {
+        m_marked = model.marked();
+        m_edit->setStyleSheet(
+            m_marked ? QStringLiteral("QLineEdit { border: 2px solid #d00000; }") : QString());
+        m_edit->setAccessibleDescription(m_marked
+                ? QStringLiteral("Differs from the first keying: key it again from the sheet")
+                : QString());
+    }
     const QString shown = toQString(model.text());
     if (m_edit->text() != shown)
         m_edit->setText(shown);

@@ -24,6 +24,7 @@ private:
 
     QLineEdit* m_edit;
     bool m_grey = false;
+    bool m_marked = false;
 };
 
 } // namespace tav

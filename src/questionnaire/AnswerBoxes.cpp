@@ -28,8 +28,11 @@ void AnswerBoxes::answerChanged(int item)
         m_beep();
     }
     Form& form = answer.form();
+    Control* after = focusAfter && !answer.text().empty() ? focusAfter(item) : nullptr;
     if (answer.text().empty())
         form.setFocus(answer);
+    else if (after)
+        form.setFocus(*after);
     else if (item + 1 < size())
         form.setFocus(box(item + 1));
     else if (m_afterLast)
@@ -41,6 +44,13 @@ void AnswerBoxes::clear()
     m_clearing = true;
     for (TextBox* answer : m_boxes)
         answer->setText("");
+    m_clearing = false;
+}
+
+void AnswerBoxes::empty(int item)
+{
+    m_clearing = true;
+    box(item).setText("");
     m_clearing = false;
 }
 

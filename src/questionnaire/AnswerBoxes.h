@@ -22,11 +22,17 @@ public:
     int size() const { return static_cast<int>(m_boxes.size()); }
     TextBox& box(int item) const { return *m_boxes[static_cast<std::size_t>(item)]; }
     void setAfterLast(Control& after) { m_afterLast = &after; }
+    Control* afterLast() const { return m_afterLast; }
     // Runs before the check of the first box (it marks new answers).
     std::function<void()> onFirstItem;
+    // Where the focus goes after a valid answer in box `item`, when it gives
+    // a control; else to the next box (or the control after the last).
+    std::function<Control*(int item)> focusAfter;
 
     // Empties every box without checking (and without a beep).
     void clear();
+    // Empties one box so.
+    void empty(int item);
     // The first box without an answer, or null when every box holds one.
     TextBox* firstEmpty() const;
     // The answer in box `item`, 1 to 5; 0 for an empty box.

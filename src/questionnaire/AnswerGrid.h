@@ -33,6 +33,7 @@ public:
     AnswerGrid(Form& form, const Items40& items, std::function<void()> beep);
 
     TextBox& box(int item) { return *m_boxes[static_cast<std::size_t>(item)]; }
+    AnswerBoxes& boxes() { return *m_check; }
     // Where the focus goes after the last item.
     void setAfterLast(Control& after) { m_check->setAfterLast(after); }
     // Runs before the check of item 1 (it marks new answers).

@@ -100,6 +100,10 @@ Settings parseSettings(std::string_view bytes)
             settings.pdfFolder = value;
         else if (key == "history")
             settings.history = value;
+        else if (key == "verification")
+            settings.verification = lower(value) == "required" ? Verification::Required
+                : lower(value) == "optional"                   ? Verification::Optional
+                                                               : Verification::Off;
         else if (key == "retentionyears")
             settings.retentionYears = value.size() <= 3
                     && value.find_first_not_of("0123456789") == std::string::npos && !value.empty()

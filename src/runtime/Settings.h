@@ -5,6 +5,10 @@
 
 namespace tav {
 
+// Whether answer sheets are keyed twice: never, when the operator ticks it
+// for a sheet, or always.
+enum class Verification { Off, Optional, Required };
+
 // The [Tavolin] section of Win.ini. Missing keys keep these defaults.
 struct Settings {
     std::string organisation = "Tavolin Evaluations";
@@ -20,6 +24,8 @@ struct Settings {
     // How many years evaluations are kept: older ones are offered for
     // erasure at start-up, once a day. 0 keeps them for ever.
     int retentionYears = 0;
+    // "off", "optional" or "required"; anything else is off.
+    Verification verification = Verification::Off;
 };
 
 // Reads the [Tavolin] section of an INI text; other sections, comments (";" or

@@ -25,7 +25,8 @@ StressReport::StressReport(Program& program)
     txtName1.setGrey(true);
     answers.box(0).onFocusEnter = [this] { txtSSN.setText(upperCase(txtSSN.text())); };
     answers.setAfterLast(cmdPrintReports);
-    const ResponseButtons buttons {cmdPrintReports, cmdPrintResponse, cmdExit};
+    const ResponseButtons buttons {cmdPrintReports, cmdPrintResponse, cmdExit, keying};
+    keying.setMode(program.settings().verification);
     wireResponseButtons(
         *this, buttons, [this] { printReport(); }, [this] { printBlankForm(); });
 
@@ -80,6 +81,8 @@ void StressReport::printReport()
         p.showOver<NotFoundMain>(this);
         return;
     }
+    if (!keying.settled())
+        return;
     ScoringResult result = scoreAnswers(answers.answers());
     if (result.verdict == ScoreVerdict::Tampering) {
         ui.message(messages::Tampering);

@@ -2,6 +2,7 @@
 
 #include "platform/Form.h"
 #include "questionnaire/AnswerGrid.h"
+#include "questionnaire/DoubleKeying.h"
 #include "questionnaire/Messages.h"
 #include "records/HistoryRecord.h"
 
@@ -25,6 +26,7 @@ public:
     Label lblInstruction2 {*this, "lblInstruction2", captions::RatingGuide};
     Label lblInstruction3 {*this, "lblInstruction3", captions::RatingScale};
     AnswerGrid answers;
+    DoubleKeying keying {*this, answers.boxes()};
     CommandButton cmdPrintResponse {*this, "cmdPrintResponse", captions::PrintBlankForm};
     CommandButton cmdPrintReports {*this, "cmdPrintReports", "&Print Reports"};
     CommandButton cmdExit {*this, "cmdExit", "&Main Menu"};

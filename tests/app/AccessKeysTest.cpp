@@ -72,11 +72,11 @@ namespace {
         expectDistinctAccessKeys<PrintJobReport>("RSCPBM");
         expectDistinctAccessKeys<PrintStress>("SCPBM");
         expectDistinctAccessKeys<PrintOperational>("SPBM");
-        expectDistinctAccessKeys<EMSResponse>("PM");
-        expectDistinctAccessKeys<ExpandedEval>("PM");
-        expectDistinctAccessKeys<JobMatch>("PM");
-        expectDistinctAccessKeys<StressReport>("PM");
-        expectDistinctAccessKeys<OperationalEval>("PM");
+        expectDistinctAccessKeys<EMSResponse>("VPM");
+        expectDistinctAccessKeys<ExpandedEval>("VPM");
+        expectDistinctAccessKeys<JobMatch>("VPM");
+        expectDistinctAccessKeys<StressReport>("VPM");
+        expectDistinctAccessKeys<OperationalEval>("PMV");
         expectDistinctAccessKeys<ScreenPrintBasic>("X");
         expectDistinctAccessKeys<NotFoundMain>("O");
         expectDistinctAccessKeys<NotFound>("O");

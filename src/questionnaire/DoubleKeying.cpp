@@ -1,0 +1,134 @@
+#include "questionnaire/DoubleKeying.h"
+
+#include "platform/Form.h"
+#include "platform/Ui.h"
+#include "runtime/Program.h"
+
+namespace tav {
+
+std::string differencesMessage(int count)
+{
+    return count == 1
+        ? "1 answer differs from the first keying. Check it against the sheet."
+        : std::to_string(count) + " answers differ from the first keying. Check them against the sheet.";
+}
+
+DoubleKeying::DoubleKeying(Form& form, AnswerBoxes& boxes)
+    : lblVerify(form, "lblVerify", "Key the same sheet again to verify it.")
+    , chkVerify(form, "chkVerify", "&Verify this sheet")
+    , m_form(form)
+    , m_boxes(boxes)
+{
+    lblVerify.setVisible(false);
+    chkVerify.setVisible(false);
+    m_boxes.focusAfter = [this](int item) { return nextMarkedAfter(item); };
+}
+
+void DoubleKeying::setMode(Verification mode)
+{
+    m_mode = mode;
+    chkVerify.setVisible(mode == Verification::Optional);
+    chkVerify.setChecked(false);
+    reset();
+    m_differed.reset();
+}
+
+void DoubleKeying::reset()
+{
+    if (m_phase != Phase::None)
+        m_form.setCaption(m_caption);
+    m_phase = Phase::None;
+    m_first.clear();
+    lblVerify.setVisible(false);
+    for (int item = 0; item < m_boxes.size(); ++item)
+        m_boxes.box(item).setMarked(false);
+}
+
+bool DoubleKeying::wanted() const
+{
+    return m_mode == Verification::Required || (m_mode == Verification::Optional && chkVerify.checked());
+}
+
+void DoubleKeying::startSecondKeying()
+{
+    m_first.clear();
+    for (int item = 0; item < m_boxes.size(); ++item)
+        m_first.push_back(m_boxes.box(item).text());
+    m_boxes.clear();
+    m_caption = m_form.caption();
+    // The dash in Windows-1252, as every text of the forms.
+    m_form.setCaption(m_caption + " \x97 second keying");
+    lblVerify.setVisible(true);
+    chkVerify.setEnabled(false);
+    m_phase = Phase::Second;
+    m_form.setFocus(m_boxes.box(0));
+}
+
+bool DoubleKeying::settled()
+{
+    switch (m_phase) {
+    case Phase::None:
+        m_differed.reset();
+        if (!wanted())
+            return true;
+        startSecondKeying();
+        return false;
+    case Phase::Second: {
+        int differ = 0;
+        TextBox* first = nullptr;
+        for (int item = 0; item < m_boxes.size(); ++item) {
+            if (m_boxes.box(item).text() == m_first[static_cast<std::size_t>(item)])
+                continue;
+            ++differ;
+            m_boxes.box(item).setMarked(true);
+            m_boxes.empty(item);
+            if (!first)
+                first = &m_boxes.box(item);
+        }
+        m_differed = differ;
+        if (differ == 0)
+            break;
+        m_phase = Phase::Third;
+        m_form.program().ui().message(differencesMessage(differ));
+        m_form.setFocus(*first);
+        return false;
+    }
+    case Phase::Third:
+        break;
+    }
+    // Settled: the boxes hold the sheet as the paper says.
+    const std::optional<int> differed = m_differed;
+    reset();
+    chkVerify.setEnabled(true);
+    m_differed = differed;
+    m_form.program().ui().status(verifiedNote());
+    return true;
+}
+
+std::string DoubleKeying::verifiedNote() const
+{
+    if (!m_differed)
+        return {};
+    return "Sheet verified: " + std::to_string(*m_differed)
+        + (*m_differed == 1 ? " answer differed" : " answers differed") + " from the first keying.";
+}
+
+Control* DoubleKeying::nextMarkedAfter(int item)
+{
+    // In the third keying only the marked boxes are keyed again: the focus
+    // goes from one to the next, then to what follows the last box.
+    if (m_phase != Phase::Third)
+        return nullptr;
+    for (int next = item + 1; next < m_boxes.size(); ++next)
+        if (m_boxes.box(next).marked() && m_boxes.box(next).text().empty())
+            return &m_boxes.box(next);
+    return m_boxes.afterLast();
+}
+
+LayoutNode DoubleKeying::layout()
+{
+    using namespace layout;
+    return row({item(lblVerify), stretch(), item(chkVerify)});
+}
+
+} // namespace tav

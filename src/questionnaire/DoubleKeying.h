@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/Controls.h"
+#include "platform/Layout.h"
+#include "questionnaire/AnswerBoxes.h"
+#include "runtime/Settings.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tav {
+
+// Verification of a sheet's answers by keying it twice, blind: the first pass
+// is put aside and the boxes emptied for the second; where the passes differ
+// the boxes are marked and emptied, and what is keyed there from the paper
+// settles them. A response form asks settled() when its print button would
+// score new answers, after the refusals that come first.
+class DoubleKeying {
+public:
+    DoubleKeying(Form& form, AnswerBoxes& boxes);
+
+    Label lblVerify;
+    CheckBox chkVerify;
+
+    // Takes the setting; the tick box shows only when it is Optional. Drops
+    // any keying under way.
+    void setMode(Verification mode);
+    // Back to a sheet of no passes: marks gone, caption as it was.
+    void reset();
+
+    // True when the answers in the boxes may be scored and stored: no
+    // verification asked for, or the passes agree, or the mismatches were
+    // keyed again (the status line then says how many differed). Otherwise the form now waits for the next
+    // keying (the second, or the third of the boxes that differ), having said so.
+    bool settled();
+    // A second or third keying is under way.
+    bool pending() const { return m_phase != Phase::None; }
+    // How many answers of the sheet last settled differed from the first
+    // keying; nullopt when it was not verified.
+    std::optional<int> differed() const { return m_differed; }
+    // "Sheet verified: 2 answers differed from the first keying." (empty
+    // when the sheet was not verified).
+    std::string verifiedNote() const;
+
+    // The instruction line and the tick box, for the form's layout.
+    LayoutNode layout();
+
+private:
+    enum class Phase { None, Second, Third };
+    bool wanted() const;
+    void startSecondKeying();
+    Control* nextMarkedAfter(int item);
+
+    Form& m_form;
+    AnswerBoxes& m_boxes;
+    Verification m_mode = Verification::Off;
+    Phase m_phase = Phase::None;
+    std::vector<std::string> m_first;
+    std::string m_caption;
+    std::optional<int> m_differed;
+};
+
+// "3 answers differ from the first keying. Check them against the sheet."
+std::string differencesMessage(int count);
+
+} // namespace tav
