@@ -203,8 +203,25 @@ int runImport(const ImportOptions& options, const BatchPorts& ports, ReportPrint
         }
     }
 
+    std::optional<SheetFile> second;
+    if (!options.verify.empty()) {
+        const std::optional<std::string> secondBytes = files.read(options.verify);
+        if (!secondBytes) {
+            err << "tavolin: cannot read " << options.verify << '\n';
+            return ImportFailed;
+        }
+        SheetFileRead secondRead = readSheetFile(*secondBytes);
+        if (!secondRead.file) {
+            err << "tavolin: " << options.verify << ": " << secondRead.error << '\n';
+            return ImportFailed;
+        }
+        second = std::move(secondRead.file);
+    }
+
     const std::unique_ptr<HistoryStore> store = openSettingsHistory(ports);
     SheetImport import(*store, files, std::move(*read.file), clock.today(), options.dryRun);
+    if (second)
+        import.verifyAgainst(std::move(*second), options.verify);
     ProgressBar bar(err, terminal);
     int status = ImportAllTaken;
     while (!import.done() && status != ImportFailed) {
@@ -213,7 +230,8 @@ int runImport(const ImportOptions& options, const BatchPorts& ports, ReportPrint
         switch (outcome.kind) {
         case RowOutcome::Kind::Refused:
             bar.clear();
-            err << where << "row " << outcome.row << ": " << outcome.reason << '\n';
+            err << (outcome.file.empty() ? where : outcome.file + " ") << "row " << outcome.row << ": "
+                << outcome.reason << '\n';
             break;
         case RowOutcome::Kind::StoreFailed:
             bar.clear();

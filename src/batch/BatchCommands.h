@@ -38,6 +38,8 @@ struct ImportOptions {
     // With report printers: the forms of the program that prints the reports
     // (its first form loads the libraries and settings as it starts).
     ProgramForms forms;
+    // A second keying of the same sheets to verify them against, or empty.
+    std::string verify = {};
 };
 
 // Where an import's reports go: a printer for each worker that prints them,

@@ -36,15 +36,107 @@ RowOutcome SheetImport::refuse(std::size_t index, std::string reason)
     return {RowOutcome::Kind::Refused, m_sheets.rows[index].row, std::move(reason), {}, {}};
 }
 
+void SheetImport::verifyAgainst(SheetFile second, std::string name)
+{
+    m_secondName = std::move(name);
+    m_paired.assign(second.rows.size(), false);
+    for (std::size_t i = 0; i < second.rows.size(); ++i) {
+        const std::string& id = second.rows[i].fields.size() == second.header.size()
+            ? second.rows[i].fields[second.idColumn]
+            : std::string();
+        const std::size_t start = id.find_first_not_of(" \t");
+        const std::size_t end = id.find_last_not_of(" \t");
+        m_secondById.emplace(
+            upperCase(start == std::string::npos ? "" : id.substr(start, end + 1 - start)), i);
+    }
+    m_second = std::move(second);
+}
+
+std::string SheetImport::partnerDifference(const PrimarySheet& sheet)
+{
+    const std::string id = upperCase(sheet.PersonId);
+    // The first partner not taken yet: a sheet keyed twice in each file pairs in order.
+    auto [from, to] = m_secondById.equal_range(id);
+    std::optional<std::size_t> partner;
+    for (auto it = from; it != to; ++it)
+        if (!m_paired[it->second] && (!partner || it->second < *partner))
+            partner = it->second;
+    if (!partner)
+        return "no row of " + m_secondName + " has this identifier";
+    m_paired[*partner] = true;
+    SheetRow other = sheetOf(*m_second, m_second->rows[*partner]);
+    const std::string where = "row " + std::to_string(m_second->rows[*partner].row) + " of " + m_secondName;
+    if (!other.sheet)
+        return where + ": " + other.problem;
+    std::vector<std::string> differences;
+    if (upperCase(sheet.PersonName) != upperCase(other.sheet->PersonName))
+        differences.push_back("the name differs");
+    if (upperCase(sheet.JobTitle) != upperCase(other.sheet->JobTitle))
+        differences.push_back("the job title differs");
+    std::string items;
+    int differing = 0;
+    for (std::size_t item = 0; item < sheet.answers.size(); ++item)
+        if (sheet.answers[item] != other.sheet->answers[item]) {
+            items += (differing++ ? ", " : "") + std::to_string(item + 1);
+        }
+    m_counts.differingAnswers += static_cast<std::size_t>(differing);
+    if (differing > 0)
+        differences.push_back(
+            (differing == 1 ? "item " : "items ") + items + (differing == 1 ? " differs" : " differ"));
+    if (differences.empty())
+        return {};
+    std::string reason;
+    for (const std::string& difference : differences)
+        reason += (reason.empty() ? "" : ", ") + difference;
+    return reason + " (" + where + ")";
+}
+
+bool SheetImport::unpairedLeft() const
+{
+    return std::find(
+               m_paired.begin() + static_cast<std::ptrdiff_t>(std::min(m_nextUnpaired, m_paired.size())),
+               m_paired.end(), false)
+        != m_paired.end();
+}
+
+std::optional<RowOutcome> SheetImport::refuseUnpaired()
+{
+    if (!m_second)
+        return std::nullopt;
+    while (m_nextUnpaired < m_paired.size() && m_paired[m_nextUnpaired])
+        ++m_nextUnpaired;
+    if (m_nextUnpaired >= m_paired.size())
+        return std::nullopt;
+    const CsvRecord& row = m_second->rows[m_nextUnpaired++];
+    // In the first file's columns, so that the list of refused rows keeps one header.
+    CsvRecord moved {std::vector<std::string>(m_sheets.header.size()), row.row, row.unclosedQuote};
+    for (std::size_t column = 0; column < m_sheets.header.size(); ++column)
+        for (std::size_t own = 0; own < m_second->header.size() && own < row.fields.size(); ++own)
+            if (columnKey(m_second->header[own]) == columnKey(m_sheets.header[column]))
+                moved.fields[column] = row.fields[own];
+    std::string reason = "no row of the first keying has this identifier";
+    ++m_counts.refused;
+    m_refusedSecond.emplace_back(std::move(moved), reason);
+    return RowOutcome {RowOutcome::Kind::Refused, row.row, std::move(reason), {}, {}, m_secondName};
+}
+
 RowOutcome SheetImport::next()
 {
-    if (m_batch.rows.size() >= m_batchSize || m_next >= m_sheets.rows.size())
+    if (m_batch.rows.size() >= m_batchSize)
         return storeBatch();
+    if (m_next >= m_sheets.rows.size()) {
+        if (auto unpaired = refuseUnpaired())
+            return *unpaired;
+        return storeBatch();
+    }
     const std::size_t index = m_next++;
     const CsvRecord& row = m_sheets.rows[index];
     SheetRow read = sheetOf(m_sheets, row);
     if (!read.sheet)
         return refuse(index, std::move(read.problem));
+    if (m_second)
+        if (std::string difference = partnerDifference(*read.sheet); !difference.empty())
+            return refuse(index, std::move(difference));
     ScoredSheet scored = scorePrimarySheet(*read.sheet, m_today);
     if (scored.refusal)
         return refuse(index, cp1252ToUtf8(scored.refusal->reason));
@@ -120,12 +212,18 @@ std::string SheetImport::refusedCsv() const
         fields.push_back(reason);
         csv += csvLine(fields);
     }
+    for (const auto& [row, reason] : m_refusedSecond) {
+        std::vector<std::string> fields = ownFields(m_sheets.header, row.fields);
+        fields.push_back(std::to_string(row.row));
+        fields.push_back(reason);
+        csv += csvLine(fields);
+    }
     return csv;
 }
 
 Result SheetImport::keepRefused(const std::string& path) const
 {
-    if (m_refused.empty()) {
+    if (m_refused.empty() && m_refusedSecond.empty()) {
         m_files.remove(path);
         return Result::success();
     }
@@ -147,6 +245,10 @@ std::string SheetImport::summary() const
     std::string text = std::to_string(m_counts.imported) + (m_dryRun ? " would be imported, " : " imported, ")
         + std::to_string(m_counts.skipped) + " skipped as already imported, "
         + std::to_string(m_counts.refused) + " refused.";
+    if (m_second)
+        text += "  Keyed twice: " + std::to_string(m_counts.differingAnswers)
+            + (m_counts.differingAnswers == 1 ? " answer differed" : " answers differed") + " between "
+            + m_secondName + " and the first keying.";
     const std::size_t notRead = total() - position();
     if (m_notStoredFrom > 0)
         text += "  Stopped: no sheet from row " + std::to_string(m_notStoredFrom) + " on was stored.";

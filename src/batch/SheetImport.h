@@ -4,7 +4,9 @@
 #include "platform/Result.h"
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -17,6 +19,9 @@ struct ImportCounts {
     std::size_t imported = 0;
     std::size_t skipped = 0; // already in History, field for field
     std::size_t refused = 0;
+    // With a second keying: the answers that differ between the two files,
+    // over the rows paired.
+    std::size_t differingAnswers = 0;
 };
 
 // What one step of an import did: checked a row, or stored a batch of them.
@@ -38,6 +43,8 @@ struct RowOutcome {
     // Stored, StoreFailed: the batch's rows and records, in the file's order.
     std::vector<int> rows;
     std::vector<HistoryRecord> records;
+    // Refused: the file the row is of, when it is not the sheets' own.
+    std::string file = {};
 };
 
 // Imports the sheets of a file a step at a time, so that a caller can show
@@ -56,10 +63,20 @@ public:
     SheetImport(HistoryStore& store, Files& files, SheetFile sheets, std::string today, bool dryRun,
         std::size_t batchSize = BatchSize);
 
-    bool done() const { return m_stopped || (m_next >= m_sheets.rows.size() && m_batch.rows.empty()); }
+    bool done() const
+    {
+        return m_stopped || (m_next >= m_sheets.rows.size() && m_batch.rows.empty() && !unpairedLeft());
+    }
     std::size_t total() const { return m_sheets.rows.size(); }
     // Rows checked so far (their records may still wait for their batch).
     std::size_t position() const { return m_next; }
+    // Takes a second, independent keying of the same sheets (`name` for
+    // messages): each row is paired with the row of the same identifier
+    // there, and refused unless the two agree in name, job title and every
+    // answer; a row of either file without a partner is refused too (those
+    // of the second file after the last of the first, with its name in the
+    // reason). Call before the first next().
+    void verifyAgainst(SheetFile second, std::string name);
     // Checks the next row, or stores the batch when it is full or no row is left.
     RowOutcome next();
     // Stores the records that wait for their batch, and takes no more rows:
@@ -84,6 +101,10 @@ public:
 
 private:
     RowOutcome refuse(std::size_t index, std::string reason);
+    // Why the row's sheet and its partner's differ; empty when they agree.
+    std::string partnerDifference(const PrimarySheet& sheet);
+    std::optional<RowOutcome> refuseUnpaired();
+    bool unpairedLeft() const;
     RowOutcome storeBatch();
 
     HistoryStore& m_store;
@@ -99,6 +120,15 @@ private:
     RowOutcome m_batch;
     // Each refused row by its index in the file's rows, with its reason.
     std::vector<std::pair<std::size_t, std::string>> m_refused;
+    // The second keying: its sheets, their rows by identifier (upper-cased),
+    // the rows paired so far, and its refused rows (in the first file's
+    // columns) with their reasons.
+    std::optional<SheetFile> m_second;
+    std::string m_secondName;
+    std::unordered_multimap<std::string, std::size_t> m_secondById;
+    std::vector<bool> m_paired;
+    std::size_t m_nextUnpaired = 0;
+    std::vector<std::pair<CsvRecord, std::string>> m_refusedSecond;
     std::size_t m_next = 0;
     bool m_stopped = false;
     int m_notStoredFrom = 0; // the first row of a batch that failed

@@ -137,7 +137,8 @@ int usage()
     std::cerr
         << "usage: tavolin [--own-folder]\n"
            "       tavolin --headless SCRIPT [--today MM-DD-YYYY] [--pdf DIR | --print] [--no-report-font]\n"
-           "       tavolin import SHEETS.csv [--pdf DIR] [--today MM-DD-YYYY] [--dry-run]\n"
+           "       tavolin import SHEETS.csv [--verify SECOND.csv] [--pdf DIR] [--today MM-DD-YYYY] "
+           "[--dry-run]\n"
            "       tavolin export [--expanded] [--raw] [OUT.csv]\n"
            "       tavolin export --person IDENTIFIER [--raw] [OUT.csv]\n"
            "       tavolin erase IDENTIFIER [--dry-run] [--yes] [--store STORE]\n"

@@ -85,9 +85,9 @@ bool TranscriptUi::fontAvailable(const std::string&)
     return !m_fontsMissing;
 }
 
-void TranscriptUi::status(const std::string&)
+void TranscriptUi::status(const std::string& text)
 {
-    // The transcript already holds the printer's output.
+    m_out << "status " << cp1252ToUtf8(text) << '\n';
 }
 
 std::optional<ChosenFile> TranscriptUi::chooseFile(const FileDialog& dialog)

@@ -116,8 +116,10 @@ bool QtUi::fontAvailable(const std::string& family)
 
 void QtUi::status(const std::string& text)
 {
-    if (FormWindow* window = activeWindow())
-        window->showStatus(toQString(text));
+    m_said = toQString(text);
+    m_saidOn = activeWindow();
+    if (m_saidOn)
+        m_saidOn->showStatus(m_said);
 }
 
 void QtUi::offerPdf(const QString& path)
@@ -177,11 +179,16 @@ void QtUi::summary(const TaskSummary& summary)
 void QtUi::handle(Program& program, const std::function<void()>& event)
 {
     m_program = &program;
+    m_said.clear();
+    m_saidOn = nullptr;
     if (!program.handle(event))
         return;
     // The active form's window takes the keyboard back (after a message box,
-    // or when a window over it closed) with the form's focus.
+    // or when a window over it closed) with the form's focus. A note said on
+    // the way stays in sight on the window the event ended on.
     if (FormWindow* window = activeWindow()) {
+        if (!m_said.isEmpty() && window != m_saidOn)
+            window->showStatus(m_said);
         if (!window->isActiveWindow())
             window->activateWindow();
         window->focusChanged();

@@ -59,6 +59,9 @@ private:
     FormWindow* activeWindow() const;
 
     Program* m_program = nullptr;
+    // The status note said during the event being handled.
+    QString m_said;
+    QPointer<FormWindow> m_saidOn;
     QPointer<QProgressDialog> m_progress;
     std::map<const Form*, QPointer<FormWindow>> m_windows;
     int m_beeps = 0;

@@ -27,16 +27,17 @@ int importCommand(int argc, char** argv, const std::string& dataDir)
     options.dataDir = dataDir;
     options.forms = tav::standardForms();
     std::string pdfDir;
-    const bool known
-        = readOptions(argc, argv, 2, options.today, pdfDir, [&options](const std::string& arg, int&) {
-              if (arg == "--dry-run")
-                  options.dryRun = true;
-              else if (options.sheets.empty() && !arg.starts_with("--"))
-                  options.sheets = arg;
-              else
-                  return false;
-              return true;
-          });
+    const bool known = readOptions(argc, argv, 2, options.today, pdfDir, [&](const std::string& arg, int& i) {
+        if (arg == "--dry-run")
+            options.dryRun = true;
+        else if (arg == "--verify" && i + 1 < argc && options.verify.empty())
+            options.verify = argv[++i];
+        else if (options.sheets.empty() && !arg.starts_with("--"))
+            options.sheets = arg;
+        else
+            return false;
+        return true;
+    });
     if (!known || options.sheets.empty())
         return usage();
     return tav::runImportWithPdf(argc, argv, options, pdfDir);

@@ -95,6 +95,46 @@ namespace {
         EXPECT_EQ(files.files.count("sheets.refused.csv"), 0u);
     }
 
+    // Given two keyings of the same sheets, only the rows on which they agree
+    // should be stored; the others are refused with what differs, and the
+    // summary says how many answers differed.
+    TEST_F(BatchCommandsTest, ImportStoresOnlyWhatBothKeyingsAgreeOn)
+    {
+        const std::string answers = "3313252341433224444215115233433122242132";
+        auto row = [](const std::string& id, const std::string& name, const std::string& answers) {
+            std::string csv = id + "," + name + ",JOB";
+            for (char answer : answers)
+                csv += std::string(",") + answer;
+            return csv + "\r\n";
+        };
+        std::string slipped = answers;
+        slipped[6] = '5';
+        slipped[30] = '1';
+        const std::string header = sheets(0);
+        files.files["sheets.csv"] = header + row("100000000", "ANN", answers)
+            + row("100000001", "BOB", answers) + row("100000002", "CAT", answers)
+            + row("100000003", "DAN", answers);
+        files.files["second.csv"] = header + row("100000002", "KAT", answers)
+            + row("100000001", "Bob", slipped) + row("100000000", "Ann", answers)
+            + row("100000009", "EVE", answers);
+        options.verify = "second.csv";
+        EXPECT_EQ(import(), ImportSomeRefused);
+        EXPECT_EQ(err.str(),
+            "sheets.csv row 3: items 7, 31 differ (row 3 of second.csv)\n"
+            "sheets.csv row 4: the name differs (row 2 of second.csv)\n"
+            "sheets.csv row 5: no row of second.csv has this identifier\n"
+            "second.csv row 5: no row of the first keying has this identifier\n");
+        EXPECT_EQ(out.str(),
+            "1 imported, 0 skipped as already imported, 4 refused.  Keyed twice: 2 answers differed between "
+            "second.csv and the first keying.\n"
+            "The refused rows and their reasons are in sheets.refused.csv.\n");
+        EXPECT_EQ(files.files["History"],
+            "\"100000000\",\"C3L2I3P2\",\"C\",3,\"I\",3,4,2,\"03-15-2002\",\"ANN\",\"JOB\"\r\n");
+        const std::string refused = files.files["sheets.refused.csv"];
+        EXPECT_NE(refused.find("100000009,EVE,JOB,"), std::string::npos) << refused;
+        EXPECT_NE(refused.find(",5,no row of the first keying has this identifier\r\n"), std::string::npos);
+    }
+
     struct ImportFailure {
         const char* name;
         std::function<void(MemoryFiles&)> arrange;

@@ -4,7 +4,9 @@
 #   run-script.sh TAVOLIN NAME.script
 # Beside the script: NAME.expected (the transcript), optionally NAME.history
 # (History before the run) and NAME.history-after. A script whose first line is
-# "# windir: empty" runs with windir set to an empty folder.
+# "# windir: empty" runs with windir set to an empty folder; lines
+# "# ini: KEY=VALUE" run it with a Windows directory of the bundled data whose
+# Win.ini has those settings added.
 # TAV_UPDATE_GOLDEN=1 writes the golden files instead of comparing.
 set -u
 tavolin=$1
@@ -15,6 +17,11 @@ trap 'rm -rf "$work"' EXIT
 [ -f "$base.history" ] && cp "$base.history" "$work/History"
 if head -1 "$script" | grep -q '^# windir: empty'; then
     mkdir "$work/windows"
+    export windir="$work/windows"
+elif grep -q '^# ini: ' "$script"; then
+    mkdir "$work/windows"
+    cp "$(dirname "$tavolin")"/share/tavolin/* "$work/windows/"
+    sed -n 's/^# ini: //p' "$script" >>"$work/windows/Win.ini"
     export windir="$work/windows"
 else
     unset windir
