@@ -163,6 +163,24 @@ std::unique_ptr<HistoryStore> openSettingsHistory(const BatchPorts& ports)
     return std::make_unique<FolderHistoryStore>(ports.files, settings.history);
 }
 
+namespace {
+
+    // The sheets of a file; nullopt, said on err, when it cannot be read.
+    std::optional<SheetFile> readSheets(Files& files, const std::string& path, std::ostream& err)
+    {
+        const std::optional<std::string> bytes = files.read(path);
+        if (!bytes) {
+            err << "tavolin: cannot read " << path << '\n';
+            return std::nullopt;
+        }
+        SheetFileRead read = readSheetFile(*bytes);
+        if (!read.file)
+            err << "tavolin: " << path << ": " << read.error << '\n';
+        return std::move(read.file);
+    }
+
+} // namespace
+
 int runImport(const ImportOptions& options, const BatchPorts& ports, ReportPrinters* reports,
     std::ostream& out, std::ostream& err, bool terminal)
 {
@@ -176,16 +194,12 @@ int runImport(const ImportOptions& options, const BatchPorts& ports, ReportPrint
             return ImportFailed;
         }
     }
-    const std::optional<std::string> bytes = files.read(options.sheets);
-    if (!bytes) {
-        err << "tavolin: cannot read " << options.sheets << '\n';
+    std::optional<SheetFile> sheets = readSheets(files, options.sheets, err);
+    std::optional<SheetFile> second;
+    if (!options.verify.empty())
+        second = readSheets(files, options.verify, err);
+    if (!sheets || (!options.verify.empty() && !second))
         return ImportFailed;
-    }
-    SheetFileRead read = readSheetFile(*bytes);
-    if (!read.file) {
-        err << "tavolin: " << options.sheets << ": " << read.error << '\n';
-        return ImportFailed;
-    }
 
     ImportClock clock(ports.clock, options.today);
     // The reports need the libraries and settings a program loads as it
@@ -203,23 +217,8 @@ int runImport(const ImportOptions& options, const BatchPorts& ports, ReportPrint
         }
     }
 
-    std::optional<SheetFile> second;
-    if (!options.verify.empty()) {
-        const std::optional<std::string> secondBytes = files.read(options.verify);
-        if (!secondBytes) {
-            err << "tavolin: cannot read " << options.verify << '\n';
-            return ImportFailed;
-        }
-        SheetFileRead secondRead = readSheetFile(*secondBytes);
-        if (!secondRead.file) {
-            err << "tavolin: " << options.verify << ": " << secondRead.error << '\n';
-            return ImportFailed;
-        }
-        second = std::move(secondRead.file);
-    }
-
     const std::unique_ptr<HistoryStore> store = openSettingsHistory(ports);
-    SheetImport import(*store, files, std::move(*read.file), clock.today(), options.dryRun);
+    SheetImport import(*store, files, std::move(*sheets), clock.today(), options.dryRun);
     if (second)
         import.verifyAgainst(std::move(*second), options.verify);
     ProgressBar bar(err, terminal);
