@@ -5,6 +5,11 @@
 #include "runtime/Program.h"
 
 namespace tav {
+namespace {
+
+    constexpr const char* SecondKeyingLine = "Key the same sheet again to verify it.";
+
+} // namespace
 
 std::string differencesMessage(int count)
 {
@@ -14,7 +19,7 @@ std::string differencesMessage(int count)
 }
 
 DoubleKeying::DoubleKeying(Form& form, AnswerBoxes& boxes)
-    : lblVerify(form, "lblVerify", "Key the same sheet again to verify it.")
+    : lblVerify(form, "lblVerify", SecondKeyingLine)
     , chkVerify(form, "chkVerify", "&Verify this sheet")
     , m_form(form)
     , m_boxes(boxes)
@@ -58,6 +63,7 @@ void DoubleKeying::startSecondKeying()
     m_caption = m_form.caption();
     // The dash in Windows-1252, as every text of the forms.
     m_form.setCaption(m_caption + " \x97 second keying");
+    lblVerify.setCaption(SecondKeyingLine);
     lblVerify.setVisible(true);
     chkVerify.setEnabled(false);
     m_phase = Phase::Second;
@@ -89,6 +95,7 @@ bool DoubleKeying::settled()
         if (differ == 0)
             break;
         m_phase = Phase::Third;
+        lblVerify.setCaption("Key the answers framed in red again from the sheet.");
         m_form.program().ui().message(differencesMessage(differ));
         m_form.setFocus(*first);
         return false;
