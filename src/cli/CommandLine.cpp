@@ -144,7 +144,8 @@ int usage()
            "       tavolin erase IDENTIFIER [--dry-run] [--yes] [--store STORE]\n"
            "       tavolin erase --before YYYY-MM-DD [--dry-run] [--yes] [--store STORE]\n"
            "       tavolin history copy FROM TO\n"
-           "       tavolin find TEXT [--expanded] [--show-ids] [--csv]\n";
+           "       tavolin find TEXT [--expanded] [--show-ids] [--csv]\n"
+           "       tavolin fit IDENTIFIER [--job FILE] [--pdf DIR] [--json] [--today MM-DD-YYYY]\n";
     return 2;
 }
 

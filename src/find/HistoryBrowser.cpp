@@ -1,4 +1,6 @@
 #include "find/HistoryBrowser.h"
+#include "jobmatch/PersonJobFit.h"
+#include "printform/ReportRun.h"
 
 #include "batch/Erasures.h"
 
@@ -90,6 +92,7 @@ HistoryBrowser::HistoryBrowser(Program& program)
     cmdPrintExpanded.onClick = [this] { printExpanded(); };
     cmdExport.onClick = [this] { exportFound(); };
     cmdErase.onClick = [this] { erasePerson(); };
+    cmdCompare.onClick = [this] { compareWithJob(); };
     cmdMenu.setCancel(true);
     cmdMenu.onClick = [this] { toMainMenu(*this); };
 
@@ -97,8 +100,8 @@ HistoryBrowser::HistoryBrowser(Program& program)
     setLayout(
         column({fields({row({item(lblSearch), item(txtSearch), item(chkShowIds)}), row({item(lblHint)})}),
             item(tblFound), item(lblCount), item(lblPerson), item(tblPerson),
-            row({item(cmdPrint), item(cmdPrintExpanded), item(cmdExport), item(cmdErase), stretch(),
-                item(cmdMenu)})}));
+            row({item(cmdPrint), item(cmdPrintExpanded), item(cmdExport), item(cmdErase), item(cmdCompare),
+                stretch(), item(cmdMenu)})}));
 }
 
 void HistoryBrowser::activate()
@@ -211,6 +214,7 @@ void HistoryBrowser::showPerson()
         m_person.size(), [this](std::size_t row, std::size_t column) { return m_person[row].cells[column]; });
     cmdPrint.setEnabled(tblFound.current().has_value());
     cmdErase.setEnabled(tblFound.current().has_value());
+    cmdCompare.setEnabled(tblFound.current().has_value());
     cmdPrintExpanded.setEnabled(m_personHasExpanded);
     cmdExport.setEnabled(!m_found.found.empty());
 }
@@ -298,6 +302,39 @@ void HistoryBrowser::erasePerson()
     }
     ui.notice("Erased " + recordCounts(removed) + " of " + names + ".");
     search();
+}
+
+// The fit page of the selected row's person (their latest evaluation, as a
+// reprint takes it) against the job last profiled, on the screen or the printer.
+void HistoryBrowser::compareWithJob()
+{
+    const auto selected = selectedRecord();
+    if (!selected)
+        return;
+    Program& p = program();
+    Ui& ui = p.ui();
+    const std::optional<std::string> jobText = p.files().read(JobProfileFile);
+    const std::optional<JobProfile> job = jobText ? JobProfile::read(*jobText) : std::nullopt;
+    if (!job) {
+        ui.message(
+            "No job has been profiled yet (JOB.DAT is missing).  Score the job in the Job Match System "
+            "first.");
+        return;
+    }
+    const std::optional<HistoryRecord> person = latestPrimaryRecord(p.history(), selected->PersonId);
+    if (!person)
+        return;
+    const auto where = ui.chooseOne(
+        {"Compare with Job", "The fit of " + person->PersonName + " with the job " + job->JobTitle + ":",
+            {"On the &Screen", "To the &Printer"}});
+    if (!where)
+        return;
+    TAVRoutines& tav = p.tav();
+    ReportRun run(
+        tav, *where == 0 ? ReportOutput::Screen : ReportOutput::Printer, tav.SecondLibraryFile, "Fit");
+    run.setPerson(person->PersonId, person->PersonName);
+    printFitPage(tav, *person, *job);
+    (void)run.finish();
 }
 
 } // namespace tav

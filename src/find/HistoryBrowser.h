@@ -36,6 +36,7 @@ public:
     CommandButton cmdPrintExpanded {*this, "cmdPrintExpanded", "Print E&xpanded..."};
     CommandButton cmdExport {*this, "cmdExport", "&Export..."};
     CommandButton cmdErase {*this, "cmdErase", "E&rase Person..."};
+    CommandButton cmdCompare {*this, "cmdCompare", "Compare with &Job..."};
     CommandButton cmdMenu {*this, "cmdMenu", "&Main Menu"};
 
 private:
@@ -56,6 +57,7 @@ private:
     void printExpanded();
     void exportFound();
     void erasePerson();
+    void compareWithJob();
 
     SearchResult m_found;
     // The text the list was found by.

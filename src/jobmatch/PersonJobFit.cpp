@@ -1,5 +1,6 @@
 #include "jobmatch/PersonJobFit.h"
 
+#include "platform/Cp1252.h"
 #include "platform/HistoryStore.h"
 #include "platform/LineBlocks.h"
 #include "platform/PairLetters.h"
@@ -153,7 +154,7 @@ void printFitPage(TAVRoutines& tav, const HistoryRecord& person, const JobProfil
     tav.blankLines();
     tav.profileChart(profileChart({person.profile.charted("Person"), job.profile.charted("Job")}));
     tav.blankLines();
-    tav.centredLine("OVERALL FIT: " + std::to_string(fit.overall) + " OF 100, " + fit.band);
+    tav.centredLine("OVERALL FIT: " + std::to_string(fit.overall) + " OF 100, " + upperCase(fit.band));
     tav.section(bandKey(fit.band));
     for (std::size_t pair = 0; pair < PairCount; ++pair) {
         const PairFit& p = fit.pairs[pair];

@@ -3,6 +3,8 @@
 #include "jobmatch/JobMatch.h"
 #include "jobmatch/JobProfile.h"
 #include "jobmatch/JobReport.h"
+#include "jobmatch/MatchPerson.h"
+#include "jobmatch/PersonJobFit.h"
 #include "platform/Files.h"
 #include "printform/PrintFrame.h"
 #include "records/HistoryRecord.h"
@@ -24,6 +26,7 @@ PrintJobReport::PrintJobReport(Program& program)
     , output(*this, OutputChoices::ScreenOrReverse, "Label24")
 {
     lblPrintAnother.setVisible(false);
+    cmdMatchPerson.onClick = [this] { this->program().showOver<MatchPerson>(this); };
     const PrintButtons buttons {cmdPrintReports, cmdBack, cmdMenu};
     wirePrintButtons(*this, output, buttons,
         {.print = [this] { print(); },
@@ -39,7 +42,7 @@ PrintJobReport::PrintJobReport(Program& program)
         row({column({item(*output.chkReverseOrder), item(*output.lblReverseOrder), item(output.chkPrScr),
                  item(chart.chkProfileChart), stretch()}),
             layout::chart(chart.picProfileChart)}),
-        item(lblPrintAnother), buttons.layout()}));
+        row({item(lblPrintAnother), stretch(), item(cmdMatchPerson)}), buttons.layout()}));
 }
 
 void PrintJobReport::activate()
@@ -48,6 +51,7 @@ void PrintJobReport::activate()
     p.tav().CloseAllFiles();
     const std::optional<JobProfile> job = readJob(p.files());
     Label1.setCaption(job ? job->JobTitle : "");
+    cmdMatchPerson.setEnabled(job.has_value());
     chart.show(job ? std::vector {job->profile.charted()} : std::vector<ChartedProfile> {});
     output.chkReverseOrder->setChecked(true);
     output.reset();
@@ -75,6 +79,23 @@ void PrintJobReport::print()
         lblPrintAnother.setVisible(true);
         setFocus(cmdBack);
     });
+}
+
+void PrintJobReport::printFit(const HistoryRecord& person)
+{
+    Program& p = program();
+    TAVRoutines& tav = p.tav();
+    const std::optional<JobProfile> job = readJob(p.files());
+    if (!job) {
+        p.ui().message("The job profile JOB.DAT is missing or incomplete, so there is no job to match.  "
+                       "Please go back to the job match form and score the job again.");
+        return;
+    }
+    ReportRun run(tav, output, tav.SecondLibraryFile, "Fit");
+    run.setPerson(person.PersonId, person.PersonName);
+    printFitPage(tav, person, *job);
+    if (run.finish())
+        setFocus(cmdMatchPerson);
 }
 
 } // namespace tav

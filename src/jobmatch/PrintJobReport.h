@@ -3,6 +3,7 @@
 #include "platform/Form.h"
 #include "printform/ChartOption.h"
 #include "printform/OutputOptions.h"
+#include "records/HistoryRecord.h"
 
 namespace tav {
 
@@ -19,7 +20,12 @@ public:
     CommandButton cmdPrintReports {*this, "cmdPrintReports", "&Print"};
     CommandButton cmdBack {*this, "cmdBack", "&Back to Response Form"};
     CommandButton cmdMenu {*this, "cmdMenu", "&Main Menu"};
+    CommandButton cmdMatchPerson {*this, "cmdMatchPerson", "M&atch a Person..."};
     Label lblPrintAnother {*this, "lblPrintAnother", "Print Another..."};
+
+    // The fit page of the person against the job on the form, where the
+    // output options send it.
+    void printFit(const HistoryRecord& person);
 
 private:
     void print();

@@ -76,4 +76,29 @@ int runImportWithPdf(int argc, char** argv, ImportOptions options, const std::st
     return status;
 }
 
+int runFitWithPdf(int argc, char** argv, const FitOptions& options, const std::string& dataDir,
+    const std::string& pdfDir, const std::string& today)
+{
+    DiskFiles files;
+    SystemClock clock;
+    if (!today.empty())
+        clock.fixDate(today);
+    ProcessEnvironment environment;
+    const BatchPorts ports {files, clock, environment, dataDir, openHistoryStore};
+    if (pdfDir.empty() || options.json)
+        return runFit(options, ports, nullptr, std::cout, std::cerr);
+    preferOffscreen();
+    QGuiApplication app(argc, argv);
+    if (!QDir().mkpath(QString::fromStdString(pdfDir))) {
+        std::cerr << "tavolin: the PDF folder " << pdfDir << " cannot be created\n";
+        return 2;
+    }
+    std::string written;
+    PdfFolder pdf(pdfDir, today, [&written](const std::string& note) { written = note; });
+    const int status = runFit(options, ports, &pdf.printer, std::cout, std::cerr);
+    if (status == 0 && !written.empty())
+        std::cout << written << '\n';
+    return status;
+}
+
 } // namespace tav

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/FitCommand.h"
 #include "batch/BatchCommands.h"
 
 namespace tav {
@@ -7,5 +8,9 @@ namespace tav {
 // `tavolin import`, with each imported sheet's standard report rendered to a
 // PDF in pdfDir when one is given (named as the desktop names its PDFs).
 int runImportWithPdf(int argc, char** argv, ImportOptions options, const std::string& pdfDir);
+
+// `tavolin fit`, its page rendered to a PDF in pdfDir when one is given.
+int runFitWithPdf(int argc, char** argv, const FitOptions& options, const std::string& dataDir,
+    const std::string& pdfDir, const std::string& today);
 
 } // namespace tav

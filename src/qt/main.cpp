@@ -43,6 +43,28 @@ int importCommand(int argc, char** argv, const std::string& dataDir)
     return tav::runImportWithPdf(argc, argv, options, pdfDir);
 }
 
+// `tavolin fit IDENTIFIER [--job FILE] [--pdf DIR] [--json] [--today MM-DD-YYYY]`.
+int fitCommand(int argc, char** argv, const std::string& dataDir)
+{
+    tav::FitOptions options;
+    std::string pdfDir;
+    std::string today;
+    const bool known = readOptions(argc, argv, 2, today, pdfDir, [&](const std::string& arg, int& i) {
+        if (arg == "--json")
+            options.json = true;
+        else if (arg == "--job" && i + 1 < argc)
+            options.jobFile = argv[++i];
+        else if (options.identifier.empty() && !arg.starts_with("--") && !arg.empty())
+            options.identifier = arg;
+        else
+            return false;
+        return true;
+    });
+    if (!known || options.identifier.empty())
+        return usage();
+    return tav::runFitWithPdf(argc, argv, options, dataDir, pdfDir, today);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -50,6 +72,8 @@ int main(int argc, char** argv)
     const std::string dataDir = tav::findDataDir(tav::runningProgram(argv[0]), TAV_INSTALLED_DATA_DIR);
     if (argc > 1 && std::string(argv[1]) == "import")
         return importCommand(argc, argv, dataDir);
+    if (argc > 1 && std::string(argv[1]) == "fit")
+        return fitCommand(argc, argv, dataDir);
     tav::HeadlessOptions options;
     options.dataDir = dataDir;
     std::string pdfDir;

@@ -9,6 +9,7 @@
 #include "find/HistoryBrowser.h"
 #include "history/HistoryReport.h"
 #include "jobmatch/JobMatch.h"
+#include "jobmatch/MatchPerson.h"
 #include "jobmatch/PrintJobReport.h"
 #include "operational/OperationalEval.h"
 #include "operational/PrintOperational.h"
@@ -65,11 +66,12 @@ namespace {
     {
         expectDistinctAccessKeys<TitlePage>("MX");
         expectDistinctAccessKeys<MainMenu>("PJESHOFMTX");
-        expectDistinctAccessKeys<HistoryBrowser>("IPXERM");
+        expectDistinctAccessKeys<HistoryBrowser>("IPXERJM");
         expectDistinctAccessKeys<HistoryReport>("SPM");
         expectDistinctAccessKeys<PrintBasicReports>("RSTCPBM");
         expectDistinctAccessKeys<PrintExpanded>("RSCPBM");
-        expectDistinctAccessKeys<PrintJobReport>("RSCPBM");
+        expectDistinctAccessKeys<PrintJobReport>("RSCPBMA");
+        expectDistinctAccessKeys<MatchPerson>("MC");
         expectDistinctAccessKeys<PrintStress>("SCPBM");
         expectDistinctAccessKeys<PrintOperational>("SPBM");
         expectDistinctAccessKeys<EMSResponse>("VPM");

@@ -1,0 +1,91 @@
+#include "app/FitCommand.h"
+
+#include "app/ScreenPrintBasic.h"
+#include "app/StandardForms.h"
+#include "jobmatch/PersonJobFit.h"
+#include "platform/Cp1252.h"
+#include "platform/Files.h"
+#include "platform/Printer.h"
+#include "platform/Ui.h"
+#include "printform/ReportRun.h"
+#include "runtime/Program.h"
+
+namespace tav {
+namespace {
+
+    // What the program says while it prints goes to standard error.
+    class CommandUi : public Ui {
+    public:
+        explicit CommandUi(std::ostream& err)
+            : m_err(err)
+        {
+        }
+        void beep() override { }
+        void message(const std::string& text) override { m_err << "tavolin: " << cp1252ToUtf8(text) << '\n'; }
+        void formShown(Form&) override { }
+        void formClosed(Form&) override { }
+        void programEnded() override { }
+        bool fontAvailable(const std::string&) override { return true; }
+        void status(const std::string&) override { }
+
+    private:
+        std::ostream& m_err;
+    };
+
+    // The screen report needs no printer.
+    class NoPrinter : public Printer {
+    public:
+        void setFont(const std::string&, int) override { }
+        void print(int, const std::string&, bool) override { }
+        void newPage() override { }
+        bool endDocument() override { return true; }
+    };
+
+} // namespace
+
+int runFit(
+    const FitOptions& options, const BatchPorts& ports, Printer* pdf, std::ostream& out, std::ostream& err)
+{
+    const std::optional<std::string> jobText = ports.files.read(options.jobFile);
+    const std::optional<JobProfile> job = jobText ? JobProfile::read(*jobText) : std::nullopt;
+    if (!job) {
+        err << "tavolin: there is no job profile in " << options.jobFile
+            << " (score the job in the Job Match System first)\n";
+        return 1;
+    }
+    const std::string id = upperCase(options.identifier);
+    const std::optional<HistoryRecord> person = latestPrimaryRecord(*openSettingsHistory(ports), id);
+    if (!person) {
+        err << "tavolin: no primary evaluation of " << options.identifier << " was found\n";
+        return 1;
+    }
+    if (options.json) {
+        out << fitJson(personJobFit(person->profile.ClepCode, job->profile.ClepCode)) << '\n';
+        return 0;
+    }
+
+    // A program of its own loads the libraries and settings, as it does on start-up.
+    CommandUi ui(err);
+    NoPrinter screenOnly;
+    Program program(Platform {ui, pdf ? *pdf : screenOnly, ports.files, ports.clock, ports.environment,
+                        ports.dataDir, {}, ports.openHistory},
+        standardForms());
+    program.start();
+    if (program.ended())
+        return 2;
+    TAVRoutines& tav = program.tav();
+    ReportRun run(tav, pdf ? ReportOutput::Printer : ReportOutput::Screen, tav.SecondLibraryFile, "Fit");
+    run.setPerson(person->PersonId, person->PersonName);
+    printFitPage(tav, *person, *job);
+    if (!run.finish())
+        return 2;
+    if (!pdf) {
+        auto* viewer = dynamic_cast<ScreenPrintBasic*>(program.activeForm());
+        if (!viewer)
+            return 2;
+        out << cp1252ToUtf8(viewer->txtPrScr.lines().text());
+    }
+    return 0;
+}
+
+} // namespace tav
