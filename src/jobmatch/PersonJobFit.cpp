@@ -27,15 +27,6 @@ namespace {
         return distance <= 3 ? "differs" : "opposite";
     }
 
-    std::string bandOf(int overall)
-    {
-        if (overall >= 85)
-            return "strong";
-        if (overall >= 60)
-            return "good";
-        return overall >= 35 ? "partial" : "weak";
-    }
-
     // The pair's letter and digit as the code holds them ("C3", "C*").
     std::string pairText(std::string_view code, std::size_t pair)
     {
@@ -94,8 +85,17 @@ PersonJobFit personJobFit(std::string_view personCode, std::string_view jobCode)
     }
     // Half up: the fits are whole, so the mean is a quarter at its finest.
     fit.overall = (total + 2) / 4;
-    fit.band = bandOf(fit.overall);
+    fit.band = fitBand(fit.overall);
     return fit;
+}
+
+std::string fitBand(int overall)
+{
+    if (overall >= 85)
+        return "strong";
+    if (overall >= 60)
+        return "good";
+    return overall >= 35 ? "partial" : "weak";
 }
 
 std::string fitJson(const PersonJobFit& fit)

@@ -44,6 +44,10 @@ int pairPosition(std::string_view code, std::size_t pair);
 // half up, and its band (85 strong, 60 good, 35 partial, below weak).
 PersonJobFit personJobFit(std::string_view personCode, std::string_view jobCode);
 
+// The band of an overall fit: 85 or more "strong", 60 to 84 "good", 35 to 59
+// "partial", below 35 "weak".
+std::string fitBand(int overall);
+
 // The fit as one JSON object: person, job, overall, band and the pairs in
 // code order.
 std::string fitJson(const PersonJobFit& fit);

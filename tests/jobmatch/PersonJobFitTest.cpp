@@ -1,0 +1,130 @@
+// Given a person's code and a job's, the fit should stand pair by pair on
+// the distance between their positions, the overall fit on the mean, and the
+// page choose each pair's paragraph by side and level and fit one sheet.
+
+#include "jobmatch/PersonJobFit.h"
+
+#include "support/PageLength.h"
+
+#include <gtest/gtest.h>
+#include <iostream>
+
+namespace tav::test {
+namespace {
+
+    TEST(PersonJobFitTest, FitsPairByPairAndOverall)
+    {
+        struct Case {
+            const char* person;
+            const char* job;
+            std::array<int, 4> distances;
+            int overall;
+            const char* band;
+        };
+        const Case cases[] = {
+            {"C3L2I3P2", "C3L2I3P2", {0, 0, 0, 0}, 100, "strong"}, // equal codes
+            {"C4L2I3P2", "G4L2I3P2", {8, 0, 0, 0}, 75, "good"}, // the ends of a pair
+            {"C1L2I3P2", "G1L2I3P2", {2, 0, 0, 0}, 88, "strong"}, // across the centre: 87.5 up
+            {"C1L1E1P1", "G1S1I1U1", {2, 2, 2, 2}, 50, "partial"},
+            {"C3S2I3P2", "C2L2E1U3", {1, 4, 4, 5}, 19, "weak"}, // 75 / 4 = 18.75
+            {"C3L2I3P2", "C2L2I3P2", {1, 0, 0, 0}, 94, "strong"}, // 93.75
+            {"C*L2I3P2", "G1L2I3P2", {1, 0, 0, 0}, 94, "strong"}, // no digit: the centre
+        };
+        for (const Case& c : cases) {
+            const PersonJobFit fit = personJobFit(c.person, c.job);
+            for (std::size_t pair = 0; pair < 4; ++pair) {
+                EXPECT_EQ(fit.pairs[pair].distance, c.distances[pair])
+                    << c.person << " " << c.job << " " << pair;
+                EXPECT_EQ(fit.pairs[pair].fit, std::max(0, 100 - 25 * c.distances[pair]));
+            }
+            EXPECT_EQ(fit.overall, c.overall) << c.person << " " << c.job;
+            EXPECT_EQ(fit.band, c.band) << c.person << " " << c.job;
+        }
+        for (auto [overall, band] : {std::pair {100, "strong"}, {85, "strong"}, {84, "good"}, {60, "good"},
+                 {59, "partial"}, {35, "partial"}, {34, "weak"}, {0, "weak"}})
+            EXPECT_EQ(fitBand(overall), band) << overall;
+    }
+
+    TEST(PersonJobFitTest, NamesLevelAndSideAndWritesThemAsJson)
+    {
+        const PersonJobFit fit = personJobFit("C3L2I3P2", "C2S1E1P2");
+        EXPECT_EQ(fitJson(fit),
+            "{\"person\": \"C3L2I3P2\", \"job\": \"C2S1E1P2\", \"overall\": 50, \"band\": \"partial\", "
+            "\"pairs\": ["
+            "{\"pair\": \"C-G\", \"person\": \"C3\", \"job\": \"C2\", \"distance\": 1, \"fit\": 75, "
+            "\"level\": "
+            "\"close\", \"towards\": \"C\"}, "
+            "{\"pair\": \"L-S\", \"person\": \"L2\", \"job\": \"S1\", \"distance\": 3, \"fit\": 25, "
+            "\"level\": "
+            "\"differs\", \"towards\": \"L\"}, "
+            "{\"pair\": \"E-I\", \"person\": \"I3\", \"job\": \"E1\", \"distance\": 4, \"fit\": 0, "
+            "\"level\": "
+            "\"opposite\", \"towards\": \"I\"}, "
+            "{\"pair\": \"P-U\", \"person\": \"P2\", \"job\": \"P2\", \"distance\": 0, \"fit\": 100, "
+            "\"level\": "
+            "\"matches\", \"towards\": \"\"}]}");
+    }
+
+    // Each pair's paragraph by the side the person leans to and the level.
+    TEST(PersonJobFitTest, ChoosesThePairsParagraphBySideAndLevel)
+    {
+        struct Case {
+            const char* person;
+            const char* job;
+            std::array<const char*, 4> keys;
+        };
+        const Case cases[] = {
+            {"C3L2I3P2", "C3L2I3P2", {"~301", "~302", "~303", "~304"}},
+            {"C4L4E4P4", "C3L3E3P3", {"~310", "~316", "~322", "~328"}}, // towards the left, close
+            {"C1L1E1P1", "G1S1I1U1", {"~311", "~317", "~323", "~329"}}, // towards the left, differs
+            {"C4L4E4P4", "G1S1I1U1", {"~312", "~318", "~324", "~330"}}, // towards the left, opposite
+            {"G2S2I2U2", "G1S1I1U1", {"~313", "~319", "~325", "~331"}}, // towards the right, close
+            {"G1S3I1U1", "C1L1E2P2", {"~314", "~321", "~326", "~332"}}, // the right, mixed
+            {"G4S4I4U4", "C1L1E4P4", {"~315", "~321", "~327", "~333"}}, // towards the right, opposite
+        };
+        for (const Case& c : cases) {
+            const PersonJobFit fit = personJobFit(c.person, c.job);
+            for (std::size_t pair = 0; pair < 4; ++pair)
+                EXPECT_EQ(pairFitKey(pair, fit.pairs[pair]), c.keys[pair])
+                    << c.person << " " << c.job << " " << pair;
+        }
+        EXPECT_EQ(bandKey("strong"), "~334");
+        EXPECT_EQ(bandKey("weak"), "~337");
+    }
+
+    // Given the bundled second library, the fit page may not run past its
+    // 69th counted line. Each pair's paragraph depends on that pair's two
+    // positions alone, so giving every pair the same pair of positions, for
+    // all 64 of them, prints every paragraph of every pair and the page of
+    // the longest paragraphs together (all four opposite).
+    TEST(PersonJobFitPageTest, EveryFitPageFitsOneSheet)
+    {
+        MeasuringProgram measuring(builtLibrary("Tavolin2.lib"));
+        ASSERT_GT(measuring.files.files["lib"].size(), 10000u) << "the built second library is missing";
+        auto code = [](int position) {
+            std::string code;
+            for (std::size_t pair = 0; pair < 4; ++pair)
+                (code += (position < 0 ? "CLEP" : "GSIU")[pair]) += std::to_string(std::abs(position));
+            return code;
+        };
+        int longest = 0;
+        std::string worst;
+        for (int person : {-4, -3, -2, -1, 1, 2, 3, 4})
+            for (int job : {-4, -3, -2, -1, 1, 2, 3, 4}) {
+                measuring.printer.pages.clear();
+                const HistoryRecord who {"123456789", {code(person), "", 0, "", 0, 4, 2}, "03-15-2002",
+                    std::string(30, 'W'), "CLERK"};
+                const JobProfile job_ {{code(job), "", 0, "", 0, 4, 2}, std::string(30, 'J')};
+                printFitPage(measuring.tav(), who, job_);
+                ASSERT_EQ(measuring.printer.pages.size(), 1u) << code(person) << " against " << code(job);
+                if (measuring.printer.pages[0] > longest) {
+                    longest = measuring.printer.pages[0];
+                    worst = code(person) + " against " + code(job);
+                }
+            }
+        std::cout << "fit page: longest " << longest << " of 68 counted lines, for " << worst << '\n';
+        EXPECT_LE(longest, 68);
+    }
+
+} // namespace
+} // namespace tav::test
