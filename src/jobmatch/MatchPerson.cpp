@@ -48,10 +48,9 @@ void MatchPerson::match()
         p.showOver<NotFoundMain>(this);
         return;
     }
-    auto* printForm = dynamic_cast<PrintJobReport*>(owner());
+    if (auto* printForm = dynamic_cast<PrintJobReport*>(owner()))
+        printForm->matchPerson(*person);
     p.unload(*this);
-    if (printForm)
-        printForm->printFit(*person);
 }
 
 } // namespace tav

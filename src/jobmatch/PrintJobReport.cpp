@@ -10,6 +10,8 @@
 #include "records/HistoryRecord.h"
 #include "runtime/Program.h"
 
+#include <utility>
+
 namespace tav {
 namespace {
 
@@ -48,6 +50,13 @@ PrintJobReport::PrintJobReport(Program& program)
 void PrintJobReport::activate()
 {
     Program& p = program();
+    // Back from "Match a Person...": the page goes where the options, as
+    // the operator left them, say.
+    if (m_matched) {
+        const HistoryRecord person = *std::exchange(m_matched, std::nullopt);
+        printFit(person);
+        return;
+    }
     p.tav().CloseAllFiles();
     const std::optional<JobProfile> job = readJob(p.files());
     Label1.setCaption(job ? job->JobTitle : "");

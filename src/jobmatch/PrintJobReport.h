@@ -5,6 +5,8 @@
 #include "printform/OutputOptions.h"
 #include "records/HistoryRecord.h"
 
+#include <optional>
+
 namespace tav {
 
 // The job match report's print form: prints the job last scored, from JOB.DAT.
@@ -24,11 +26,14 @@ public:
     Label lblPrintAnother {*this, "lblPrintAnother", "Print Another..."};
 
     // The fit page of the person against the job on the form, where the
-    // output options send it.
-    void printFit(const HistoryRecord& person);
+    // output options send it, once the form is back in front.
+    void matchPerson(const HistoryRecord& person) { m_matched = person; }
 
 private:
     void print();
+    void printFit(const HistoryRecord& person);
+
+    std::optional<HistoryRecord> m_matched;
 };
 
 } // namespace tav
