@@ -37,8 +37,9 @@ void TitlePage::activate()
 
     tav.WindowsDir = windowsDir(p.environment(), p.dataDir());
 
-    auto ini = p.files().read(tav.WindowsDir + SettingsFileName);
-    if (!ini) {
+    const std::optional<Settings> read = readSettingsFiles(
+        p.files(), settingsFiles(p.environment(), p.dataDir(), officeSettingsDir(p.dataDir())));
+    if (!read) {
         fail("This does not appear to be a Windows system.  Please contact tech support at our website.");
         return;
     }
@@ -56,7 +57,7 @@ void TitlePage::activate()
     lblCopyright.setCaption(tav.CopyrightNotice);
     lblWebsite.setCaption(tav.WebAddress);
 
-    Settings settings = parseSettings(*ini);
+    Settings settings = *read;
     tav.OrganisationName = settings.organisation;
     tav.FinePrintText = settings.finePrint;
     p.setSettings(std::move(settings));

@@ -75,6 +75,12 @@ namespace {
 Settings parseSettings(std::string_view bytes)
 {
     Settings settings;
+    applySettings(settings, bytes);
+    return settings;
+}
+
+void applySettings(Settings& settings, std::string_view bytes)
+{
     bool inSection = false;
     const std::string ini = settingsText(bytes);
     for (std::string_view raw : splitLines(ini)) {
@@ -110,7 +116,6 @@ Settings parseSettings(std::string_view bytes)
                 ? std::stoi(value)
                 : 0;
     }
-    return settings;
 }
 
 std::string windowsDir(Environment& environment, const std::string& dataDir)
@@ -119,10 +124,49 @@ std::string windowsDir(Environment& environment, const std::string& dataDir)
     return windir && !windir->empty() ? *windir + "/" : dataDir;
 }
 
+std::string officeSettingsDir(const std::string& dataDir)
+{
+    std::string installed = TAV_INSTALLED_DATA_DIR;
+    return dataDir == installed + "/" || dataDir == installed ? std::string(TAV_OFFICE_SETTINGS_DIR) + "/"
+                                                              : std::string();
+}
+
+std::vector<std::string> settingsFiles(
+    Environment& environment, const std::string& dataDir, const std::string& officeDir)
+{
+    const std::string windows = windowsDir(environment, dataDir);
+    std::vector<std::string> paths {windows + SettingsFileName};
+    if (windows != dataDir || officeDir.empty())
+        return paths;
+    paths.push_back(officeDir + SettingsFileName);
+    const auto config = environment.get("XDG_CONFIG_HOME");
+    const auto home = environment.get("HOME");
+    if (config && !config->empty())
+        paths.push_back(*config + "/tavolin/" + SettingsFileName);
+    else if (home && !home->empty())
+        paths.push_back(*home + "/.config/tavolin/" + SettingsFileName);
+    return paths;
+}
+
+std::optional<Settings> readSettingsFiles(Files& files, const std::vector<std::string>& paths)
+{
+    std::optional<Settings> settings;
+    for (const std::string& path : paths) {
+        const auto ini = files.read(path);
+        if (!settings && !ini)
+            return std::nullopt;
+        if (!settings)
+            settings.emplace();
+        if (ini)
+            applySettings(*settings, *ini);
+    }
+    return settings;
+}
+
 Settings readSettings(Files& files, Environment& environment, const std::string& dataDir)
 {
-    const auto ini = files.read(windowsDir(environment, dataDir) + SettingsFileName);
-    return ini ? parseSettings(*ini) : Settings {};
+    return readSettingsFiles(files, settingsFiles(environment, dataDir, officeSettingsDir(dataDir)))
+        .value_or(Settings {});
 }
 
 } // namespace tav

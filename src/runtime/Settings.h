@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tav {
 
@@ -34,6 +36,8 @@ struct Settings {
 // mark, or Windows-1252, its lines ended by CR LF, LF or CR; the values are
 // kept in Windows-1252.
 Settings parseSettings(std::string_view ini);
+// The same over settings read before: only the keys the text sets change.
+void applySettings(Settings& settings, std::string_view ini);
 
 class Environment;
 class Files;
@@ -45,7 +49,21 @@ inline constexpr const char* SettingsFileName = "Win.ini";
 // data folder (dataDir, ending in "/") when windir is unset or empty.
 std::string windowsDir(Environment& environment, const std::string& dataDir);
 
-// The settings of the Win.ini in the Windows directory; the defaults when it
+// The office's settings folder of a program whose data folder is dataDir:
+// /etc/tavolin/ for the installed program, empty for any other (a build tree).
+std::string officeSettingsDir(const std::string& dataDir);
+
+// The Win.ini files the settings come from, each read over the ones before:
+// with windir set, its Win.ini alone, as ever; else the data folder's (the
+// packaged defaults), then, given an office folder, the office's Win.ini
+// there and the user's, $XDG_CONFIG_HOME/tavolin/Win.ini (~/.config when
+// XDG_CONFIG_HOME is unset). The first must be there; the others may not be.
+std::vector<std::string> settingsFiles(
+    Environment& environment, const std::string& dataDir, const std::string& officeDir);
+// The settings of those files; nullopt when the first cannot be read.
+std::optional<Settings> readSettingsFiles(Files& files, const std::vector<std::string>& paths);
+
+// The settings as the program reads them at start-up; the defaults when they
 // cannot be read (a command run without the program's start-up).
 Settings readSettings(Files& files, Environment& environment, const std::string& dataDir);
 

@@ -1,5 +1,7 @@
 #include "runtime/Settings.h"
 
+#include "support/Fakes.h"
+
 #include <gtest/gtest.h>
 
 namespace tav {
@@ -44,6 +46,59 @@ namespace {
         EXPECT_EQ(parseSettings("[Tavolin]\nOrganisation=M\xC3\xBCller \xE2\x82\xAC\n").organisation,
             "M\xFCller \x80");
         EXPECT_EQ(parseSettings("[Tavolin]\nOrganisation=M\xFCller\n").organisation, "M\xFCller");
+    }
+
+    // Given an installed program, the settings should be the packaged ones,
+    // under the office's /etc file, under the user's own; windir, when set,
+    // names the only file read, as ever. Each layer changes only its keys.
+    TEST(SettingsTest, LayersPackagedOfficeAndUserSettingsUnlessWindirIsSet)
+    {
+        struct Case {
+            const char* what;
+            bool office;
+            bool user;
+            bool windir;
+            const char* organisation;
+            const char* printer;
+            const char* pdfFolder;
+        };
+        const Case cases[] = {
+            {"packaged only", false, false, false, "Packaged", "default", "Reports"},
+            {"the office over the package", true, false, false, "Office", "office-printer", "Reports"},
+            {"the user over the office", true, true, false, "Office", "office-printer", "mine"},
+            {"windir alone", true, true, true, "Windows", "default", "Reports"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            test::MemoryFiles files;
+            test::FakeEnvironment environment;
+            environment.values["HOME"] = "/home/ann";
+            files.files["/usr/share/tavolin/Win.ini"] = "[Tavolin]\nOrganisation=Packaged\n";
+            if (c.office)
+                files.files["/etc/tavolin/Win.ini"]
+                    = "[Tavolin]\nOrganisation=Office\nPrinter=office-printer\n";
+            if (c.user)
+                files.files["/home/ann/.config/tavolin/Win.ini"] = "[Tavolin]\nPdfFolder=mine\n";
+            if (c.windir) {
+                environment.values["windir"] = "/srv/windows";
+                files.files["/srv/windows/Win.ini"] = "[Tavolin]\nOrganisation=Windows\n";
+            }
+            const auto settings = readSettingsFiles(
+                files, settingsFiles(environment, "/usr/share/tavolin/", "/etc/tavolin/"));
+            ASSERT_TRUE(settings);
+            EXPECT_EQ(settings->organisation, c.organisation);
+            EXPECT_EQ(settings->printer, c.printer);
+            EXPECT_EQ(settings->pdfFolder, c.pdfFolder);
+        }
+        // XDG_CONFIG_HOME names the user's folder; a build tree has no office layer.
+        test::FakeEnvironment environment;
+        environment.values["XDG_CONFIG_HOME"] = "/cfg";
+        EXPECT_EQ(settingsFiles(environment, "/usr/share/tavolin/", "/etc/tavolin/"),
+            (std::vector<std::string> {
+                "/usr/share/tavolin/Win.ini", "/etc/tavolin/Win.ini", "/cfg/tavolin/Win.ini"}));
+        EXPECT_EQ(settingsFiles(environment, "build/share/tavolin/", ""),
+            std::vector<std::string> {"build/share/tavolin/Win.ini"});
+        EXPECT_EQ(officeSettingsDir("build/share/tavolin/"), "");
     }
 
 } // namespace
