@@ -9,6 +9,9 @@ TAV_PACKAGES="build-essential cmake qt6-base-dev libqt6svg6 libgtest-dev fonts-l
 # CUPS scheduler with a PDF printer for printing through a real queue, and a
 # PostgreSQL server for the database store.
 TAV_LOOK_PACKAGES="poppler-utils clang-format cups printer-driver-cups-pdf postgresql"
+# The Debian package: dpkg-shlibdeps works out its dependencies, lintian and
+# appstreamcli check it (./package, and its test).
+TAV_PACKAGE_TOOLS="dpkg-dev lintian appstream"
 
 # True while another process holds one of apt's locks.
 tav_apt_locked() {

@@ -136,6 +136,7 @@ int usage()
 {
     std::cerr
         << "usage: tavolin [--own-folder]\n"
+           "       tavolin --version\n"
            "       tavolin --headless SCRIPT [--today MM-DD-YYYY] [--pdf DIR | --print] [--no-report-font]\n"
            "       tavolin import SHEETS.csv [--verify SECOND.csv] [--pdf DIR] [--today MM-DD-YYYY] "
            "[--dry-run]\n"

@@ -35,6 +35,10 @@ std::string desktopProgram(const std::string& self)
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::string(argv[1]) == "--version") {
+        std::cout << "tavolin " << TAV_VERSION << '\n';
+        return 0;
+    }
     const std::string self = tav::runningProgram(argv[0]);
     if (const auto status = tav::runHistoryCommand(
             argc, argv, [&self] { return tav::findDataDir(self, TAV_INSTALLED_DATA_DIR); }))
