@@ -13,25 +13,6 @@
 namespace tav {
 namespace {
 
-    // What the program says while it prints goes to standard error.
-    class CommandUi : public Ui {
-    public:
-        explicit CommandUi(std::ostream& err)
-            : m_err(err)
-        {
-        }
-        void beep() override { }
-        void message(const std::string& text) override { m_err << "tavolin: " << cp1252ToUtf8(text) << '\n'; }
-        void formShown(Form&) override { }
-        void formClosed(Form&) override { }
-        void programEnded() override { }
-        bool fontAvailable(const std::string&) override { return true; }
-        void status(const std::string&) override { }
-
-    private:
-        std::ostream& m_err;
-    };
-
     // The screen report needs no printer.
     class NoPrinter : public Printer {
     public:
@@ -46,8 +27,7 @@ namespace {
 int runFit(
     const FitOptions& options, const BatchPorts& ports, Printer* pdf, std::ostream& out, std::ostream& err)
 {
-    const std::optional<std::string> jobText = ports.files.read(options.jobFile);
-    const std::optional<JobProfile> job = jobText ? JobProfile::read(*jobText) : std::nullopt;
+    const std::optional<JobProfile> job = readJobProfile(ports.files, options.jobFile);
     if (!job) {
         err << "tavolin: there is no job profile in " << options.jobFile
             << " (score the job in the Job Match System first)\n";
@@ -65,7 +45,7 @@ int runFit(
     }
 
     // A program of its own loads the libraries and settings, as it does on start-up.
-    CommandUi ui(err);
+    BatchUi ui(err);
     NoPrinter screenOnly;
     Program program(Platform {ui, pdf ? *pdf : screenOnly, ports.files, ports.clock, ports.environment,
                         ports.dataDir, {}, ports.openHistory},

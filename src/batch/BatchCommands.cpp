@@ -20,32 +20,6 @@
 namespace tav {
 namespace {
 
-    // The user interface of the programs started only for their reports: what
-    // they would show in a message goes to the error stream, a whole line at
-    // a time, whichever worker tells it.
-    class BatchUi : public Ui {
-    public:
-        explicit BatchUi(std::ostream& err)
-            : m_err(err)
-        {
-        }
-        void beep() override { }
-        void message(const std::string& text) override
-        {
-            const std::lock_guard<std::mutex> hold(m_mutex);
-            m_err << "tavolin: " << cp1252ToUtf8(text) << '\n';
-        }
-        void formShown(Form&) override { }
-        void formClosed(Form&) override { }
-        void programEnded() override { }
-        bool fontAvailable(const std::string&) override { return true; }
-        void status(const std::string&) override { }
-
-    private:
-        std::ostream& m_err;
-        std::mutex m_mutex;
-    };
-
     // The given clock, its date fixed where the command line named one.
     class ImportClock : public Clock {
     public:
@@ -180,6 +154,12 @@ namespace {
     }
 
 } // namespace
+
+void BatchUi::message(const std::string& text)
+{
+    const std::lock_guard<std::mutex> hold(m_mutex);
+    m_err << "tavolin: " << cp1252ToUtf8(text) << '\n';
+}
 
 int runImport(const ImportOptions& options, const BatchPorts& ports, ReportPrinters* reports,
     std::ostream& out, std::ostream& err, bool terminal)

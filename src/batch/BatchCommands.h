@@ -1,9 +1,11 @@
 #pragma once
 
 #include "batch/HistoryExport.h"
+#include "platform/Ui.h"
 #include "runtime/Program.h"
 
 #include <functional>
+#include <mutex>
 #include <ostream>
 #include <string>
 
@@ -25,6 +27,28 @@ struct BatchPorts {
     std::string dataDir = {};
     // Opens the store Win.ini's History= names; without one, it names a folder.
     HistoryOpener openHistory = {};
+};
+
+// The user interface of the programs started only for their reports (the
+// import's, `tavolin fit`'s): what they would show in a message goes to the
+// error stream, a whole line at a time, whichever worker tells it.
+class BatchUi : public Ui {
+public:
+    explicit BatchUi(std::ostream& err)
+        : m_err(err)
+    {
+    }
+    void beep() override { }
+    void message(const std::string& text) override;
+    void formShown(Form&) override { }
+    void formClosed(Form&) override { }
+    void programEnded() override { }
+    bool fontAvailable(const std::string&) override { return true; }
+    void status(const std::string&) override { }
+
+private:
+    std::ostream& m_err;
+    std::mutex m_mutex;
 };
 
 // The history store the settings name.

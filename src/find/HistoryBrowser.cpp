@@ -313,8 +313,7 @@ void HistoryBrowser::compareWithJob()
         return;
     Program& p = program();
     Ui& ui = p.ui();
-    const std::optional<std::string> jobText = p.files().read(JobProfileFile);
-    const std::optional<JobProfile> job = jobText ? JobProfile::read(*jobText) : std::nullopt;
+    const std::optional<JobProfile> job = readJobProfile(p.files());
     if (!job) {
         ui.message(
             "No job has been profiled yet (JOB.DAT is missing).  Score the job in the Job Match System "

@@ -1,5 +1,6 @@
 #include "jobmatch/JobProfile.h"
 
+#include "platform/Files.h"
 #include "platform/RecordCodec.h"
 
 namespace tav {
@@ -24,6 +25,12 @@ std::optional<JobProfile> JobProfile::read(std::string_view content)
     if (!title)
         return std::nullopt;
     return JobProfile {std::move(*profile), std::move(*title)};
+}
+
+std::optional<JobProfile> readJobProfile(Files& files, const std::string& path)
+{
+    const std::optional<std::string> content = files.read(path);
+    return content ? JobProfile::read(*content) : std::nullopt;
 }
 
 } // namespace tav

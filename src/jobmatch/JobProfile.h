@@ -26,4 +26,10 @@ struct JobProfile {
     bool operator==(const JobProfile&) const = default;
 };
 
+class Files;
+
+// The job profile a file holds (JOB.DAT when none is named); nullopt when it
+// is missing or incomplete.
+std::optional<JobProfile> readJobProfile(Files& files, const std::string& path = JobProfileFile);
+
 } // namespace tav

@@ -13,16 +13,6 @@
 #include <utility>
 
 namespace tav {
-namespace {
-
-    std::optional<JobProfile> readJob(Files& files)
-    {
-        auto content = files.read(JobProfileFile);
-        return content ? JobProfile::read(*content) : std::nullopt;
-    }
-
-} // namespace
-
 PrintJobReport::PrintJobReport(Program& program)
     : Form(program, "PrintJobReport", "TAV  Print Job Match Report")
     , output(*this, OutputChoices::ScreenOrReverse, "Label24")
@@ -58,7 +48,7 @@ void PrintJobReport::activate()
         return;
     }
     p.tav().CloseAllFiles();
-    const std::optional<JobProfile> job = readJob(p.files());
+    const std::optional<JobProfile> job = readJobProfile(p.files());
     Label1.setCaption(job ? job->JobTitle : "");
     cmdMatchPerson.setEnabled(job.has_value());
     chart.show(job ? std::vector {job->profile.charted()} : std::vector<ChartedProfile> {});
@@ -94,7 +84,7 @@ void PrintJobReport::printFit(const HistoryRecord& person)
 {
     Program& p = program();
     TAVRoutines& tav = p.tav();
-    const std::optional<JobProfile> job = readJob(p.files());
+    const std::optional<JobProfile> job = readJobProfile(p.files());
     if (!job) {
         p.ui().message("The job profile JOB.DAT is missing or incomplete, so there is no job to match.  "
                        "Please go back to the job match form and score the job again.");
