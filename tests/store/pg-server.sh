@@ -8,7 +8,10 @@
 #
 # The server listens only on a Unix socket in DIR (no TCP port), trusts its
 # local users and holds a database "tavolin"; the URI connects to it as the
-# superuser "postgres". Run as root, the server runs as the user postgres.
+# superuser "postgres". Run as root, the server runs as the user postgres;
+# when that user cannot reach DIR (a clone in a private temporary folder),
+# the server's data and socket go to a folder of its own under /tmp, which
+# DIR/home names and stop removes.
 # Exits 77, saying why, when the server cannot be had here (no packages).
 set -eu
 
@@ -40,17 +43,22 @@ if [ "$(id -u)" -eq 0 ]; then
     as_server="runuser -u postgres --"
 fi
 
+# Where the server's data and socket are: DIR, or the folder DIR/home names.
+home=$dir
+[ -f "$dir/home" ] && home=$(cat "$dir/home")
+
 running() {
-    [ -f "$dir/data/PG_VERSION" ] && $as_server "$bin/pg_ctl" status -D "$dir/data" >/dev/null 2>&1
+    [ -f "$home/data/PG_VERSION" ] && $as_server "$bin/pg_ctl" status -D "$home/data" >/dev/null 2>&1
 }
 
 case $action in
 halt)
-    running && $as_server "$bin/pg_ctl" stop -D "$dir/data" -m fast -w >/dev/null
+    running && $as_server "$bin/pg_ctl" stop -D "$home/data" -m fast -w >/dev/null
     exit 0
     ;;
 stop)
-    running && $as_server "$bin/pg_ctl" stop -D "$dir/data" -m fast -w >/dev/null
+    running && $as_server "$bin/pg_ctl" stop -D "$home/data" -m fast -w >/dev/null
+    [ "$home" != "$dir" ] && rm -rf "$home"
     rm -rf "$dir"
     exit 0
     ;;
@@ -58,40 +66,48 @@ esac
 
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
-# A socket's path holds at most 107 bytes.
-[ ${#dir} -le 80 ] || skip "the folder $dir is too long a path for the server's socket"
-if [ -n "$as_server" ]; then
+[ -f "$dir/home" ] || home=$dir
+if [ -n "$as_server" ] && [ "$home" = "$dir" ]; then
     chown postgres "$dir"
-    $as_server test -w "$dir" ||
-        skip "the user postgres cannot reach $dir (a folder above it is closed to other users)"
+    if ! $as_server test -w "$dir"; then
+        home=$(mktemp -d /tmp/tav-pg.XXXXXX)
+        chown postgres "$home"
+        echo "$home" >"$dir/home"
+    fi
 fi
+if [ "$home" != "$dir" ] && [ ! -d "$home" ]; then
+    mkdir -p "$home"
+    chown postgres "$home"
+fi
+# A socket's path holds at most 107 bytes.
+[ ${#home} -le 80 ] || skip "the folder $home is too long a path for the server's socket"
 
-if [ ! -f "$dir/data/PG_VERSION" ]; then
-    rm -rf "$dir/data"
-    if ! $as_server "$bin/initdb" -D "$dir/data" -U postgres -A trust -E UTF8 --locale=C.UTF-8 --no-sync \
-        >"$dir/initdb.log" 2>&1; then
-        cat "$dir/initdb.log" >&2
+if [ ! -f "$home/data/PG_VERSION" ]; then
+    rm -rf "$home/data"
+    if ! $as_server "$bin/initdb" -D "$home/data" -U postgres -A trust -E UTF8 --locale=C.UTF-8 --no-sync \
+        >"$home/initdb.log" 2>&1; then
+        cat "$home/initdb.log" >&2
         exit 1
     fi
     # Only the socket in DIR; fsync off, since nothing here outlives the tests.
-    cat >>"$dir/data/postgresql.conf" <<EOF
+    cat >>"$home/data/postgresql.conf" <<EOF
 listen_addresses = ''
-unix_socket_directories = '$dir'
+unix_socket_directories = '$home'
 fsync = off
 full_page_writes = off
 EOF
 fi
 
 if ! running; then
-    if ! $as_server "$bin/pg_ctl" start -D "$dir/data" -l "$dir/server.log" -w -t 60 >/dev/null; then
-        cat "$dir/server.log" >&2
+    if ! $as_server "$bin/pg_ctl" start -D "$home/data" -l "$home/server.log" -w -t 60 >/dev/null; then
+        cat "$home/server.log" >&2
         exit 1
     fi
 fi
 
-if [ -z "$("$bin/psql" -h "$dir" -U postgres -d postgres -XtAc \
+if [ -z "$("$bin/psql" -h "$home" -U postgres -d postgres -XtAc \
     "SELECT 1 FROM pg_database WHERE datname = 'tavolin'")" ]; then
-    "$bin/psql" -h "$dir" -U postgres -d postgres -Xqc "CREATE DATABASE tavolin" >/dev/null
+    "$bin/psql" -h "$home" -U postgres -d postgres -Xqc "CREATE DATABASE tavolin" >/dev/null
 fi
-echo "postgresql:///tavolin?host=$dir&user=postgres" >"$dir/uri"
-echo "PostgreSQL $("$bin/pg_ctl" --version | awk "{ print \$3 }") on $dir"
+echo "postgresql:///tavolin?host=$home&user=postgres" >"$dir/uri"
+echo "PostgreSQL $("$bin/pg_ctl" --version | awk "{ print \$3 }") on $home"
