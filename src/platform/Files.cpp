@@ -304,8 +304,9 @@ namespace {
         }
     };
 
-    // Copies the lines of fd that the filter keeps; false on a read error.
-    bool filterLines(int fd, LineFilter& filter)
+    // Passes the lines of fd through the filter, calling drain after each
+    // block (it writes out what was kept so far); false on a read error.
+    bool filterLines(int fd, LineFilter& filter, const std::function<void()>& drain)
     {
         char buffer[1 << 16];
         off_t offset = 0;
@@ -319,6 +320,7 @@ namespace {
                 break;
             offset += n;
             filter.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+            drain();
         }
         filter.finish();
         return true;
@@ -354,21 +356,32 @@ Result DiskFiles::rewrite(const std::vector<std::string>& paths,
                 continue;
             return errnoFailure(failed, paths[i]);
         }
-        std::string kept;
-        kept.reserve(static_cast<std::size_t>(info.st_size));
-        LineFilter filter([&](std::string_view line) { return keep(i, line); }, kept);
-        if (!filterLines(files[i].fd, filter))
-            return errnoFailure("Cannot read", paths[i]);
-        if (filter.dropped() == 0)
-            continue;
-        // The new file beside the old one, with its permissions.
-        files[i].temporary = paths[i] + ".XXXXXX";
-        files[i].newFd = ::mkostemp(files[i].temporary.data(), O_CLOEXEC);
-        if (files[i].newFd < 0)
+        // The new file beside the old one, with its permissions, filled as
+        // the old one is read, so that memory holds a block, not the file.
+        Rewritten& file = files[i];
+        file.temporary = paths[i] + ".XXXXXX";
+        file.newFd = ::mkostemp(file.temporary.data(), O_CLOEXEC);
+        if (file.newFd < 0)
             return errnoFailure("Cannot create a temporary file for", paths[i]);
-        if (::fchmod(files[i].newFd, info.st_mode & 07777) != 0 || !writeAll(m_calls, files[i].newFd, kept)
-            || m_calls.fsync(files[i].newFd) != 0)
-            return errnoFailure("Cannot write", files[i].temporary);
+        std::string kept;
+        bool written = ::fchmod(file.newFd, info.st_mode & 07777) == 0;
+        const auto drain = [&] {
+            if (kept.size() >= (1 << 20)) {
+                written = written && writeAll(m_calls, file.newFd, kept);
+                kept.clear();
+            }
+        };
+        LineFilter filter([&](std::string_view line) { return keep(i, line); }, kept);
+        if (!filterLines(file.fd, filter, drain))
+            return errnoFailure("Cannot read", paths[i]);
+        if (filter.dropped() == 0) {
+            // Nothing goes: the file stays as it is.
+            ::close(std::exchange(file.newFd, -1));
+            ::unlink(file.temporary.c_str());
+            continue;
+        }
+        if (!written || !writeAll(m_calls, file.newFd, kept) || m_calls.fsync(file.newFd) != 0)
+            return errnoFailure("Cannot write", file.temporary);
         removed[i] = filter.dropped();
     }
     for (std::size_t i = 0; i < paths.size(); ++i) {
