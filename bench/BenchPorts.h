@@ -39,14 +39,6 @@ public:
     void status(const std::string&) override { }
 };
 
-class QuietPrinter : public Printer {
-public:
-    void setFont(const std::string&, int) override { }
-    void print(int, const std::string&, bool) override { }
-    void newPage() override { }
-    bool endDocument() override { return true; }
-};
-
 class NoEnvironment : public Environment {
 public:
     std::optional<std::string> get(const std::string&) override { return std::nullopt; }

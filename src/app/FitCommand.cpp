@@ -11,19 +11,6 @@
 #include "runtime/Program.h"
 
 namespace tav {
-namespace {
-
-    // The screen report needs no printer.
-    class NoPrinter : public Printer {
-    public:
-        void setFont(const std::string&, int) override { }
-        void print(int, const std::string&, bool) override { }
-        void newPage() override { }
-        bool endDocument() override { return true; }
-    };
-
-} // namespace
-
 int runFit(
     const FitOptions& options, const BatchPorts& ports, Printer* pdf, std::ostream& out, std::ostream& err)
 {
@@ -46,7 +33,8 @@ int runFit(
 
     // A program of its own loads the libraries and settings, as it does on start-up.
     BatchUi ui(err);
-    NoPrinter screenOnly;
+    // The screen report needs no printer.
+    QuietPrinter screenOnly;
     Program program(Platform {ui, pdf ? *pdf : screenOnly, ports.files, ports.clock, ports.environment,
                         ports.dataDir, {}, ports.openHistory},
         standardForms());

@@ -47,4 +47,14 @@ public:
     [[nodiscard]] virtual bool endDocument() = 0;
 };
 
+// A printer that prints nothing: for a program whose reports go only to the
+// screen, or whose printing is not the point (a benchmark).
+class QuietPrinter : public Printer {
+public:
+    void setFont(const std::string&, int) override { }
+    void print(int, const std::string&, bool) override { }
+    void newPage() override { }
+    bool endDocument() override { return true; }
+};
+
 } // namespace tav
