@@ -21,6 +21,24 @@ namespace {
 
     FileCalls systemCalls;
 
+} // namespace
+
+std::string systemReason(int error)
+{
+    switch (error) {
+    case ENOENT:
+        return {};
+    case EACCES:
+    case EPERM:
+        return std::string(std::strerror(error))
+            + ": this account may not use it (a permission, not the disk; whoever manages the folder can grant it)";
+    default:
+        return std::strerror(error);
+    }
+}
+
+namespace {
+
     // Writes all bytes, resuming after short writes.
     bool writeAll(FileCalls& calls, int fd, const std::string& bytes)
     {
@@ -214,6 +232,22 @@ std::optional<FileStamp> DiskFiles::stamp(const std::string& path)
     return FileStamp {static_cast<unsigned long long>(info.st_dev),
         static_cast<unsigned long long>(info.st_ino), static_cast<long long>(info.st_size),
         static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec};
+}
+
+std::optional<std::string> DiskFiles::whyNotReadable(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    return systemReason(errno);
+}
+
+bool DiskFiles::isFolder(const std::string& path)
+{
+    struct stat info { };
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 namespace {

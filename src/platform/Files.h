@@ -74,6 +74,10 @@ private:
     std::size_t m_dropped = 0;
 };
 
+// The system's reason for an error number, worded for an office: empty for
+// "no such file", and a permission said to be one.
+std::string systemReason(int error);
+
 // The file system, as the forms use it. Paths are relative to the current
 // directory unless absolute.
 class Files {
@@ -85,6 +89,12 @@ public:
     virtual bool canRead(const std::string& path) = 0;
     // nullopt when the file does not exist or cannot be examined.
     virtual std::optional<FileStamp> stamp(const std::string& path) = 0;
+    // Why path cannot be opened for reading: nullopt when it can, an empty
+    // text when nothing stands at that name, else the reason, worded for an
+    // office ("permission denied: this account may not read it").
+    virtual std::optional<std::string> whyNotReadable(const std::string& path) = 0;
+    // Whether path names a folder (through a link too).
+    virtual bool isFolder(const std::string& path) = 0;
     // Appends bytes with a single write and flushes them to disk, holding a
     // write lock on the file meanwhile (other programs sharing the file wait);
     // a failure leaves no partial data behind. A file whose last line has no line end
@@ -150,6 +160,8 @@ public:
     std::optional<std::string> read(const std::string& path) override;
     bool canRead(const std::string& path) override;
     std::optional<FileStamp> stamp(const std::string& path) override;
+    std::optional<std::string> whyNotReadable(const std::string& path) override;
+    bool isFolder(const std::string& path) override;
     Result appendDurably(const std::string& path, const std::string& bytes) override;
     Result rewrite(const std::vector<std::string>& paths,
         const std::function<bool(std::size_t file, std::string_view line)>& keep,

@@ -35,9 +35,36 @@ std::string FolderHistoryStore::pathOf(const std::string& file) const
     return m_folder + (m_folder == "/" ? "" : "/") + file;
 }
 
+std::string readFailure(const HistoryStore& store, History history, const LineBlocks& lines)
+{
+    std::string error = lines.error();
+    if (error.empty())
+        error = "The history " + store.name(history) + " could not be read to its end.";
+    return error;
+}
+
 std::unique_ptr<LineBlocks> FolderHistoryStore::lines(History history)
 {
-    return FileBlocks::open(m_files, path(history));
+    // A folder that is not there (a network drive not mounted) holds no
+    // "nothing yet": it cannot be read.
+    if (!m_folder.empty() && !m_files.isFolder(m_folder)) {
+        const bool missing = m_files.whyNotReadable(m_folder).value_or("x").empty();
+        return std::make_unique<FailedBlocks>(missing
+                ? "The history folder " + m_folder + " cannot be found (is the drive it is on connected?)."
+                : "The history folder " + m_folder + " is not a folder.");
+    }
+    const std::string file = path(history);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (auto blocks = FileBlocks::open(m_files, file))
+            return blocks;
+        const std::optional<std::string> why = m_files.whyNotReadable(file);
+        if (why && why->empty())
+            return nullptr;
+        if (why)
+            return std::make_unique<FailedBlocks>("The history " + file + " cannot be read: " + *why + ".");
+        // Readable now: it was put in place as we looked (an erasure's rename).
+    }
+    return std::make_unique<FailedBlocks>("The history " + file + " cannot be read.");
 }
 
 Result FolderHistoryStore::append(History history, const std::string& line)

@@ -32,6 +32,10 @@ struct Erasure {
     // The first characters of the identifier every picked line has, when
     // the erasure is for one person: a store may look at those lines alone.
     std::string idKey;
+    // The date (yyyy-mm-dd) every picked line was evaluated before, when the
+    // erasure is of old records: a store may select those lines by their
+    // date alone. Lines whose date is no date are never picked.
+    std::string before;
     // For the log: what was asked ("identifier", "before 2019-12-31"), never
     // whom, and when ("2026-12-13 15:40:02").
     std::string asked;
@@ -57,13 +61,17 @@ public:
     virtual std::string name(History history) const = 0;
     // Whether the histories are in a database rather than in files.
     virtual bool isDatabase() const { return false; }
-    // Every line of the history in stored order, a run at a time; nullptr when
-    // the history holds nothing yet (no file) or cannot be opened. A read that
-    // fails on the way ends the lines early, and failed() says so.
+    // Every line of the history in stored order, a run at a time; nullptr
+    // only when the history holds nothing yet (no file in a folder that is
+    // there, an empty table). A history that cannot be opened gives lines
+    // that are failed() from the start, with error() saying why and naming
+    // the store; a read that fails on the way ends the lines early, and
+    // failed() says so. Every caller checks failed() once it has read:
+    // "cannot be read" is never "nothing stored".
     virtual std::unique_ptr<LineBlocks> lines(History history) = 0;
     // The lines that may hold the records of one person, in stored order: at
     // least every line whose identifier begins with idKey, maybe others too
-    // (the records' decoding tells them apart). nullptr as for lines().
+    // (the records' decoding tells them apart). As lines() otherwise.
     virtual std::unique_ptr<LineBlocks> linesFor(History history, std::string_view idKey)
     {
         (void)idKey;
@@ -80,7 +88,15 @@ public:
     // Every other line stays as it was, byte for byte; appends that come
     // meanwhile wait and are kept. A failure removes nothing.
     virtual Result erase(const Erasure& erasure, ErasedCounts& removed) = 0;
+    // What the store did of its own accord since it was last asked (an
+    // erasure cut short that it finished or rolled back, leftovers it
+    // removed), as sentences for the operator; empty when nothing.
+    virtual std::string takeNotice() { return {}; }
 };
+
+// Why a read of the history failed, for a message that names the store:
+// the reader's own reason, or that the history could not be read to its end.
+std::string readFailure(const HistoryStore& store, History history, const LineBlocks& lines);
 
 // The erasure log's entry for one erasure, with its line end:
 // "2026-12-13 15:40:02","identifier",3,1

@@ -25,6 +25,24 @@ public:
     virtual std::size_t overlongLines() const { return 0; }
     // Whether reading stopped early on an error.
     virtual bool failed() const { return false; }
+    // Why, once failed(): a sentence naming what could not be read. Empty
+    // when the reader has nothing to add to failed().
+    virtual std::string error() const { return {}; }
+};
+
+// Data that could not be opened at all: no lines, failed from the start.
+class FailedBlocks : public LineBlocks {
+public:
+    explicit FailedBlocks(std::string error)
+        : m_error(std::move(error))
+    {
+    }
+    std::string_view next() override { return {}; }
+    bool failed() const override { return true; }
+    std::string error() const override { return m_error; }
+
+private:
+    std::string m_error;
 };
 
 // Text already in memory: one run.

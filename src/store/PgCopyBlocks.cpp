@@ -113,9 +113,12 @@ std::string_view PgCopyBlocks::next()
 {
     if (m_failed)
         return {};
-    if (!std::exchange(m_pending, false) && !fill()) {
-        m_failed = true;
-        return {};
+    if (!std::exchange(m_pending, false)) {
+        if (Result filled = fill(); !filled) {
+            m_failed = true;
+            m_error = "The history table could not be read to its end: " + filled.error();
+            return {};
+        }
     }
     return m_run;
 }

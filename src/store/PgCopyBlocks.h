@@ -30,6 +30,7 @@ public:
 
     std::string_view next() override;
     bool failed() const override { return m_failed; }
+    std::string error() const override { return m_error; }
 
 private:
     // The next run into m_run, each line with its CR LF; empty at the end.
@@ -46,6 +47,7 @@ private:
     // m_run holds lines that did not go out yet.
     bool m_pending = false;
     bool m_failed = false;
+    std::string m_error;
 };
 
 // Lines already in memory, owned: the answer of a small query.

@@ -34,6 +34,11 @@ Result PostgresHistoryStore::ready()
     return Result::success();
 }
 
+std::string PostgresHistoryStore::unreadable(History history, const Result& failure) const
+{
+    return "The history " + name(history) + " cannot be read: " + failure.error();
+}
+
 template <class First> Result PostgresHistoryStore::begin(First first)
 {
     if (Result connected = ready(); !connected)
@@ -50,10 +55,12 @@ template <class First> Result PostgresHistoryStore::begin(First first)
 std::unique_ptr<LineBlocks> PostgresHistoryStore::lines(History history)
 {
     // The tables are made, if need be, on the store's own connection.
-    if (!ready())
-        return nullptr;
+    if (Result connected = ready(); !connected)
+        return std::make_unique<FailedBlocks>(unreadable(history, connected));
     auto listing = std::make_unique<PgCopyBlocks>(m_uri, history);
-    if (!listing->open() || listing->empty())
+    if (Result opened = listing->open(); !opened)
+        return std::make_unique<FailedBlocks>(unreadable(history, opened));
+    if (listing->empty())
         return nullptr;
     return listing;
 }
@@ -72,7 +79,7 @@ std::unique_ptr<LineBlocks> PostgresHistoryStore::linesFor(History history, std:
         return queried;
     });
     if (!outcome)
-        return m_connection->isOpen() ? std::make_unique<HeldBlocks>(std::string(), true) : nullptr;
+        return std::make_unique<FailedBlocks>(unreadable(history, outcome));
     return std::make_unique<HeldBlocks>(linesOf(rows.get()));
 }
 

@@ -25,7 +25,7 @@ public:
     std::string name(History history) const override;
     bool isDatabase() const override { return true; }
     // Streamed on a connection of its own (see PgCopyBlocks); nullptr when
-    // the history holds no record or the database cannot be reached.
+    // the history holds no record, failed lines when it cannot be read.
     std::unique_ptr<LineBlocks> lines(History history) override;
     // Exactly the lines whose identifier begins with idKey (its first
     // IdentifierLength characters), through the index, as one run; for a
@@ -49,6 +49,8 @@ private:
     // the seat was idle) connects again and runs it once more.
     template <class First> Result begin(First first);
     Result store(History history, std::span<const std::string> lines);
+    // A listing's failure as its error() says it.
+    std::string unreadable(History history, const Result& failure) const;
 
     std::string m_uri;
     std::unique_ptr<PgConnection> m_connection;

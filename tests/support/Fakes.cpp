@@ -159,8 +159,19 @@ std::unique_ptr<LineAppender> MemoryFiles::openAppender(const std::string& path)
     return std::make_unique<MemoryAppender>(*this, path);
 }
 
+std::optional<std::string> MemoryFiles::whyNotReadable(const std::string& path)
+{
+    if (unreachable.contains(path))
+        return "Input/output error";
+    if (std::find(unreadable.begin(), unreadable.end(), path) != unreadable.end() || files.count(path))
+        return std::nullopt;
+    return "";
+}
+
 std::unique_ptr<FileReader> MemoryFiles::openReader(const std::string& path)
 {
+    if (unreachable.contains(path))
+        return nullptr;
     if (std::find(unreadable.begin(), unreadable.end(), path) != unreadable.end())
         return std::make_unique<FailingReader>();
     auto it = files.find(path);
@@ -189,6 +200,8 @@ namespace {
 
 std::unique_ptr<LineBlocks> MemoryHistoryStore::lines(History history)
 {
+    if (!unreachable.empty())
+        return std::make_unique<FailedBlocks>(unreachable);
     if (of(history).empty())
         return nullptr;
     return std::make_unique<LinesInMemory>(of(history));
@@ -196,6 +209,8 @@ std::unique_ptr<LineBlocks> MemoryHistoryStore::lines(History history)
 
 std::unique_ptr<LineBlocks> MemoryHistoryStore::linesFor(History history, std::string_view idKey)
 {
+    if (!unreachable.empty())
+        return std::make_unique<FailedBlocks>(unreachable);
     if (of(history).empty())
         return nullptr;
     std::vector<std::string> found;

@@ -8,6 +8,7 @@
 #include "runtime/Program.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,9 @@ public:
     bool canRead(const std::string& path) override { return files.count(path) > 0; }
     // The size and a hash of the contents: any change of a file changes it.
     std::optional<FileStamp> stamp(const std::string& path) override;
+    // "" for a missing file, the error of an unreadable or unreachable one.
+    std::optional<std::string> whyNotReadable(const std::string& path) override;
+    bool isFolder(const std::string& path) override { return !unreachable.contains(path); }
     Result appendDurably(const std::string& path, const std::string& bytes) override;
     Result rewrite(const std::vector<std::string>& paths,
         const std::function<bool(std::size_t file, std::string_view line)>& keep,
@@ -147,6 +151,9 @@ public:
     std::vector<std::string> failing;
     // Paths that open but cannot be read (a folder of that name, a disk error).
     std::vector<std::string> unreadable;
+    // Folders that are not there (a network drive not mounted), and paths
+    // that cannot be opened at all (the error is said for them).
+    std::set<std::string> unreachable;
     // Devices and pipes by path, each holding what was written into it.
     std::map<std::string, std::string> devices;
     bool folderHeld = false;
@@ -178,6 +185,9 @@ public:
     std::vector<std::string> expanded;
     std::vector<std::string> erasures;
     bool failing = false;
+    // While set, every listing fails from the start with this error, as a
+    // store that cannot be reached does.
+    std::string unreachable;
 };
 
 class FixedClock : public Clock {
