@@ -73,7 +73,7 @@ Erasure erasureOfPerson(const std::string& identifier, const std::string& at)
                         const auto held = heldBy(history, line);
                         return held && held->id == id;
                     },
-        id, {}, "identifier", at};
+        id, "identifier", at};
 }
 
 Erasure erasureBefore(const std::string& isoDate, const std::string& at)
@@ -82,7 +82,7 @@ Erasure erasureBefore(const std::string& isoDate, const std::string& at)
                         const auto held = heldBy(history, line);
                         return held && !held->isoDate.empty() && held->isoDate < isoDate;
                     },
-        {}, isoDate, "before " + isoDate, at};
+        {}, "before " + isoDate, at, isoDate};
 }
 
 std::string erasureTime(Clock& clock)

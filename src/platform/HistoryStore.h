@@ -32,14 +32,14 @@ struct Erasure {
     // The first characters of the identifier every picked line has, when
     // the erasure is for one person: a store may look at those lines alone.
     std::string idKey;
-    // The date (yyyy-mm-dd) every picked line was evaluated before, when the
-    // erasure is of old records: a store may select those lines by their
-    // date alone. Lines whose date is no date are never picked.
-    std::string before;
     // For the log: what was asked ("identifier", "before 2019-12-31"), never
     // whom, and when ("2026-12-13 15:40:02").
     std::string asked;
     std::string at;
+    // The date (yyyy-mm-dd) every picked line was evaluated before, when the
+    // erasure is of old records: a store may select those lines by their
+    // date alone. Lines whose date is no date are never picked.
+    std::string before;
 };
 
 // How many records an erasure removed from each history.
