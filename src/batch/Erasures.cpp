@@ -73,7 +73,7 @@ Erasure erasureOfPerson(const std::string& identifier, const std::string& at)
                         const auto held = heldBy(history, line);
                         return held && held->id == id;
                     },
-        id, "identifier", at};
+        id, "identifier", at, {}};
 }
 
 Erasure erasureBefore(const std::string& isoDate, const std::string& at)

@@ -220,7 +220,7 @@ namespace {
             History::Expanded, {expandedRecord("123456789", "GONE"), expandedRecord("555555555", "KEPT")});
         const Erasure erasure {
             [](History, std::string_view line) { return line.find("\"GONE\"") != line.npos; }, "123456789",
-            "identifier", "2002-03-15 14:05:09"};
+            "identifier", "2002-03-15 14:05:09", {}};
         ErasedCounts removed;
         ASSERT_TRUE(store().erase(erasure, removed).ok());
         EXPECT_EQ(removed, (ErasedCounts {2, 1}));

@@ -142,7 +142,7 @@ namespace {
 
         // Erasing is the owner's: the clerk is told so and removes nothing.
         const Erasure everyone {
-            [](History, std::string_view) { return true; }, "", "before 2100-01-01", "2002-03-15 14:05:09"};
+            [](History, std::string_view) { return true; }, "", "before 2100-01-01", "2002-03-15 14:05:09", {}};
         ErasedCounts removed;
         const Result refused = clerkStore.erase(everyone, removed);
         EXPECT_TRUE(refused.error().starts_with("Erasing needs an administrator's role")) << refused.error();
