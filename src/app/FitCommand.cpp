@@ -20,8 +20,15 @@ int runFit(
             << " (score the job in the Job Match System first)\n";
         return 1;
     }
-    const std::string id = upperCase(options.identifier);
-    const std::optional<HistoryRecord> person = latestPrimaryRecord(*openSettingsHistory(ports), id);
+    const std::string id = upperCase(utf8ToCp1252Lossy(options.identifier).value_or(options.identifier));
+    const std::unique_ptr<HistoryStore> store = openSettingsHistory(ports);
+    std::string unreadable;
+    const std::optional<HistoryRecord> person = latestPrimaryRecord(*store, id, unreadable);
+    tellNotice(*store, err);
+    if (!unreadable.empty()) {
+        err << "tavolin: " << unreadable << '\n';
+        return 2;
+    }
     if (!person) {
         err << "tavolin: no primary evaluation of " << options.identifier << " was found\n";
         return 1;

@@ -2,11 +2,13 @@
 #include "batch/Erasures.h"
 
 #include "batch/HistoryExport.h"
+#include "batch/ImportLedger.h"
 #include "batch/ImportProgress.h"
 #include "batch/SheetImport.h"
 #include "expanded/ExpandedRecord.h"
 #include "platform/Cp1252.h"
 #include "runtime/Program.h"
+#include "store/HistoryStores.h"
 
 #include <chrono>
 
@@ -62,8 +64,19 @@ void importSheets(Program& program)
     }
     SheetImport import(
         program.history(), program.files(), std::move(*read.file), program.clock().today(), false);
+    const std::string& history = program.settings().history;
+    ImportLedger ledger(program.files(),
+        ImportLedger::pathFor(namesDatabase(history) ? std::string() : history, *bytes),
+        program.clock().today());
+    import.keepLedger(ledger);
+    if (Result begun = import.begin(); !begun) {
+        ui.message(shown(begun.error()) + "  Nothing was imported.");
+        return;
+    }
     std::string failure;
     runWithProgress(ui, import, program.history().name(History::Primary), failure);
+    if (failure.empty() && import.position() == import.total())
+        ledger.finish();
 
     std::string summary = failure + import.summary();
     const std::string refusedPath = refusedRowsPath(chosen->path);
@@ -87,7 +100,13 @@ void exportHistory(Program& program)
     const bool expanded = *which == 1;
     const History history = expanded ? History::Expanded : History::Primary;
     const std::string file = historyFileName(history);
-    const std::optional<HistoryCsv> csv = historyCsv(program.history(), history, ExportFields::Guarded);
+    std::string error;
+    const std::optional<HistoryCsv> csv
+        = historyCsv(program.history(), history, ExportFields::Guarded, error);
+    if (!error.empty()) {
+        ui.message(shown(error) + "  Nothing was exported.");
+        return;
+    }
     if (!csv) {
         const std::string where = program.history().name(history);
         ui.message("There is no " + (where == file ? file + " in this folder" : where) + " to export.");
@@ -117,17 +136,26 @@ void offerRetention(Program& program)
     const std::string today = program.clock().today();
     if (years <= 0 || files.read(RetentionDayFile) == today)
         return;
-    (void)files.replace(RetentionDayFile, today);
     const std::string before = yearsAgo(program.clock(), years);
     const Erasure erasure = erasureBefore(before, erasureTime(program.clock()));
     HistoryStore& history = program.history();
     const ErasureSurvey survey = surveyErasure(history, files, erasure);
-    if (survey.empty() || survey.failed)
-        return;
     Ui& ui = program.ui();
-    const std::string question = "The histories keep " + recordCounts(survey.records) + " evaluated before "
+    // A history that cannot be read is offered again at the next start: the
+    // day is kept only once the survey ran to its end.
+    if (survey.failed()) {
+        ui.message("The evaluations kept longer than the retention period could not be looked for: "
+            + shown(survey.error) + "  This is tried again at the next start.");
+        return;
+    }
+    (void)files.replace(RetentionDayFile, today);
+    if (survey.empty())
+        return;
+    std::string question = "The histories keep " + recordCounts(survey.records) + " evaluated before "
         + before + ", longer than the retention period of " + std::to_string(years)
         + (years == 1 ? " year" : " years") + ".  Erase them now?  This cannot be undone.";
+    if (const std::string undated = undatedNote(survey); !undated.empty())
+        question += "  " + undated;
     if (ui.chooseOne({"Retention Period", question, {"&Erase Them"}, true}) != std::size_t {0})
         return;
     ErasedCounts removed;

@@ -1,6 +1,7 @@
 #include "batch/BatchCommands.h"
 
 #include "batch/HistoryExport.h"
+#include "batch/ImportLedger.h"
 #include "batch/ImportProgress.h"
 #include "batch/SheetImport.h"
 #include "expanded/ExpandedRecord.h"
@@ -9,6 +10,7 @@
 #include "primary/StandardReport.h"
 #include "printform/ReportRun.h"
 #include "runtime/Program.h"
+#include "store/HistoryStores.h"
 
 #include <algorithm>
 #include <atomic>
@@ -129,24 +131,38 @@ namespace {
 
 } // namespace
 
+std::unique_ptr<HistoryStore> openStore(const BatchPorts& ports, const std::string& setting)
+{
+    if (ports.openHistory)
+        return ports.openHistory(ports.files, setting);
+    return std::make_unique<FolderHistoryStore>(ports.files, setting);
+}
+
 std::unique_ptr<HistoryStore> openSettingsHistory(const BatchPorts& ports)
 {
-    const Settings settings = readSettings(ports.files, ports.environment, ports.dataDir);
-    if (ports.openHistory)
-        return ports.openHistory(ports.files, settings.history);
-    return std::make_unique<FolderHistoryStore>(ports.files, settings.history);
+    return openStore(ports, readSettings(ports.files, ports.environment, ports.dataDir).history);
+}
+
+void tellNotice(HistoryStore& store, std::ostream& err)
+{
+    if (const std::string notice = store.takeNotice(); !notice.empty())
+        err << "tavolin: " << notice << '\n';
 }
 
 namespace {
 
     // The sheets of a file; nullopt, said on err, when it cannot be read.
-    std::optional<SheetFile> readSheets(Files& files, const std::string& path, std::ostream& err)
+    // `ledger` names the file's import ledger in the histories' folder.
+    std::optional<SheetFile> readSheets(
+        Files& files, const std::string& path, std::ostream& err, std::string* ledger = nullptr)
     {
         const std::optional<std::string> bytes = files.read(path);
         if (!bytes) {
             err << "tavolin: cannot read " << path << '\n';
             return std::nullopt;
         }
+        if (ledger)
+            *ledger = ImportLedger::pathFor(*ledger, *bytes);
         SheetFileRead read = readSheetFile(*bytes);
         if (!read.file)
             err << "tavolin: " << path << ": " << read.error << '\n';
@@ -174,7 +190,9 @@ int runImport(const ImportOptions& options, const BatchPorts& ports, ReportPrint
             return ImportFailed;
         }
     }
-    std::optional<SheetFile> sheets = readSheets(files, options.sheets, err);
+    const Settings settings = readSettings(files, ports.environment, ports.dataDir);
+    std::string ledgerPath = namesDatabase(settings.history) ? std::string() : settings.history;
+    std::optional<SheetFile> sheets = readSheets(files, options.sheets, err, &ledgerPath);
     std::optional<SheetFile> second;
     if (!options.verify.empty())
         second = readSheets(files, options.verify, err);
@@ -197,12 +215,24 @@ int runImport(const ImportOptions& options, const BatchPorts& ports, ReportPrint
         }
     }
 
-    const std::unique_ptr<HistoryStore> store = openSettingsHistory(ports);
+    const std::unique_ptr<HistoryStore> store = openStore(ports, settings.history);
     SheetImport import(*store, files, std::move(*sheets), clock.today(), options.dryRun);
     if (second)
         import.verifyAgainst(std::move(*second), options.verify);
+    std::optional<ImportLedger> ledger;
+    if (!options.dryRun) {
+        ledger.emplace(files, ledgerPath, clock.today());
+        import.keepLedger(*ledger);
+    }
+    const Result begun = import.begin();
+    tellNotice(*store, err);
+    if (!begun) {
+        err << "tavolin: " << begun.error() << " Nothing was imported.\n";
+        return ImportFailed;
+    }
     ProgressBar bar(err, terminal);
     int status = ImportAllTaken;
+    bool storeFailed = false;
     while (!import.done() && status != ImportFailed) {
         const RowOutcome outcome = import.next();
         const std::string where = options.sheets + " ";
@@ -216,6 +246,7 @@ int runImport(const ImportOptions& options, const BatchPorts& ports, ReportPrint
             bar.clear();
             err << where << rowsOf(outcome) << ": not stored: " << outcome.reason << '\n';
             status = ImportFailed;
+            storeFailed = true;
             break;
         case RowOutcome::Kind::Stored:
             if (programs.empty())
@@ -235,6 +266,9 @@ int runImport(const ImportOptions& options, const BatchPorts& ports, ReportPrint
         bar.draw(import, import.done());
     }
     bar.clear();
+    // Every row was read and stored or refused: nothing left to resume.
+    if (ledger && !storeFailed && import.position() == import.total())
+        ledger->finish();
 
     const std::string refusedPath = refusedRowsPath(options.sheets);
     if (!options.dryRun) {
@@ -286,10 +320,15 @@ int runExport(bool expanded, ExportFields fields, const std::string& target, con
     const History history = expanded ? History::Expanded : History::Primary;
     const std::unique_ptr<HistoryStore> store = openSettingsHistory(ports);
     const std::string file = store->name(history);
-    const std::optional<HistoryCsv> read = historyCsv(*store, history, fields);
+    std::string error;
+    const std::optional<HistoryCsv> read = historyCsv(*store, history, fields, error);
+    tellNotice(*store, err);
     if (!read) {
-        err << "tavolin: cannot read " << file << (file == historyFileName(history) ? " in this folder" : "")
-            << '\n';
+        if (!error.empty())
+            err << "tavolin: " << error << '\n';
+        else
+            err << "tavolin: cannot read " << file
+                << (file == historyFileName(history) ? " in this folder" : "") << '\n';
         return 2;
     }
     if (!writeExport(read->csv, target, ports.files, out, err))
@@ -302,7 +341,8 @@ int runExport(bool expanded, ExportFields fields, const std::string& target, con
 int runPersonExport(const std::string& identifier, ExportFields fields, const std::string& target,
     const BatchPorts& ports, std::ostream& out, std::ostream& err)
 {
-    const std::string id = upperCase(identifier);
+    // The identifier as the terminal gives it (UTF-8), as stored (Windows-1252).
+    const std::string id = upperCase(utf8ToCp1252Lossy(identifier).value_or(identifier));
     const std::unique_ptr<HistoryStore> store = openSettingsHistory(ports);
     std::string csv;
     std::size_t records = 0;
@@ -317,7 +357,8 @@ int runPersonExport(const std::string& identifier, ExportFields fields, const st
                 return true;
             });
             if (lines->failed()) {
-                err << "tavolin: cannot read " << store->name(history) << " to its end\n";
+                tellNotice(*store, err);
+                err << "tavolin: " << readFailure(*store, history, *lines) << '\n';
                 return 2;
             }
         }

@@ -51,8 +51,13 @@ private:
     std::mutex m_mutex;
 };
 
+// The history store a History= value names (empty: the current folder).
+std::unique_ptr<HistoryStore> openStore(const BatchPorts& ports, const std::string& setting);
 // The history store the settings name.
 std::unique_ptr<HistoryStore> openSettingsHistory(const BatchPorts& ports);
+// Says on err what the store did of its own accord (an erasure cut short
+// that it finished), if anything.
+void tellNotice(HistoryStore& store, std::ostream& err);
 
 struct ImportOptions {
     std::string sheets; // the CSV file

@@ -2,6 +2,7 @@
 
 #include "batch/BatchCommands.h"
 #include "expanded/ExpandedRecord.h"
+#include "operational/OperationalRecord.h"
 #include "platform/Clock.h"
 #include "platform/Cp1252.h"
 #include "platform/Files.h"
@@ -9,6 +10,7 @@
 #include "platform/RecordCodec.h"
 #include "records/HistoryRecord.h"
 #include "store/HistoryStores.h"
+#include "stress/StressWorkingRecord.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -42,15 +44,15 @@ namespace {
         return std::nullopt;
     }
 
-    bool holdsIdentifier(const std::string& content, const std::string& id)
+    // Whether a working file is the person's: its identifier field, in
+    // each layout the file can have, is the identifier (a name or job that
+    // holds the same characters is someone else's).
+    bool holdsIdentifier(const std::string& file, const std::string& content, const std::string& id)
     {
-        for (std::string_view line : splitLines(content)) {
-            RecordReader reader(line);
-            while (auto field = reader.field())
-                if (*field == id)
-                    return true;
-        }
-        return false;
+        if (file == OperationalWorkingFile)
+            return OperationalRecord::read(content).PersonId == id;
+        return WorkingRecord::read(content).PersonId == id
+            || StressWorkingRecord::read(content).PersonId == id;
     }
 
     bool isIsoDate(const std::string& text)
@@ -117,14 +119,21 @@ ErasureSurvey surveyErasure(HistoryStore& store, Files& files, const Erasure& er
                 if (!erasure.idKey.empty()
                     && std::ranges::find(survey.names, held->name) == survey.names.end())
                     survey.names.push_back(held->name);
+            } else if (!erasure.before.empty()) {
+                const auto held = heldBy(history, line);
+                survey.undated += held && held->isoDate.empty();
             }
             return true;
         });
-        survey.failed = survey.failed || lines->failed();
+        if (lines->failed()) {
+            survey.error = readFailure(store, history, *lines);
+            return survey;
+        }
     }
     if (!erasure.idKey.empty())
         for (const char* file : ErasableWorkingFiles)
-            if (const auto content = files.read(file); content && holdsIdentifier(*content, erasure.idKey))
+            if (const auto content = files.read(file);
+                content && holdsIdentifier(file, *content, erasure.idKey))
                 survey.workingFiles.push_back(file);
     return survey;
 }
@@ -146,6 +155,14 @@ std::string recordCounts(const ErasedCounts& counts)
     if (counts.primary == 0)
         return plural(counts.expanded, "expanded record");
     return plural(counts.primary, "primary record") + " and " + plural(counts.expanded, "expanded record");
+}
+
+std::string undatedNote(const ErasureSurvey& survey)
+{
+    if (survey.undated == 0)
+        return {};
+    return plural(survey.undated, "record") + " whose date cannot be read as a date "
+        + (survey.undated == 1 ? "is" : "are") + " kept.";
 }
 
 Result carryOutErasure(HistoryStore& store, Files& files, const Erasure& erasure, const ErasureSurvey& survey,
@@ -172,19 +189,20 @@ int runErase(const EraseOptions& options, const BatchPorts& ports, std::ostream&
         return 2;
     }
     const std::string at = erasureTime(ports.clock);
-    const Erasure erasure = options.identifier.empty() ? erasureBefore(options.before, at)
-                                                       : erasureOfPerson(options.identifier, at);
-    std::unique_ptr<HistoryStore> store;
-    if (options.store.empty())
-        store = openSettingsHistory(ports);
-    else
-        store = ports.openHistory ? ports.openHistory(ports.files, options.store)
-                                  : std::make_unique<FolderHistoryStore>(ports.files, options.store);
+    // The identifier as the terminal gives it (UTF-8), as stored (Windows-1252).
+    const std::string identifier = utf8ToCp1252Lossy(options.identifier).value_or(options.identifier);
+    const Erasure erasure
+        = identifier.empty() ? erasureBefore(options.before, at) : erasureOfPerson(identifier, at);
+    const std::unique_ptr<HistoryStore> store
+        = options.store.empty() ? openSettingsHistory(ports) : openStore(ports, options.store);
     const ErasureSurvey survey = surveyErasure(*store, ports.files, erasure);
-    if (survey.failed) {
-        err << "tavolin: the histories could not be read to their end; nothing was removed\n";
+    tellNotice(*store, err);
+    if (survey.failed()) {
+        err << "tavolin: " << survey.error << " Nothing was removed.\n";
         return 2;
     }
+    if (const std::string undated = undatedNote(survey); !undated.empty())
+        out << undated << '\n';
     if (survey.empty()) {
         out << (options.identifier.empty() ? "No records were evaluated before " + options.before + ".\n"
                                            : std::string("No records of that identifier were found.\n"));
@@ -192,7 +210,7 @@ int runErase(const EraseOptions& options, const BatchPorts& ports, std::ostream&
     }
     std::string what = recordCounts(survey.records);
     if (!survey.names.empty())
-        what += " of " + namesOn(survey);
+        what += " of " + cp1252ToUtf8(namesOn(survey));
     out << (options.dryRun ? "Would erase " : "To erase: ") << what << '\n';
     for (const std::string& file : survey.workingFiles)
         out << (options.dryRun ? "Would delete the working file " : "and the working file ") << file << '\n';
@@ -212,7 +230,9 @@ int runErase(const EraseOptions& options, const BatchPorts& ports, std::ostream&
         }
     }
     ErasedCounts removed;
-    if (Result erased = carryOutErasure(*store, ports.files, erasure, survey, removed); !erased) {
+    const Result erased = carryOutErasure(*store, ports.files, erasure, survey, removed);
+    tellNotice(*store, err);
+    if (!erased) {
         err << "tavolin: " << erased.error() << '\n';
         return 2;
     }

@@ -35,10 +35,15 @@ struct ErasureSurvey {
     ErasedCounts records;
     // The names on the records, each once, in stored order.
     std::vector<std::string> names;
-    // The working files that hold the identifier (a person's erasure only).
+    // The working files whose identifier field holds the identifier (a
+    // person's erasure only).
     std::vector<std::string> workingFiles;
-    // A history could not be read to its end: the counts may be short.
-    bool failed = false;
+    // Records an erasure by date keeps because their date is no date.
+    std::size_t undated = 0;
+    // Why a history could not be read to its end (the counts may be short);
+    // empty when both were.
+    std::string error;
+    bool failed() const { return !error.empty(); }
     bool empty() const { return records.primary == 0 && records.expanded == 0 && workingFiles.empty(); }
 };
 ErasureSurvey surveyErasure(HistoryStore& store, Files& files, const Erasure& erasure);
@@ -47,6 +52,8 @@ ErasureSurvey surveyErasure(HistoryStore& store, Files& files, const Erasure& er
 std::string namesOn(const ErasureSurvey& survey);
 // "3 primary records and 1 expanded record", "1 primary record", "no records"
 std::string recordCounts(const ErasedCounts& counts);
+// "2 records whose date cannot be read as a date are kept.", or empty.
+std::string undatedNote(const ErasureSurvey& survey);
 
 // Carries the erasure out: the records through the store (with its log
 // entry), then the working files the survey found.

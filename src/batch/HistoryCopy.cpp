@@ -40,7 +40,7 @@ namespace {
             return true;
         });
         if (lines->failed())
-            read = Result::failure("cannot read " + store.name(history));
+            read = Result::failure(readFailure(store, history, *lines) + " Nothing more was copied.");
         return held;
     }
 
@@ -93,7 +93,7 @@ Result copyHistory(HistoryStore& from, HistoryStore& to, History history, CopyCo
     if (!result)
         return result;
     if (lines->failed())
-        return Result::failure("cannot read " + from.name(history) + " to its end");
+        return Result::failure(readFailure(from, history, *lines));
     if (!store())
         return result;
     if (progress)
@@ -126,16 +126,31 @@ std::string copySummary(History history, const CopyCounts& counts)
 int runHistoryCopy(const std::string& from, const std::string& to, const BatchPorts& ports, std::ostream& out,
     std::ostream& err, bool terminal)
 {
-    auto open = [&ports](const std::string& named) -> std::unique_ptr<HistoryStore> {
-        const std::string setting = named == "." ? std::string() : named;
-        if (ports.openHistory)
-            return ports.openHistory(ports.files, setting);
-        return std::make_unique<FolderHistoryStore>(ports.files, setting);
+    auto open = [&ports](const std::string& named) {
+        return openStore(ports, named == "." ? std::string() : named);
     };
     const std::unique_ptr<HistoryStore> source = open(from);
     const std::unique_ptr<HistoryStore> target = open(to);
-    if (!source->lines(History::Primary) && !source->lines(History::Expanded)) {
-        err << "tavolin: there is no history in " << from << " to copy\n";
+    // Both ends must be readable before anything is stored: a target that
+    // cannot be read would look empty, and everything would be stored twice.
+    bool any = false;
+    for (HistoryStore* store : {source.get(), target.get()})
+        for (History history : BothHistories)
+            if (auto lines = store->lines(history)) {
+                (void)lines->next();
+                if (lines->failed()) {
+                    tellNotice(*store, err);
+                    err << "tavolin: " << readFailure(*store, history, *lines) << " Nothing was copied.\n";
+                    return 2;
+                }
+                any = any || store == source.get();
+            }
+    tellNotice(*source, err);
+    tellNotice(*target, err);
+    if (!any) {
+        // The store's own name: the setting may be a URI with a password.
+        err << "tavolin: there is no history in " << source->name(History::Primary) << " or "
+            << source->name(History::Expanded) << " to copy\n";
         return 2;
     }
     for (History history : BothHistories) {

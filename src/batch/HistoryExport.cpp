@@ -60,15 +60,19 @@ HistoryCsv expandedHistoryCsv(std::string_view expandedHistory, ExportFields fie
     return expandedHistoryCsv(lines, fields);
 }
 
-std::optional<HistoryCsv> historyCsv(HistoryStore& store, History history, ExportFields fields)
+std::optional<HistoryCsv> historyCsv(
+    HistoryStore& store, History history, ExportFields fields, std::string& error)
 {
+    error.clear();
     auto lines = store.lines(history);
     if (!lines)
         return std::nullopt;
     HistoryCsv csv
         = history == History::Primary ? historyCsv(*lines, fields) : expandedHistoryCsv(*lines, fields);
-    if (lines->failed())
+    if (lines->failed()) {
+        error = readFailure(store, history, *lines);
         return std::nullopt;
+    }
     return csv;
 }
 

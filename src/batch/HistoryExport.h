@@ -27,9 +27,10 @@ HistoryCsv historyCsv(std::string_view history, ExportFields fields = ExportFiel
 // From the lines of History2.
 HistoryCsv expandedHistoryCsv(LineBlocks& expandedHistory, ExportFields fields = ExportFields::Guarded);
 HistoryCsv expandedHistoryCsv(std::string_view expandedHistory, ExportFields fields = ExportFields::Guarded);
-// One history of a store; nullopt when it holds nothing yet or cannot be
-// read to its end.
-std::optional<HistoryCsv> historyCsv(HistoryStore& store, History history, ExportFields fields);
+// One history of a store; nullopt when it holds nothing yet (error left
+// empty) or cannot be read to its end (error says why).
+std::optional<HistoryCsv> historyCsv(
+    HistoryStore& store, History history, ExportFields fields, std::string& error);
 
 // "2 damaged lines of History were left out." (empty when none were).
 std::string damagedLinesNote(std::size_t damaged, const std::string& file);

@@ -1,5 +1,7 @@
 #include "batch/SheetImport.h"
 
+#include "batch/ImportLedger.h"
+
 #include "platform/Cp1252.h"
 #include "platform/Files.h"
 #include "platform/LineBlocks.h"
@@ -17,16 +19,43 @@ SheetImport::SheetImport(HistoryStore& store, Files& files, SheetFile sheets, st
     , m_dryRun(dryRun)
     , m_batchSize(std::max<std::size_t>(batchSize, 1))
 {
+    m_batch.kind = RowOutcome::Kind::Stored;
+}
+
+Result SheetImport::begin()
+{
+    if (m_begun)
+        return *m_begun;
     // Records are compared as they are stored: a line that does not decode
-    // holds nothing to compare with. Only records of the import's date can
-    // equal an imported one, so only those are kept, and History is read a
-    // block at a time.
-    if (auto history = m_store.lines(History::Primary))
-        forEachHistoryRecord(*history, [this](const HistoryRecord& record) {
-            if (record.EvaluationDate == m_today)
+    // holds nothing to compare with. Only records of the import's date (and
+    // of the day a resumed file's import began) can equal an imported one,
+    // so only those are kept, and History is read a block at a time.
+    const std::string first = m_ledger ? m_ledger->firstDate() : m_today;
+    m_begun = Result::success();
+    if (auto history = m_store.lines(History::Primary)) {
+        forEachHistoryRecord(*history, [&](const HistoryRecord& record) {
+            if (record.EvaluationDate == m_today || record.EvaluationDate == first)
                 m_stored.insert(record.encode());
         });
-    m_batch.kind = RowOutcome::Kind::Stored;
+        if (history->failed()) {
+            m_stored.clear();
+            m_stopped = true;
+            m_begun = Result::failure(readFailure(m_store, History::Primary, *history));
+        }
+    }
+    return *m_begun;
+}
+
+bool SheetImport::storedEarlier(int row, const PrimarySheet& sheet)
+{
+    if (!m_ledger)
+        return false;
+    if (m_ledger->stored(row))
+        return true;
+    // Cut off while it was stored: in the history or not, as its record
+    // of that day says.
+    return m_ledger->perhapsStored(row) && m_ledger->firstDate() != m_today
+        && m_stored.contains(scorePrimarySheet(sheet, m_ledger->firstDate()).record.encode());
 }
 
 RowOutcome SheetImport::refuse(std::size_t index, std::string reason)
@@ -122,6 +151,8 @@ std::optional<RowOutcome> SheetImport::refuseUnpaired()
 
 RowOutcome SheetImport::next()
 {
+    if (Result begun = begin(); !begun)
+        return {RowOutcome::Kind::StoreFailed, 0, begun.error(), {}, {}};
     if (m_batch.rows.size() >= m_batchSize)
         return storeBatch();
     if (m_next >= m_sheets.rows.size()) {
@@ -140,6 +171,10 @@ RowOutcome SheetImport::next()
     ScoredSheet scored = scorePrimarySheet(*read.sheet, m_today);
     if (scored.refusal)
         return refuse(index, cp1252ToUtf8(scored.refusal->reason));
+    if (storedEarlier(row.row, *read.sheet)) {
+        ++m_counts.skipped;
+        return {RowOutcome::Kind::Skipped, row.row, {}, {}, {}};
+    }
     std::string line = scored.record.encode();
     // Taken as it is checked, so that a sheet the file holds twice is
     // skipped the second time, in the same batch or a later one.
@@ -171,7 +206,14 @@ RowOutcome SheetImport::storeBatch()
     m_lines.clear();
     batch.row = batch.rows.empty() ? 0 : batch.rows.front();
     if (!m_dryRun) {
-        if (Result appended = m_store.appendBatch(History::Primary, lines); !appended) {
+        Result appended = m_ledger ? m_ledger->storing(batch.rows) : Result::success();
+        if (appended)
+            appended = m_store.appendBatch(History::Primary, lines);
+        // Stored for good: a ledger that cannot say so leaves the batch
+        // "perhaps stored", which a later run compares with the history.
+        if (appended && m_ledger)
+            (void)m_ledger->stored(batch.rows);
+        if (!appended) {
             m_stopped = true;
             m_notStoredFrom = batch.row;
             batch.kind = RowOutcome::Kind::StoreFailed;

@@ -14,6 +14,7 @@ namespace tav {
 
 class Files;
 class HistoryStore;
+class ImportLedger;
 
 struct ImportCounts {
     std::size_t imported = 0;
@@ -63,6 +64,15 @@ public:
     SheetImport(HistoryStore& store, Files& files, SheetFile sheets, std::string today, bool dryRun,
         std::size_t batchSize = BatchSize);
 
+    // Keeps the rows stored in the ledger, and skips the rows an earlier run
+    // of the same file stored (see ImportLedger). Call before begin().
+    void keepLedger(ImportLedger& ledger) { m_ledger = &ledger; }
+    // Reads the records of History the rows are compared with: a History
+    // that cannot be read (not one that holds nothing yet) stops the import
+    // before anything is stored, as a History that cannot be written does.
+    // The first next() calls it when it was not called.
+    Result begin();
+
     bool done() const
     {
         return m_stopped || (m_next >= m_sheets.rows.size() && m_batch.rows.empty() && !unpairedLeft());
@@ -106,6 +116,8 @@ private:
     std::optional<RowOutcome> refuseUnpaired();
     bool unpairedLeft() const;
     RowOutcome storeBatch();
+    // Whether the sheet's record is one an earlier run of the file stored.
+    bool storedEarlier(int row, const PrimarySheet& sheet);
 
     HistoryStore& m_store;
     Files& m_files;
@@ -133,6 +145,8 @@ private:
     bool m_stopped = false;
     int m_notStoredFrom = 0; // the first row of a batch that failed
     ImportCounts m_counts;
+    ImportLedger* m_ledger = nullptr;
+    std::optional<Result> m_begun;
 };
 
 // Where the refused rows of SHEETS.csv go: SHEETS.refused.csv beside it.

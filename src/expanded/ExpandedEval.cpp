@@ -54,7 +54,12 @@ void ExpandedEval::lookUpIdentifier()
     if (txtSSN.text().size() < IdentifierLength)
         return;
     Program& p = program();
-    const auto found = findPerson(p.history(), txtSSN.text(), PersonMatch::Last);
+    std::string unreadable;
+    const auto found = findPerson(p.history(), txtSSN.text(), PersonMatch::Last, unreadable);
+    if (!unreadable.empty()) {
+        p.ui().message(messages::historyUnreadable(unreadable));
+        return;
+    }
     if (!found) {
         p.showOver<NotFoundMain>(this);
         return;

@@ -233,6 +233,8 @@ SearchResult findEvaluations(HistoryStore& store, History history, const Evaluat
         runStart += run.size();
     }
     result.failed = lines->failed();
+    if (result.failed)
+        result.error = readFailure(store, history, *lines);
     result.found.sortNewestFirst();
     return result;
 }

@@ -99,8 +99,9 @@ struct SearchResult {
     // Lines that hold the search's words but no record (with an empty search,
     // every line that holds no record).
     std::size_t damaged = 0;
-    // The history could not be read to its end.
+    // The history could not be read to its end, and why (naming the store).
     bool failed = false;
+    std::string error = {};
 };
 
 // Every evaluation of one history that the search matches (an empty search

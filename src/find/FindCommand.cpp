@@ -72,7 +72,7 @@ int runFind(const FindOptions& options, const BatchPorts& ports, std::ostream& o
     if (result.damaged > 0)
         err << "tavolin: " << damagedLinesNote(result.damaged, store->name(history)) << '\n';
     if (result.failed) {
-        err << "tavolin: cannot read " << store->name(history) << " to its end\n";
+        err << "tavolin: " << result.error << '\n';
         return FindFailed;
     }
     if (options.csv)

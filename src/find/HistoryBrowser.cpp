@@ -11,6 +11,7 @@
 #include "platform/Files.h"
 #include "primary/EMSResponse.h"
 #include "primary/PrintBasicReports.h"
+#include "questionnaire/Messages.h"
 #include "runtime/Navigation.h"
 #include "runtime/Program.h"
 
@@ -125,9 +126,12 @@ void HistoryBrowser::search()
     }
     m_found = findEvaluations(program().history(), History::Primary, EvaluationSearch(txtSearch.text()));
     sort();
+    // A history that cannot be read is said in place of the count: it is
+    // no "nothing found".
     std::string count = countText(m_found.found.size());
     if (m_found.failed)
-        count += "  The history could not be read to its end.";
+        count = m_found.found.empty() ? shownPath(m_found.error)
+                                      : count + "  " + shownPath(m_found.error) + "  The list may be short.";
     lblCount.setCaption(count);
 }
 
@@ -283,8 +287,8 @@ void HistoryBrowser::erasePerson()
     Ui& ui = p.ui();
     const Erasure erasure = erasureOfPerson(selected->PersonId, erasureTime(p.clock()));
     const ErasureSurvey survey = surveyErasure(p.history(), p.files(), erasure);
-    if (survey.failed) {
-        ui.message("The history could not be read to its end.  Nothing was erased.");
+    if (survey.failed()) {
+        ui.message(shownPath(survey.error) + "  Nothing was erased.");
         return;
     }
     const std::string names = namesOn(survey);
@@ -320,7 +324,11 @@ void HistoryBrowser::compareWithJob()
             "first.");
         return;
     }
-    const std::optional<HistoryRecord> person = latestPrimaryRecord(p.history(), selected->PersonId);
+    std::string unreadable;
+    const std::optional<HistoryRecord> person
+        = latestPrimaryRecord(p.history(), selected->PersonId, unreadable);
+    if (!unreadable.empty())
+        ui.message(messages::historyUnreadable(unreadable));
     if (!person)
         return;
     const auto where = ui.chooseOne(

@@ -42,7 +42,13 @@ void MatchPerson::match()
         setFocus(txtSSN);
         return;
     }
-    const std::optional<HistoryRecord> person = latestPrimaryRecord(p.history(), txtSSN.text());
+    std::string unreadable;
+    const std::optional<HistoryRecord> person = latestPrimaryRecord(p.history(), txtSSN.text(), unreadable);
+    if (!unreadable.empty()) {
+        p.ui().message(messages::historyUnreadable(unreadable));
+        setFocus(txtSSN);
+        return;
+    }
     if (!person) {
         setFocus(txtSSN);
         p.showOver<NotFoundMain>(this);

@@ -136,10 +136,19 @@ std::string pairNames(std::size_t pair)
     return std::string(LetterNames[0][pair]) + " / " + LetterNames[1][pair];
 }
 
-std::optional<HistoryRecord> latestPrimaryRecord(HistoryStore& store, std::string_view personId)
+std::optional<HistoryRecord> latestPrimaryRecord(
+    HistoryStore& store, std::string_view personId, std::string& unreadable)
 {
+    unreadable.clear();
     auto lines = linesOfPerson(store, History::Primary, personId);
-    return lines ? lastRecordOf(*lines, personId) : std::nullopt;
+    if (!lines)
+        return std::nullopt;
+    auto found = lastRecordOf(*lines, personId);
+    if (lines->failed()) {
+        unreadable = readFailure(store, History::Primary, *lines);
+        return std::nullopt;
+    }
+    return found;
 }
 
 void printFitPage(TAVRoutines& tav, const HistoryRecord& person, const JobProfile& job)

@@ -63,8 +63,10 @@ inline constexpr const char* FitClosingKey = "~338";
 std::string pairNames(std::size_t pair);
 
 // The person whose fit is asked for: their latest primary record (the last
-// match, as a reprint takes it); nullopt when History holds none.
-std::optional<HistoryRecord> latestPrimaryRecord(HistoryStore& store, std::string_view personId);
+// match, as a reprint takes it); nullopt when History holds none, or, with
+// `unreadable` saying why, when it cannot be read.
+std::optional<HistoryRecord> latestPrimaryRecord(
+    HistoryStore& store, std::string_view personId, std::string& unreadable);
 
 // The fit page, from its heading to its page break: the title, both names and
 // codes, the chart of both profiles (the person solid, the job over it), the

@@ -81,7 +81,12 @@ void OperationalEval::lookUpIdentifier()
     TAVRoutines& tav = p.tav();
     tav.CloseAllFiles();
     // Unlike the other forms, the person's earliest record names him here.
-    const auto found = findPerson(p.history(), txtSSN.text(), PersonMatch::First);
+    std::string unreadable;
+    const auto found = findPerson(p.history(), txtSSN.text(), PersonMatch::First, unreadable);
+    if (!unreadable.empty()) {
+        p.ui().message(messages::historyUnreadable(unreadable));
+        return;
+    }
     if (!found) {
         p.showOver<NotFoundMain>(this);
         return;

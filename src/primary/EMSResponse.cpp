@@ -56,7 +56,12 @@ void EMSResponse::lookUpIdentifier()
 {
     if (txtSSN.text().size() < IdentifierLength)
         return;
-    const auto found = findPerson(program().history(), txtSSN.text(), PersonMatch::Last);
+    std::string unreadable;
+    const auto found = findPerson(program().history(), txtSSN.text(), PersonMatch::Last, unreadable);
+    if (!unreadable.empty()) {
+        program().ui().message(messages::historyUnreadable(unreadable));
+        return;
+    }
     if (found) {
         txtName1.setText(found->PersonName);
         txtJobTitle.setText(found->JobTitle);
@@ -145,9 +150,13 @@ void EMSResponse::score()
 
 void EMSResponse::reprint()
 {
-    std::optional<HistoryRecord> found;
-    if (auto history = linesOfPerson(program().history(), History::Primary, txtSSN.text()))
-        found = lastRecordOf(*history, txtSSN.text());
+    std::string unreadable;
+    const auto found = findPerson(program().history(), txtSSN.text(), PersonMatch::Last, unreadable);
+    if (!unreadable.empty()) {
+        program().ui().message(messages::historyUnreadable(unreadable));
+        setFocus(txtSSN);
+        return;
+    }
     if (!found) {
         program().ui().message(messages::ItemNotInHistory);
         setFocus(txtSSN);

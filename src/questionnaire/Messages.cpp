@@ -1,11 +1,16 @@
 #include "questionnaire/Messages.h"
 
+#include "platform/Cp1252.h"
+
 namespace tav::messages {
 
 std::string storeFailure(const std::string& file, const Result& result)
 {
-    return "The file " + file + " could not be written (" + result.error()
-        + ").  Nothing was stored.  Please check the disk and try again.";
+    // A permission is no full disk: the one who can grant it is named instead.
+    const bool permission = result.error().find("Permission denied") != std::string::npos;
+    return "The file " + file + " could not be written (" + result.error() + ").  Nothing was stored.  "
+        + (permission ? "Please ask whoever manages the folder for access and try again."
+                      : "Please check the disk and try again.");
 }
 
 std::string storeFailure(const HistoryStore& store, History history, const Result& result)
@@ -14,6 +19,12 @@ std::string storeFailure(const HistoryStore& store, History history, const Resul
         return storeFailure(store.name(history), result);
     return "The evaluation could not be stored in " + store.name(history) + " (" + result.error()
         + ").  Nothing was stored.  Please check the connection to the database and try again.";
+}
+
+std::string historyUnreadable(const std::string& error)
+{
+    return utf8ToCp1252Lossy(error).value_or(error)
+        + "  The person could not be looked up.  Please check that the history can be reached and try again.";
 }
 
 } // namespace tav::messages

@@ -31,6 +31,8 @@ namespace messages {
     std::string storeFailure(const std::string& file, const Result& result);
     // A history that could not take a record: its file, or the database.
     std::string storeFailure(const HistoryStore& store, History history, const Result& result);
+    // A history that could not be read to look a person up (error names it).
+    std::string historyUnreadable(const std::string& error);
 
 } // namespace messages
 

@@ -200,14 +200,27 @@ std::unique_ptr<LineBlocks> linesOfPerson(HistoryStore& store, History history, 
     return store.linesFor(history, typedId.substr(0, IdentifierLength));
 }
 
-std::optional<HistoryRecord> findPerson(HistoryStore& store, std::string_view typedId, PersonMatch which)
+std::optional<HistoryRecord> findPerson(
+    HistoryStore& store, std::string_view typedId, PersonMatch which, std::string& unreadable)
 {
+    unreadable.clear();
     if (typedId.size() < IdentifierLength)
         return std::nullopt;
     auto history = linesOfPerson(store, History::Primary, typedId);
     if (!history)
         return std::nullopt;
-    return recordOf(*history, typedId.substr(0, IdentifierLength), which);
+    auto found = recordOf(*history, typedId.substr(0, IdentifierLength), which);
+    if (history->failed()) {
+        unreadable = readFailure(store, History::Primary, *history);
+        return std::nullopt;
+    }
+    return found;
+}
+
+std::optional<HistoryRecord> findPerson(HistoryStore& store, std::string_view typedId, PersonMatch which)
+{
+    std::string unreadable;
+    return findPerson(store, typedId, which, unreadable);
 }
 
 } // namespace tav

@@ -100,7 +100,10 @@ enum class PersonMatch { First, Last };
 // The person an identifier typed on a response form names: of the records of
 // History whose identifier equals the first IdentifierLength characters
 // typed, the first or the last. nullopt when fewer were typed, History cannot be
-// opened or no record matches (a damaged line names nobody).
+// read or no record matches (a damaged line names nobody); when it cannot be
+// read, `unreadable` says why (naming the store), else it is left empty.
+std::optional<HistoryRecord> findPerson(
+    HistoryStore& store, std::string_view typedId, PersonMatch which, std::string& unreadable);
 std::optional<HistoryRecord> findPerson(HistoryStore& store, std::string_view typedId, PersonMatch which);
 
 // The lines of a history that may hold the records of an identifier (as typed,

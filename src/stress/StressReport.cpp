@@ -47,7 +47,12 @@ void StressReport::lookUpIdentifier()
     if (txtSSN.text().size() < IdentifierLength)
         return;
     Program& p = program();
-    const auto found = findPerson(p.history(), txtSSN.text(), PersonMatch::Last);
+    std::string unreadable;
+    const auto found = findPerson(p.history(), txtSSN.text(), PersonMatch::Last, unreadable);
+    if (!unreadable.empty()) {
+        p.ui().message(messages::historyUnreadable(unreadable));
+        return;
+    }
     m_person = found;
     if (!found) {
         p.showOver<NotFoundMain>(this);
