@@ -201,7 +201,9 @@ void FoundEvaluations::sortBy(const std::function<std::string(const FoundEvaluat
 SearchResult findEvaluations(HistoryStore& store, History history, const EvaluationSearch& search)
 {
     SearchResult result {FoundEvaluations(history)};
-    auto lines = store.lines(history);
+    // A store may hand out only the lines that hold the longest word.
+    auto lines = search.empty() ? store.lines(history)
+                                : store.linesHolding(history, {search.firstWord().word()});
     if (!lines)
         return result;
     std::uint64_t runStart = 0;

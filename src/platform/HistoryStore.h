@@ -77,6 +77,16 @@ public:
         (void)idKey;
         return lines(history);
     }
+    // The lines that may hold every one of the words, in stored order: at
+    // least every line that holds each word somewhere, whatever the case of
+    // either (Windows-1252's), maybe others too (the caller's own matching
+    // decides). nullptr, or no lines at all, when none holds them; otherwise
+    // as lines(). No words: every line.
+    virtual std::unique_ptr<LineBlocks> linesHolding(History history, const std::vector<std::string>& words)
+    {
+        (void)words;
+        return lines(history);
+    }
     // Stores one line, a record as its encode() gives it (with its CR LF), for
     // good before it returns: once it succeeded, a crash or a power cut keeps
     // it. A failure stores nothing.

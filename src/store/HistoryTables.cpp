@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <iterator>
+#include <sys/random.h>
 
 namespace tav {
 namespace {
@@ -14,7 +15,8 @@ namespace {
     // Migrations[v] brings a database from version v to v + 1 (0: none yet).
     // Identity columns GENERATED ALWAYS need no grant on their sequence, so
     // INSERT alone lets a role append; id_key compares bytes ("C"), as the
-    // files' lookups do.
+    // files' lookups do. The erasure log may be there already: erasures made
+    // it before it had a version of its own.
     const char* const Migrations[] = {
         R"sql(
 CREATE TABLE schema_version (
@@ -51,43 +53,99 @@ CREATE TABLE history2 (
 );
 CREATE INDEX history2_key ON history2 (id_key, stored_order);
 )sql",
+        R"sql(
+CREATE TABLE IF NOT EXISTS erasures (
+    erased_at timestamp NOT NULL,
+    asked text NOT NULL,
+    primary_removed bigint NOT NULL,
+    expanded_removed bigint NOT NULL
+);
+)sql",
+        R"sql(
+ALTER TABLE history ADD COLUMN append_key uuid;
+CREATE UNIQUE INDEX history_append_key ON history (append_key);
+ALTER TABLE history2 ADD COLUMN append_key uuid;
+CREATE UNIQUE INDEX history2_append_key ON history2 (append_key);
+)sql",
     };
     static_assert(std::size(Migrations) == SchemaVersion);
 
     // The program's advisory locks, held to the end of a transaction: the
     // pair (20020315, 0) while the tables are made, (20020315, 1) and
     // (20020315, 2) while a record goes into history and history2.
-    constexpr const char* SchemaLock = "SELECT pg_advisory_xact_lock(20020315, 0)";
+    constexpr const char* SchemaLock = "BEGIN; SELECT pg_advisory_xact_lock(20020315, 0)";
 
-    // The version the database holds: 0 when it holds no schema_version yet.
-    std::optional<int> schemaVersion(PgConnection& connection, Result& outcome)
+    // Work on the tables that takes long on a large history (an index over
+    // every row) waits this many times the time limit.
+    constexpr int IndexingTimes = 10;
+
+    struct SchemaState {
+        // 0 when the database holds no schema_version yet.
+        int version = 0;
+        // Whether the connection's role owns the histories and the trigram
+        // indexes are not there.
+        bool wordIndexMissing = false;
+    };
+
+    std::optional<SchemaState> schemaState(PgConnection& connection, Result& outcome)
     {
         // pg_class itself, read as of now: to_regclass() may answer from a
         // cache that has not yet seen the tables another seat just made.
-        PgResult exists = connection.query("SELECT EXISTS (SELECT FROM pg_catalog.pg_class WHERE relname = "
-                                           "'schema_version' AND relnamespace = (SELECT oid FROM "
-                                           "pg_catalog.pg_namespace WHERE nspname = current_schema()))",
+        PgResult state = connection.query(R"sql(
+SELECT EXISTS (SELECT FROM pg_catalog.pg_class WHERE relname = 'schema_version' AND relnamespace = ns),
+    EXISTS (SELECT FROM pg_catalog.pg_class c WHERE relname = 'history' AND relnamespace = ns
+            AND pg_has_role(c.relowner, 'USAGE'))
+        AND NOT EXISTS (SELECT FROM pg_catalog.pg_class WHERE relname = 'history2_line_words'
+            AND relnamespace = ns)
+FROM (SELECT oid AS ns FROM pg_catalog.pg_namespace WHERE nspname = current_schema()) AS here
+)sql",
             {}, outcome);
         if (!outcome)
             return std::nullopt;
-        if (std::string_view(PQgetvalue(exists.get(), 0, 0)) != "t")
-            return 0;
+        SchemaState found;
+        if (PQntuples(state.get()) == 0 || std::string_view(PQgetvalue(state.get(), 0, 0)) != "t")
+            return found;
+        found.wordIndexMissing = std::string_view(PQgetvalue(state.get(), 0, 1)) == "t";
         PgResult version
             = connection.query("SELECT coalesce(max(version), 0) FROM schema_version", {}, outcome);
         if (!outcome)
             return std::nullopt;
-        return std::atoi(PQgetvalue(version.get(), 0, 0));
+        found.version = std::atoi(PQgetvalue(version.get(), 0, 0));
+        return found;
+    }
+
+    // Why the tables could not be made or brought up to date.
+    Result unmade(PgConnection& connection, int version, const Result& failure)
+    {
+        // The connection's own failures say what happened, naming the database.
+        if (connection.failureState().empty())
+            return failure;
+        const std::string database = connection.database();
+        if (connection.failureState() == "42501") {
+            const std::string role = connection.role().empty() ? "of this connection" : connection.role();
+            return Result::failure(version == 0
+                    ? capitalised(database) + " holds no history tables yet, and the role " + role
+                        + " may not create them (" + failure.error()
+                        + "): run Tavolin once as the database's owner."
+                    : capitalised(database) + " holds the history tables of an older Tavolin (version "
+                        + std::to_string(version) + "), and the role " + role
+                        + " may not bring them to version " + std::to_string(SchemaVersion) + " ("
+                        + failure.error() + "): run Tavolin once as the database's owner.");
+        }
+        return Result::failure(
+            "The history tables of " + database + " could not be made: " + failure.error());
     }
 
     Result migrate(PgConnection& connection)
     {
-        if (Result locked = connection.run((std::string("BEGIN; ") + SchemaLock).c_str(), PGRES_TUPLES_OK);
-            !locked)
-            return locked;
+        LongerTimeLimit longer(connection, IndexingTimes);
+        if (Result locked = connection.run(SchemaLock, PGRES_TUPLES_OK); !locked)
+            return unmade(connection, 0, locked);
         // Another seat may have done it while this one waited for the lock.
         Result outcome = Result::success();
-        const auto version = schemaVersion(connection, outcome);
-        for (int v = version.value_or(SchemaVersion); outcome && v < SchemaVersion; ++v) {
+        const auto state = schemaState(connection, outcome);
+        const int from = state ? state->version : 0;
+        for (int v = from; outcome && v < SchemaVersion; ++v) {
             outcome = connection.run(Migrations[v]);
             if (outcome)
                 outcome = connection.run(
@@ -96,10 +154,33 @@ CREATE INDEX history2_key ON history2 (id_key, stored_order);
         if (outcome)
             outcome = connection.run("COMMIT");
         if (!outcome) {
+            const Result why = unmade(connection, from, outcome);
             connection.rollback();
-            return Result::failure("cannot create the history tables: " + outcome.error());
+            return why;
         }
         return Result::success();
+    }
+
+    // The trigram indexes that let a search read only the lines that may
+    // hold its words. Without pg_trgm, or without the right to create it,
+    // searches read every line as before: nothing fails, and a later run
+    // may add them. The patterns of wordPatterns() are matched against
+    // lower(line COLLATE "C"), so the index is over the same expression.
+    void addWordIndexes(PgConnection& connection)
+    {
+        LongerTimeLimit longer(connection, IndexingTimes);
+        Result outcome = connection.run(SchemaLock, PGRES_TUPLES_OK);
+        if (outcome)
+            outcome = connection.run("CREATE EXTENSION IF NOT EXISTS pg_trgm");
+        if (outcome)
+            outcome = connection.run(R"sql(
+CREATE INDEX IF NOT EXISTS history_line_words ON history USING gin (lower(line COLLATE "C") gin_trgm_ops);
+CREATE INDEX IF NOT EXISTS history2_line_words ON history2 USING gin (lower(line COLLATE "C") gin_trgm_ops);
+)sql");
+        if (outcome)
+            outcome = connection.run("COMMIT");
+        if (!outcome)
+            connection.rollback();
     }
 
     // A row in COPY's text format: fields apart by tabs, a backslash and a
@@ -133,7 +214,7 @@ CREATE INDEX history2_key ON history2 (id_key, stored_order);
         return personId.substr(0, IdentifierLength);
     }
 
-    std::optional<std::string> historyRow(std::string_view line)
+    std::optional<std::string> historyRow(std::string_view line, std::string_view appendKey)
     {
         const auto record = HistoryRecord::decode(line);
         if (!record)
@@ -153,12 +234,13 @@ CREATE INDEX history2_key ON history2 (id_key, stored_order);
             .add(record->PersonName)
             .add(record->JobTitle)
             .add(line)
+            .add(appendKey)
             .finish();
     }
 
     // The expanded record's six text fields, split as its decoding splits
     // them (its codec lies above this folder).
-    std::optional<std::string> expandedRow(std::string_view line)
+    std::optional<std::string> expandedRow(std::string_view line, std::string_view appendKey)
     {
         RecordReader reader(line);
         std::string_view fields[6];
@@ -174,7 +256,20 @@ CREATE INDEX history2_key ON history2 (id_key, stored_order);
         row.add(key(fields[0]));
         for (std::string_view field : fields)
             row.add(field);
-        return row.add(line).finish();
+        return row.add(line).add(appendKey).finish();
+    }
+
+    // A text of ASCII characters as an SQL literal that reads the same
+    // whatever standard_conforming_strings says.
+    std::string sqlText(std::string_view text)
+    {
+        std::string literal = "E'";
+        for (char c : text) {
+            if (c == '\'' || c == '\\')
+                literal += c;
+            literal += c;
+        }
+        return literal + "'";
     }
 
 } // namespace
@@ -187,16 +282,26 @@ const char* tableName(History history)
 Result ensureSchema(PgConnection& connection)
 {
     Result outcome = Result::success();
-    const auto version = schemaVersion(connection, outcome);
+    auto state = schemaState(connection, outcome);
     if (!outcome)
         return outcome;
-    if (*version > SchemaVersion)
-        return Result::failure(
-            "the database holds the history tables of a later version of the program (schema "
-            + std::to_string(*version) + ", this one knows " + std::to_string(SchemaVersion) + ")");
-    if (*version == SchemaVersion)
-        return Result::success();
-    return migrate(connection);
+    if (state->version > SchemaVersion)
+        return Result::failure(capitalised(connection.database()) + " was brought to a newer layout (version "
+            + std::to_string(state->version) + ") by a newer Tavolin; this one knows version "
+            + std::to_string(SchemaVersion) + ". Update Tavolin on this seat.");
+    if (state->version < SchemaVersion) {
+        if (Result migrated = migrate(connection); !migrated)
+            return migrated;
+        state = schemaState(connection, outcome);
+        if (!outcome)
+            return outcome;
+    }
+    if (state->wordIndexMissing) {
+        addWordIndexes(connection);
+        // A connection the indexing ended (its time ran out) is made again.
+        return connection.open();
+    }
+    return Result::success();
 }
 
 Result lockForAppending(PgConnection& connection, History history)
@@ -206,18 +311,40 @@ Result lockForAppending(PgConnection& connection, History history)
         PGRES_TUPLES_OK);
 }
 
+std::vector<std::string> newAppendKeys(std::size_t count)
+{
+    std::vector<unsigned char> bits(count * 16);
+    for (std::size_t got = 0; got < bits.size();) {
+        const ssize_t read = getrandom(bits.data() + got, bits.size() - got, 0);
+        if (read <= 0)
+            return {};
+        got += static_cast<std::size_t>(read);
+    }
+    static const char Hex[] = "0123456789abcdef";
+    std::vector<std::string> keys(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        std::string& key = keys[k];
+        for (std::size_t i = 0; i < 16; ++i) {
+            if (i == 4 || i == 6 || i == 8 || i == 10)
+                key += '-';
+            key += Hex[bits[k * 16 + i] >> 4];
+            key += Hex[bits[k * 16 + i] & 15];
+        }
+    }
+    return keys;
+}
+
 const char* copyCommand(History history)
 {
     return history == History::Primary
         ? "COPY history (id_key, person_id, clep_code, greatest_letter, greatest_strength, secondary_letter, "
           "secondary_strength, decision_method, stamina_level, evaluation_date, person_name, job_title, "
-          "line) "
-          "FROM STDIN"
+          "line, append_key) FROM STDIN"
         : "COPY history2 (id_key, person_id, expanded_code, expanded_greatest, expanded_secondary, "
-          "evaluation_date, person_name, line) FROM STDIN";
+          "evaluation_date, person_name, line, append_key) FROM STDIN";
 }
 
-std::optional<std::string> rowOf(History history, std::string_view line)
+std::optional<std::string> rowOf(History history, std::string_view line, std::string_view appendKey)
 {
     if (line.ends_with("\r\n"))
         line.remove_suffix(2);
@@ -227,7 +354,13 @@ std::optional<std::string> rowOf(History history, std::string_view line)
     // and a NUL has no place in text.
     if (line.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos)
         return std::nullopt;
-    return history == History::Primary ? historyRow(line) : expandedRow(line);
+    return history == History::Primary ? historyRow(line, appendKey) : expandedRow(line, appendKey);
+}
+
+const char* keysStoredCommand(History history)
+{
+    return history == History::Primary ? "SELECT count(*) FROM history WHERE append_key = ANY($1::uuid[])"
+                                       : "SELECT count(*) FROM history2 WHERE append_key = ANY($1::uuid[])";
 }
 
 const char* linesForCommand(History history)
@@ -240,6 +373,58 @@ const char* listingCommand(History history)
 {
     return history == History::Primary ? "COPY (SELECT line FROM history ORDER BY stored_order) TO STDOUT"
                                        : "COPY (SELECT line FROM history2 ORDER BY stored_order) TO STDOUT";
+}
+
+std::vector<std::string> wordPatterns(const std::vector<std::string>& words)
+{
+    std::vector<std::string> patterns;
+    for (const std::string& word : words) {
+        std::string pattern = "%";
+        bool ascii = false;
+        for (char c : word) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte < 0x20 || byte >= 0x80) {
+                pattern += '_';
+                continue;
+            }
+            ascii = true;
+            if (c == '%' || c == '_' || c == '\\')
+                pattern += '\\';
+            pattern += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        }
+        if (ascii)
+            patterns.push_back(pattern + "%");
+    }
+    return patterns;
+}
+
+std::string holdingCommand(History history, const std::vector<std::string>& patterns)
+{
+    // COPY takes no parameters: the patterns, ASCII alone, go in as literals.
+    std::string sql = std::string("COPY (SELECT line FROM ") + tableName(history) + " WHERE ";
+    for (std::size_t i = 0; i < patterns.size(); ++i)
+        sql += (i ? " AND " : "") + std::string("lower(line COLLATE \"C\") LIKE ") + sqlText(patterns[i]);
+    return sql + " ORDER BY stored_order) TO STDOUT";
+}
+
+const char* eraseBeforeCommand(History history)
+{
+    return history == History::Primary ? R"sql(
+WITH gone AS (DELETE FROM history
+    WHERE evaluation_date COLLATE "C" ~ '^(0[1-9]|1[0-2])-(0[1-9]|[12][0-9]|3[01])-[0-9]{4}$'
+    AND (substr(evaluation_date, 7, 4) || '-' || substr(evaluation_date, 1, 2) || '-'
+        || substr(evaluation_date, 4, 2)) COLLATE "C" < $1
+    RETURNING 1)
+SELECT count(*) FROM gone
+)sql"
+                                       : R"sql(
+WITH gone AS (DELETE FROM history2
+    WHERE evaluation_date COLLATE "C" ~ '^(0[1-9]|1[0-2])-(0[1-9]|[12][0-9]|3[01])-[0-9]{4}$'
+    AND (substr(evaluation_date, 7, 4) || '-' || substr(evaluation_date, 1, 2) || '-'
+        || substr(evaluation_date, 4, 2)) COLLATE "C" < $1
+    RETURNING 1)
+SELECT count(*) FROM gone
+)sql";
 }
 
 } // namespace tav

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tav {
 
@@ -15,11 +16,16 @@ class PgConnection;
 // "history2", one row a record in stored order (the identity column
 // stored_order), each field in a column of its own, the first
 // IdentifierLength characters of the identifier in id_key (indexed with the
-// order), and the record's exact line without its line end in "line".
+// order), the record's exact line without its line end in "line", and the
+// key its append gave it in append_key (unique; NULL in rows stored before
+// version 3). The table "erasures" logs the erasures.
 
-// The schema this program writes; schema_version holds a row for every
-// version the database was brought to.
-inline constexpr int SchemaVersion = 1;
+// The layout this program writes; schema_version holds a row for every
+// version the database was brought to: 1 the histories, 2 the erasure log,
+// 3 the append keys. Besides, the owner's connection adds a trigram index on
+// the lines of each history (history_line_words, history2_line_words) when
+// the extension pg_trgm can be had, and goes without it otherwise.
+inline constexpr int SchemaVersion = 3;
 
 const char* tableName(History history);
 
@@ -27,7 +33,8 @@ const char* tableName(History history);
 // version (all a role granted only SELECT and INSERT needs), and when the
 // tables are missing or older creates or updates them in one transaction,
 // under an advisory lock so that seats starting at once wait for each other.
-// Fails on a newer schema than this program knows.
+// Fails, saying what to do, on a newer layout than this program knows, and on
+// one it must make or update with a role that may not.
 Result ensureSchema(PgConnection& connection);
 
 // Takes the lock that appends to history hold until they commit, so that the
@@ -35,15 +42,38 @@ Result ensureSchema(PgConnection& connection);
 // history up to some record, never with a gap that fills later.
 Result lockForAppending(PgConnection& connection, History history);
 
+// A new append key: 128 random bits as a uuid's text, one for each of count
+// lines; empty when the system gives no random bits.
+std::vector<std::string> newAppendKeys(std::size_t count);
+
 // COPY table (columns) FROM STDIN, the columns those rowOf gives.
 const char* copyCommand(History history);
-// The line (with or without its CR LF) as a row of COPY's text format with
-// its "\n", or nullopt when the line is not one whole record of the history.
-std::optional<std::string> rowOf(History history, std::string_view line);
+// The line (with or without its CR LF) and its append key as a row of COPY's
+// text format with its "\n", or nullopt when the line is not one whole
+// record of the history.
+std::optional<std::string> rowOf(History history, std::string_view line, std::string_view appendKey);
+// How many rows hold one of the append keys ($1, an array's text "{k,k}").
+const char* keysStoredCommand(History history);
 
 // The lines whose id_key equals idKey (as $1), in stored order.
 const char* linesForCommand(History history);
 // Every line in stored order, as COPY's text format.
 const char* listingCommand(History history);
+
+// The words of a search as LIKE patterns over the lines lower-cased in ASCII
+// alone (the database's own case folding may differ from the records'): each
+// ASCII letter lower-cased, LIKE's special characters escaped, and every
+// other byte (a letter outside ASCII, which Windows-1252 folds differently)
+// let through as "_". Words that would hold no ASCII character are left out,
+// since they select nothing.
+std::vector<std::string> wordPatterns(const std::vector<std::string>& words);
+// The lines that match every pattern, in stored order, as COPY's text format:
+// the trigram index answers it where there is one.
+std::string holdingCommand(History history, const std::vector<std::string>& patterns);
+
+// Removes the rows evaluated before $1 (yyyy-mm-dd) whose evaluation_date is a
+// date as the program reads one (mm-dd-yyyy, month 01-12, day 01-31), and
+// gives how many went.
+const char* eraseBeforeCommand(History history);
 
 } // namespace tav

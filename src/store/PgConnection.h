@@ -4,8 +4,11 @@
 
 #include <libpq-fe.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tav {
@@ -13,25 +16,45 @@ namespace tav {
 // A query's result, cleared with the object.
 using PgResult = std::unique_ptr<PGresult, decltype(&PQclear)>;
 
+// How long a call waits for the server before it gives up.
+using TimeLimit = std::chrono::milliseconds;
+inline constexpr TimeLimit DefaultTimeLimit {30000};
+
 // One libpq connection to the database a History= URI names, made on open()
 // and closed with the object. Text goes both ways in Windows-1252, the
 // histories' own encoding, whatever the database's encoding is.
+//
+// No call waits for ever: connecting waits at most connect_timeout (the time
+// limit, unless the URI gives its own), and every statement is sent without
+// blocking and waited for at most the time limit. A statement that has not
+// answered by then is cancelled and the connection dropped, since its outcome
+// can no longer be read from it (a COMMIT held by a synchronous standby that
+// is gone waits for ever in libpq's own calls).
+//
+// Failures are sentences of their own, never holding a password: a URI libpq
+// cannot read, a server out of reach or refusing, the time limit, a lost
+// connection; a statement the server refused carries the server's message
+// (and failureState() its SQLSTATE).
 class PgConnection {
 public:
-    explicit PgConnection(std::string uri);
+    explicit PgConnection(std::string uri, TimeLimit limit = DefaultTimeLimit);
     ~PgConnection();
     PgConnection(const PgConnection&) = delete;
     PgConnection& operator=(const PgConnection&) = delete;
 
-    // Connects unless connected; connects again when the connection broke.
-    // A failure carries libpq's message.
+    // Connects unless connected; connects anew when the connection broke or
+    // was dropped.
     Result open();
     // Whether a connection is up, as far as libpq knows (a server that went
-    // away shows only at the next query).
+    // away shows only at the next statement).
     bool isOpen() const;
+    void close();
+
+    TimeLimit timeLimit() const { return m_limit; }
+    void setTimeLimit(TimeLimit limit) { m_limit = limit; }
 
     // Runs one command or several (no parameters); ok when its last result
-    // has the status expected. A failure carries the server's message.
+    // has the status expected.
     Result run(const char* sql, ExecStatusType expected = PGRES_COMMAND_OK);
     // One statement with text parameters; the result, or a failure.
     PgResult query(const char* sql, const std::vector<std::string>& params, Result& outcome);
@@ -40,12 +63,68 @@ public:
 
     // COPY ... FROM STDIN: rows in COPY's text format, a line each.
     Result copyIn(const char* sql, const std::string& rows);
+    // The next row of the COPY ... TO STDOUT that run() started: its length,
+    // the row in *row (freed with PQfreemem); 0 at the end; -1 on a failure,
+    // in outcome.
+    int copyOut(char** row, Result& outcome);
 
+    // Of the last failure: the server's SQLSTATE ("42501": not allowed),
+    // empty when the server gave none.
+    const std::string& failureState() const { return m_failureState; }
+    // Whether the last failure was the time limit.
+    bool timedOut() const { return m_timedOut; }
+
+    // How messages name the database ("the database tavolin"), and the role
+    // connected as (empty when not connected).
+    const std::string& database() const { return m_database; }
+    std::string role() const;
     PGconn* handle() const { return m_conn; }
 
 private:
+    using Deadline = std::chrono::steady_clock::time_point;
+
+    PgResult execute(
+        const char* sql, const std::vector<std::string>* params, ExecStatusType expected, Result& outcome);
+    // The results of what was sent, up to the end or a COPY: the last, or a
+    // failure in outcome.
+    PgResult collect(Deadline deadline, ExecStatusType expected, Result& outcome);
+    // Sends what libpq holds; waits until input can be read without blocking.
+    bool flush(Deadline deadline, Result& outcome);
+    bool await(Deadline deadline, Result& outcome);
+    // Queues data that may not fit at once (COPY's), flushing as needed.
+    bool put(Deadline deadline, Result& outcome, const std::function<int()>& send);
+    // The failures that end the connection: always false.
+    bool giveUp(Result& outcome);
+    bool lost(Result& outcome, const std::string& why);
+
     std::string m_uri;
+    std::string m_database;
+    TimeLimit m_limit;
     PGconn* m_conn = nullptr;
+    std::string m_failureState;
+    bool m_timedOut = false;
+};
+
+// A connection that listings take turns on, kept by a store between them.
+using SpareConnection = std::unique_ptr<PgConnection>;
+
+// Lengthens a connection's time limit for work known to take long (making an
+// index, vacuuming), and puts it back.
+class LongerTimeLimit {
+public:
+    LongerTimeLimit(PgConnection& connection, int times)
+        : m_connection(connection)
+        , m_limit(connection.timeLimit())
+    {
+        connection.setTimeLimit(m_limit * times);
+    }
+    ~LongerTimeLimit() { m_connection.setTimeLimit(m_limit); }
+    LongerTimeLimit(const LongerTimeLimit&) = delete;
+    LongerTimeLimit& operator=(const LongerTimeLimit&) = delete;
+
+private:
+    PgConnection& m_connection;
+    TimeLimit m_limit;
 };
 
 // libpq's message about the connection, or about a result when it carries
@@ -57,5 +136,17 @@ std::string resultError(const PGconn* conn, const PGresult* result);
 // database": how messages name the database a URI names, without any password
 // or other part of the URI.
 std::string describeDatabase(const std::string& uri);
+
+// The text with its first letter a capital: a message that opens with a
+// describeDatabase().
+std::string capitalised(std::string text);
+
+// "30 seconds", "1 second", "0.5 seconds".
+std::string describeLimit(TimeLimit limit);
+
+// A message of libpq's about a URI or a connection with whatever in it could
+// be a password taken out: the password the URI gives, and any quoted text
+// that holds an "@" (credentials a malformed URI left in a host name).
+std::string withoutSecrets(std::string message, const std::string& uri);
 
 } // namespace tav

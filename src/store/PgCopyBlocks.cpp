@@ -1,7 +1,6 @@
 #include "store/PgCopyBlocks.h"
 
 #include "platform/Cp1252.h"
-#include "store/HistoryTables.h"
 
 #include <cstring>
 
@@ -40,31 +39,42 @@ namespace {
 
 } // namespace
 
-PgCopyBlocks::PgCopyBlocks(const std::string& uri, History history)
-    : m_connection(std::make_unique<PgConnection>(uri))
-    , m_history(history)
+PgCopyBlocks::PgCopyBlocks(
+    std::unique_ptr<PgConnection> connection, std::weak_ptr<SpareConnection> spare, std::string name)
+    : m_connection(std::move(connection))
+    , m_spare(std::move(spare))
+    , m_name(std::move(name))
 {
 }
 
 PgCopyBlocks::~PgCopyBlocks() = default;
 
-Result PgCopyBlocks::open()
+Result PgCopyBlocks::open(const std::string& command, bool inIndexOrder)
+{
+    Result started = start(command, inIndexOrder);
+    // A kept connection the server ended while it was idle is made again,
+    // once; one whose time ran out is not tried a second time.
+    if (!started && m_connection && !m_connection->isOpen() && !m_connection->timedOut())
+        started = start(command, inIndexOrder);
+    if (started)
+        started = fill();
+    m_pending = started.ok();
+    return started;
+}
+
+Result PgCopyBlocks::start(const std::string& command, bool inIndexOrder)
 {
     if (Result opened = m_connection->open(); !opened)
         return opened;
     // A database in another encoding converts into Windows-1252 itself.
     const char* encoding = PQparameterStatus(m_connection->handle(), "server_encoding");
     m_fromUtf8 = encoding && std::strcmp(encoding, "UTF8") == 0;
-    // The order comes from the index on stored_order, never from sorting
-    // the whole table on the server's disk.
-    const char* settings
-        = m_fromUtf8 ? "SET client_encoding = 'UTF8'; SET enable_sort = off" : "SET enable_sort = off";
-    Result started = m_connection->run(settings);
+    std::string settings = inIndexOrder ? "SET enable_sort = off" : "SET enable_sort = on";
+    if (m_fromUtf8)
+        settings += "; SET client_encoding = 'UTF8'";
+    Result started = m_connection->run(settings.c_str());
     if (started)
-        started = m_connection->run(listingCommand(m_history), PGRES_COPY_OUT);
-    if (started)
-        started = fill();
-    m_pending = started.ok();
+        started = m_connection->run(command.c_str(), PGRES_COPY_OUT);
     return started;
 }
 
@@ -85,23 +95,22 @@ Result PgCopyBlocks::fill()
 {
     m_run.clear();
     while (m_connection && m_run.size() < RunSize) {
-        PGconn* conn = m_connection->handle();
         char* row = nullptr;
-        const int length = PQgetCopyData(conn, &row, 0);
+        Result outcome = Result::success();
+        const int length = m_connection->copyOut(&row, outcome);
         if (length > 0) {
             addRow(std::string_view(row, static_cast<std::size_t>(length)));
             PQfreemem(row);
             continue;
         }
-        // The end of the rows (-1) or an error (-2): the result says which.
-        PgResult end(PQgetResult(conn), PQclear);
-        while (PGresult* more = PQgetResult(conn))
-            PQclear(more);
-        const bool done = length == -1 && end && PQresultStatus(end.get()) == PGRES_COMMAND_OK;
-        Result outcome = done ? Result::success() : Result::failure(resultError(conn, end.get()));
-        m_connection.reset();
-        if (!outcome)
+        if (!outcome) {
+            m_connection.reset();
             return outcome;
+        }
+        // The end: the connection is free for the next listing.
+        if (auto spare = m_spare.lock(); spare && !*spare)
+            *spare = std::move(m_connection);
+        m_connection.reset();
     }
     if (m_fromUtf8 && !isAscii(m_run))
         if (auto converted = utf8ToCp1252Lossy(m_run))
@@ -116,7 +125,7 @@ std::string_view PgCopyBlocks::next()
     if (!std::exchange(m_pending, false)) {
         if (Result filled = fill(); !filled) {
             m_failed = true;
-            m_error = "The history table could not be read to its end: " + filled.error();
+            m_error = capitalised(m_name) + " could not be read to its end: " + filled.error();
             return {};
         }
     }

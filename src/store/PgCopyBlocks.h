@@ -11,21 +11,28 @@
 
 namespace tav {
 
-// Every line of a history in stored order, streamed by COPY on a connection
-// of its own, so that the store's connection stays free for lookups and
+// The lines of a history in stored order, streamed by COPY on a connection
+// of their own, so that the store's connection stays free for lookups and
 // appends while a listing is open. The server sends on while the caller
 // reads; this holds a run of about RunSize bytes at a time, and sees the
-// history as it was when open() ran.
+// history as it was when open() ran. Read to its end, the listing hands its
+// connection back to the spare it came from (when that is empty and still
+// there); one left half-read closes its connection with it.
 class PgCopyBlocks : public LineBlocks {
 public:
     static constexpr std::size_t RunSize = std::size_t {1} << 18;
 
-    PgCopyBlocks(const std::string& uri, History history);
+    // name: how messages name the history ("the history table of ...").
+    PgCopyBlocks(
+        std::unique_ptr<PgConnection> connection, std::weak_ptr<SpareConnection> spare, std::string name);
     ~PgCopyBlocks() override;
 
-    // Connects, starts the COPY and reads the first run.
-    Result open();
-    // Whether the history holds no line at all (after open()).
+    // Connects if need be, starts the COPY ... TO STDOUT of one text column
+    // that command is and reads the first run. A sorted listing reads the
+    // table in the order of its index rather than sorting it all on the
+    // server's disk; a filtered one lets the server choose.
+    Result open(const std::string& command, bool inIndexOrder);
+    // Whether the listing holds no line at all (after open()).
     bool empty() const { return m_run.empty(); }
 
     std::string_view next() override;
@@ -33,13 +40,15 @@ public:
     std::string error() const override { return m_error; }
 
 private:
+    Result start(const std::string& command, bool inIndexOrder);
     // The next run into m_run, each line with its CR LF; empty at the end.
     Result fill();
     // One row of COPY's text format (with its "\n") as a line.
     void addRow(std::string_view row);
 
     std::unique_ptr<PgConnection> m_connection;
-    History m_history;
+    std::weak_ptr<SpareConnection> m_spare;
+    std::string m_name;
     // The rows come as UTF-8, turned into Windows-1252 here rather than by
     // the server, which would spend more time on it than on the rest.
     bool m_fromUtf8 = false;

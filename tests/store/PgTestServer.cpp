@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace tav::test {
@@ -85,6 +87,34 @@ std::string PgTestDatabase::makeRole(const std::string& role)
 std::string PgTestDatabase::uriAs(const std::string& role) const
 {
     return withParameters(uri(), "user=" + role);
+}
+
+OwnPgServer::OwnPgServer()
+{
+    // The server's user must reach the folder.
+    std::filesystem::permissions(
+        m_scratch.path(), std::filesystem::perms::others_exec, std::filesystem::perm_options::add);
+    m_status = control("start");
+}
+
+OwnPgServer::~OwnPgServer()
+{
+    control("stop");
+}
+
+int OwnPgServer::control(const char* action) const
+{
+    const int status = std::system(
+        (std::string(TAV_PG_SERVER) + " " + action + " " + m_folder + " >" + m_folder + ".log 2>&1").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string OwnPgServer::uri() const
+{
+    std::ifstream in(m_folder + "/uri");
+    std::string uri;
+    std::getline(in, uri);
+    return uri;
 }
 
 } // namespace tav::test

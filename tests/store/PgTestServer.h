@@ -2,6 +2,8 @@
 
 #include "platform/Result.h"
 
+#include "support/ScratchFolder.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,6 +49,27 @@ private:
     std::string m_name;
     std::vector<std::string> m_roles;
     Result m_made = Result::success();
+};
+
+// A server of a test's own (tests/store/pg-server.sh), for what would
+// disturb the shared one: stopping it, changing its settings.
+class OwnPgServer {
+public:
+    OwnPgServer();
+    ~OwnPgServer();
+    OwnPgServer(const OwnPgServer&) = delete;
+    OwnPgServer& operator=(const OwnPgServer&) = delete;
+
+    // pg-server.sh's exit status: 0 started, 77 cannot here.
+    int status() const { return m_status; }
+    // Runs pg-server.sh start, halt or stop on the server; its exit status.
+    int control(const char* action) const;
+    std::string uri() const;
+
+private:
+    ScratchFolder m_scratch {"tav-pg"};
+    std::string m_folder = m_scratch.path("pg");
+    int m_status;
 };
 
 } // namespace tav::test

@@ -1,41 +1,55 @@
 #include "store/PostgresHistoryStore.h"
+#include "batch/Erasures.h"
+#include "platform/Cp1252.h"
 #include "platform/RecordCodec.h"
 #include "records/HistoryRecord.h"
+#include "store/HistoryTables.h"
+#include "store/PgConnection.h"
 #include "store/PgTestServer.h"
-#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sys/wait.h>
+#include <algorithm>
+#include <arpa/inet.h>
+#include <chrono>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 // What only the database store does, against a real PostgreSQL server.
 
 namespace tav {
 namespace {
 
-    std::string record(const std::string& id, const std::string& name)
+    using namespace std::chrono_literals;
+
+    std::string record(const std::string& id, const std::string& name, const std::string& date = "01-02-2002")
     {
-        return HistoryRecord {id, {"C3L2I3P2", "C", 3, "I", 3, 4, 2}, "01-02-2002", name, "CLERK"}.encode();
+        return HistoryRecord {id, {"C3L2I3P2", "C", 3, "I", 3, 4, 2}, date, name, "CLERK"}.encode();
     }
 
-    std::string expandedRecord(const std::string& id, const std::string& name)
+    std::string expandedRecord(
+        const std::string& id, const std::string& name, const std::string& date = "01-02-2002")
     {
-        return RecordLine().text(id).text("G3L2").text("G").text("L").text("01-02-2002").text(name).finish();
+        return RecordLine().text(id).text("G3L2").text("G").text("L").text(date).text(name).finish();
     }
 
-    // The history as its listing gives it: lines with their CR LF.
-    std::vector<std::string> listed(HistoryStore& store, History history)
+    std::vector<std::string> linesOf(LineBlocks* blocks)
     {
         std::vector<std::string> lines;
-        if (auto blocks = store.lines(history))
+        if (blocks)
             forEachLine(*blocks, [&](std::string_view line) {
                 lines.push_back(std::string(line) + "\r\n");
                 return true;
             });
         return lines;
+    }
+
+    // The history as its listing gives it: lines with their CR LF.
+    std::vector<std::string> listed(HistoryStore& store, History history)
+    {
+        return linesOf(store.lines(history).get());
     }
 
     class PostgresHistoryStoreTest : public testing::Test {
@@ -50,6 +64,7 @@ namespace {
             ASSERT_TRUE(m_database->made().ok()) << m_database->made().error();
         }
         test::PgTestDatabase& database() { return *m_database; }
+        std::string sql(const std::string& query) { return test::sqlValue(database().uri(), query); }
 
     private:
         std::unique_ptr<test::PgTestDatabase> m_database;
@@ -84,9 +99,8 @@ namespace {
         EXPECT_EQ(listed(store, History::Primary), (std::vector<std::string> {line, odd}));
         const auto found = findPerson(store, "987654321", PersonMatch::Last);
         EXPECT_EQ(found ? found->encode() : "(nobody)", odd);
-        EXPECT_EQ(test::sqlValue(
-                      database().uri(), "SELECT encode(convert_to(person_name, 'UTF8'), 'hex') FROM history"),
-            "4dc3894c414e4945");
+        EXPECT_EQ(
+            sql("SELECT encode(convert_to(person_name, 'UTF8'), 'hex') FROM history"), "4dc3894c414e4945");
     }
 
     // Given two seats starting on an empty database at once, the tables
@@ -108,21 +122,46 @@ namespace {
         EXPECT_TRUE(firstOutcome.ok()) << firstOutcome.error();
         EXPECT_TRUE(secondOutcome.ok()) << secondOutcome.error();
         EXPECT_EQ(listed(first, History::Primary).size(), 100u);
-        EXPECT_EQ(
-            test::sqlValue(database().uri(), "SELECT string_agg(version::text, ',') FROM schema_version"),
-            "1");
+        EXPECT_EQ(sql("SELECT string_agg(version::text, ',' ORDER BY version) FROM schema_version"), "1,2,3");
+    }
+
+    // Given a database of the first layout (no erasure log of its own
+    // version, rows without append keys) whose log an erasure made, the
+    // owner's store should bring it to the current layout keeping the rows
+    // and the log, and store and find as ever.
+    TEST_F(PostgresHistoryStoreTest, ADatabaseOfTheFirstLayoutIsBroughtUpToDate)
+    {
+        {
+            PostgresHistoryStore made(database().uri());
+            ASSERT_TRUE(made.append(History::Primary, record("123456789", "OLD")).ok());
+        }
+        ASSERT_TRUE(test::runSql(database().uri(),
+            "DELETE FROM schema_version WHERE version > 1; ALTER TABLE history DROP COLUMN append_key; "
+            "ALTER TABLE history2 DROP COLUMN append_key; "
+            "INSERT INTO erasures VALUES ('2002-03-15 14:05:09', 'identifier', 1, 0)")
+                        .ok());
+        PostgresHistoryStore store(database().uri());
+        ASSERT_TRUE(store.append(History::Primary, record("123456789", "NEW")).ok());
+        EXPECT_EQ(listed(store, History::Primary),
+            (std::vector<std::string> {record("123456789", "OLD"), record("123456789", "NEW")}));
+        EXPECT_EQ(sql("SELECT string_agg(version::text, ',' ORDER BY version) FROM schema_version"), "1,2,3");
+        EXPECT_EQ(sql("SELECT count(*) || ' ' || count(append_key) FROM history"), "2 1");
+        EXPECT_EQ(sql("SELECT count(*) FROM erasures"), "1");
     }
 
     // Given a role granted only SELECT and INSERT, it should not be able to
     // make the tables, and once the owner made them it should store and read
-    // both histories.
+    // both histories, and be refused an erasure.
     TEST_F(PostgresHistoryStoreTest, ARoleGrantedOnlySelectAndInsertStoresAndReads)
     {
         const std::string clerk = database().makeRole("clerk");
         ASSERT_TRUE(database().made().ok()) << database().made().error();
         PostgresHistoryStore clerkStore(database().uriAs(clerk));
         const Result early = clerkStore.append(History::Primary, record("123456789", "EARLY"));
-        EXPECT_EQ(early.error(), "cannot create the history tables: permission denied for schema public");
+        EXPECT_EQ(early.error(),
+            "The database " + database().name() + " holds no history tables yet, and the role " + clerk
+                + " may not create them (permission denied for schema public): run Tavolin once as the "
+                  "database's owner.");
 
         PostgresHistoryStore ownerStore(database().uri());
         ASSERT_TRUE(ownerStore.append(History::Primary, record("123456789", "OWNER")).ok());
@@ -138,21 +177,227 @@ namespace {
         EXPECT_EQ(found ? found->PersonName : "(nobody)", "CLERK");
         EXPECT_EQ(listed(clerkStore, History::Primary).size(), 3u);
         EXPECT_EQ(listed(clerkStore, History::Expanded).size(), 1u);
+        EXPECT_EQ(linesOf(clerkStore.linesHolding(History::Primary, {"CLERK", "987"}).get()),
+            (std::vector<std::string> {record("987654321", "BATCH")}));
         EXPECT_FALSE(test::runSql(database().uriAs(clerk), "DELETE FROM history").ok());
 
-        // Erasing is the owner's: the clerk is told so and removes nothing.
         const Erasure everyone {
-            [](History, std::string_view) { return true; }, "", "before 2100-01-01", "2002-03-15 14:05:09", {}};
+            [](History, std::string_view) { return true; }, "", "everyone", "2002-03-15 14:05:09", {}};
         ErasedCounts removed;
         const Result refused = clerkStore.erase(everyone, removed);
         EXPECT_TRUE(refused.error().starts_with("Erasing needs an administrator's role")) << refused.error();
         EXPECT_EQ(listed(clerkStore, History::Primary).size(), 3u);
-        ASSERT_TRUE(ownerStore.erase(everyone, removed).ok());
-        EXPECT_EQ(removed, (ErasedCounts {3, 1}));
-        EXPECT_EQ(test::sqlValue(database().uri(),
-                      "SELECT erased_at || ' ' || asked || ' ' || primary_removed || ' ' || expanded_removed "
+    }
+
+    // Given an administrator's role with the README's grants (no CREATE,
+    // not the owner), it should erase and log the erasure, and be told that
+    // the tables want vacuuming; the owner's erasure vacuums them itself.
+    TEST_F(PostgresHistoryStoreTest, AnAdministratorErasesWithoutCreatingAndIsToldToVacuum)
+    {
+        const std::string admin = database().makeRole("admin");
+        ASSERT_TRUE(database().made().ok()) << database().made().error();
+        PostgresHistoryStore ownerStore(database().uri());
+        ASSERT_TRUE(
+            ownerStore
+                .appendBatch(History::Primary,
+                    {record("111111111", "ONE"), record("222222222", "TWO"), record("333333333", "THREE")})
+                .ok());
+        ASSERT_TRUE(test::runSql(database().uri(),
+            "GRANT SELECT, INSERT, DELETE ON history, history2 TO " + admin + "; GRANT INSERT ON erasures TO "
+                + admin + "; GRANT SELECT ON schema_version TO " + admin)
+                        .ok());
+
+        PostgresHistoryStore adminStore(database().uriAs(admin));
+        ErasedCounts removed;
+        const Result erased = adminStore.erase(erasureOfPerson("111111111", "2002-03-15 14:05:09"), removed);
+        ASSERT_TRUE(erased.ok()) << erased.error();
+        EXPECT_EQ(removed, (ErasedCounts {1, 0}));
+        EXPECT_EQ(adminStore.takeNotice(),
+            "The erased rows stay in the files of the database " + database().name()
+                + " until its tables are vacuumed: an administrator should run VACUUM history, history2 as "
+                  "the tables' owner.");
+        EXPECT_EQ(adminStore.takeNotice(), "");
+        EXPECT_EQ(sql("SELECT asked || ' ' || primary_removed || ' ' || expanded_removed FROM erasures"),
+            "identifier 1 0");
+
+        ASSERT_TRUE(ownerStore.erase(erasureOfPerson("222222222", "2002-03-15 14:05:10"), removed).ok());
+        EXPECT_EQ(ownerStore.takeNotice(), "");
+        EXPECT_EQ(
+            sql("SELECT last_vacuum IS NOT NULL FROM pg_stat_user_tables WHERE relname = 'history'"), "t");
+        EXPECT_EQ(
+            listed(ownerStore, History::Primary), (std::vector<std::string> {record("333333333", "THREE")}));
+    }
+
+    // Given records of every kind of date in both histories, an erasure of
+    // the records before a date should remove on the server exactly those
+    // the program's own erasure picks (a date that is no date never), count
+    // them and log the erasure once.
+    TEST_F(PostgresHistoryStoreTest, ErasesTheRecordsBeforeADateByTheirDateAlone)
+    {
+        const std::vector<std::string> dates = {"12-31-2001", "01-01-2002", "01-02-2002", "02-31-2001",
+            "13-01-2000", "00-10-2000", "1-02-2000", "12-00-2000", "  -  -    ", "12-31-1899"};
+        std::vector<std::string> primary;
+        std::vector<std::string> expanded;
+        for (std::size_t i = 0; i < dates.size(); ++i) {
+            primary.push_back(record(std::to_string(100000000 + i), "PERSON", dates[i]));
+            expanded.push_back(expandedRecord(std::to_string(100000000 + i), "PERSON", dates[i]));
+        }
+        PostgresHistoryStore store(database().uri());
+        ASSERT_TRUE(store.appendBatch(History::Primary, primary).ok());
+        ASSERT_TRUE(store.appendBatch(History::Expanded, expanded).ok());
+
+        const Erasure erasure = erasureBefore("2002-01-01", "2002-03-15 14:05:09");
+        ErasedCounts expectedCounts;
+        std::vector<std::string> keptPrimary;
+        std::vector<std::string> keptExpanded;
+        for (std::size_t i = 0; i < dates.size(); ++i) {
+            const std::string_view bare(primary[i].data(), primary[i].size() - 2);
+            const std::string_view bareExpanded(expanded[i].data(), expanded[i].size() - 2);
+            if (erasure.picks(History::Primary, bare))
+                ++expectedCounts.primary;
+            else
+                keptPrimary.push_back(primary[i]);
+            if (erasure.picks(History::Expanded, bareExpanded))
+                ++expectedCounts.expanded;
+            else
+                keptExpanded.push_back(expanded[i]);
+        }
+        ASSERT_EQ(expectedCounts, (ErasedCounts {3, 3})) << "the fixture should hold old records";
+
+        ErasedCounts removed;
+        const Result erased = store.erase(erasure, removed);
+        ASSERT_TRUE(erased.ok()) << erased.error();
+        EXPECT_EQ(removed, expectedCounts);
+        EXPECT_EQ(listed(store, History::Primary), keptPrimary);
+        EXPECT_EQ(listed(store, History::Expanded), keptExpanded);
+        EXPECT_EQ(sql("SELECT string_agg(asked || ' ' || primary_removed || ' ' || expanded_removed, ';') "
                       "FROM erasures"),
-            "2002-03-15 14:05:09 before 2100-01-01 3 1");
+            "before 2002-01-01 3 3");
+    }
+
+    struct SearchCase {
+        std::vector<std::string> words;
+        // Whether the server should hand out exactly the lines that hold the
+        // words (words of ASCII), not only at least those.
+        bool exact;
+    };
+
+    // Given lines with LIKE's special characters, quotes and letters outside
+    // ASCII in either case, a search should hand out, in stored order, at
+    // least every line in which the program's case folding finds each word,
+    // and exactly those when the words are ASCII.
+    TEST_F(PostgresHistoryStoreTest, AListingOfTheLinesHoldingWordsMissesNoneTheProgramWouldFind)
+    {
+        const std::vector<std::string> names = {"JOHN SMITH", "MARY SMITHERS", "O'BRIEN", "100% PURE", "A_B",
+            "AXB", "BACK\\SLASH", "M\xc9LANIE", "m\xe9lanie", "MELANIE", "CL\xc9MENT"};
+        std::vector<std::string> stored;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            stored.push_back(record(std::to_string(100000000 + i), names[i]));
+        PostgresHistoryStore store(database().uri());
+        ASSERT_TRUE(store.appendBatch(History::Primary, stored).ok());
+
+        const SearchCase cases[] = {
+            {{"smith"}, true},
+            {{"SMITH", "mary"}, true},
+            {{"o'brien"}, true},
+            {{"100%"}, true},
+            {{"%"}, true},
+            {{"a_b"}, true},
+            {{"_"}, true},
+            {{"\\"}, true},
+            {{"nobody"}, true},
+            {{"m\xe9lanie"}, false},
+            {{"\xc9"}, false},
+            {{}, true},
+        };
+        for (const SearchCase& c : cases) {
+            std::vector<std::string> holding;
+            for (const std::string& line : stored)
+                if (std::ranges::all_of(c.words, [&](const std::string& word) {
+                        return upperCase(line).find(upperCase(word)) != std::string::npos;
+                    }))
+                    holding.push_back(line);
+            const std::vector<std::string> found
+                = linesOf(store.linesHolding(History::Primary, c.words).get());
+            const std::string words = c.words.empty() ? "(none)" : c.words.front();
+            if (c.exact) {
+                EXPECT_EQ(found, holding) << words;
+            } else {
+                EXPECT_TRUE(std::ranges::includes(found, holding,
+                    [&](const std::string& a, const std::string& b) {
+                        return std::ranges::find(stored, a) < std::ranges::find(stored, b);
+                    }))
+                    << words;
+            }
+        }
+    }
+
+    // Given a role that owns the tables but may not add the extension, the
+    // tables should be made without the word index and searches work all the
+    // same; a later run by a role that may should add it, and the search's
+    // query use it.
+    TEST_F(PostgresHistoryStoreTest, TheWordIndexIsAddedWhenTheExtensionCanBeHad)
+    {
+        if (sql("SELECT count(*) FROM pg_available_extensions WHERE name = 'pg_trgm'") != "1")
+            GTEST_SKIP() << "the server has no pg_trgm (package postgresql-contrib)";
+        const std::string maker = database().makeRole("maker");
+        ASSERT_TRUE(test::runSql(database().uri(), "GRANT CREATE ON SCHEMA public TO " + maker).ok());
+        {
+            PostgresHistoryStore makerStore(database().uriAs(maker));
+            ASSERT_TRUE(makerStore.append(History::Primary, record("123456789", "JOHN SMITH")).ok());
+            EXPECT_EQ(linesOf(makerStore.linesHolding(History::Primary, {"SMITH"}).get()).size(), 1u);
+        }
+        EXPECT_EQ(sql("SELECT count(*) FROM pg_indexes WHERE indexname LIKE 'history%_line_words'"), "0");
+
+        PostgresHistoryStore store(database().uri());
+        EXPECT_EQ(linesOf(store.linesHolding(History::Primary, {"SMITH"}).get()).size(), 1u);
+        EXPECT_EQ(sql("SELECT count(*) FROM pg_indexes WHERE indexname LIKE 'history%_line_words'"), "2");
+        std::string query = holdingCommand(History::Primary, wordPatterns({"SMITH"}));
+        query = query.substr(std::string_view("COPY (").size());
+        query.resize(query.size() - std::string_view(") TO STDOUT").size());
+        PgConnection connection(database().uri());
+        ASSERT_TRUE(connection.open().ok());
+        ASSERT_TRUE(connection.run("SET enable_seqscan = off; SET enable_indexscan = off").ok());
+        Result outcome = Result::success();
+        const PgResult plan = connection.query(("EXPLAIN " + query).c_str(), {}, outcome);
+        ASSERT_TRUE(outcome.ok()) << outcome.error();
+        std::string lines;
+        for (int row = 0; row < PQntuples(plan.get()); ++row)
+            lines += std::string(PQgetvalue(plan.get(), row, 0)) + "\n";
+        EXPECT_NE(lines.find("history_line_words"), std::string::npos) << lines;
+    }
+
+    // Given searches one after the other, some read to the end and some
+    // left half-read, the store should keep no more than its own connection
+    // and one for listings.
+    TEST_F(PostgresHistoryStoreTest, RepeatedSearchesKeepTwoConnections)
+    {
+        std::vector<std::string> lines;
+        for (int i = 0; i < 20000; ++i)
+            lines.push_back(record(std::to_string(100000000 + i), i % 2 ? "JOHN SMITH" : "MARY DOE"));
+        PostgresHistoryStore store(database().uri());
+        ASSERT_TRUE(store.appendBatch(History::Primary, lines).ok());
+        for (int search = 0; search < 20; ++search) {
+            auto found = store.linesHolding(History::Primary, {search % 2 ? "SMITH" : "DOE"});
+            ASSERT_NE(found, nullptr);
+            if (search % 5 == 4) {
+                EXPECT_FALSE(found->next().empty());
+                continue;
+            }
+            EXPECT_EQ(linesOf(found.get()).size(), 10000u);
+            EXPECT_FALSE(found->failed());
+        }
+        EXPECT_EQ(linesOf(store.lines(History::Primary).get()).size(), 20000u);
+        const std::string others = "SELECT count(*) FROM pg_stat_activity WHERE datname = '"
+            + database().name() + "' AND pid <> pg_backend_pid() AND backend_type = 'client backend'";
+        // A half-read listing's connection goes away with it, as the server
+        // sees in its own time.
+        std::string connections = sql(others);
+        for (int wait = 0; wait < 50 && connections != "2"; ++wait) {
+            std::this_thread::sleep_for(100ms);
+            connections = sql(others);
+        }
+        EXPECT_EQ(connections, "2");
     }
 
     // Given a connection the server cut while the seat was idle, the next
@@ -164,56 +409,108 @@ namespace {
         const std::string cut
             = "SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE datname = '"
             + database().name() + "' AND pid <> pg_backend_pid()";
-        ASSERT_EQ(test::sqlValue(database().uri(), cut), "1");
+        ASSERT_EQ(sql(cut), "1");
         EXPECT_TRUE(store.append(History::Primary, record("123456789", "AFTER")).ok());
-        ASSERT_EQ(test::sqlValue(database().uri(), cut), "1");
+        ASSERT_EQ(sql(cut), "1");
         const auto found = findPerson(store, "123456789", PersonMatch::Last);
         EXPECT_EQ(found ? found->PersonName : "(nobody)", "AFTER");
         EXPECT_EQ(listed(store, History::Primary),
             (std::vector<std::string> {record("123456789", "BEFORE"), record("123456789", "AFTER")}));
     }
 
-    // A server of the test's own (tests/store/pg-server.sh), which it stops
-    // and starts again.
-    class OwnServer {
-    public:
-        OwnServer()
-        {
-            // The server's user must reach the folder.
-            std::filesystem::permissions(
-                m_scratch.path(), std::filesystem::perms::others_exec, std::filesystem::perm_options::add);
-            m_status = control("start");
-        }
-        ~OwnServer() { control("stop"); }
-        // pg-server.sh's exit status: 0 started, 77 cannot here.
-        int status() const { return m_status; }
-        int control(const char* action) const
-        {
-            const int status = std::system(
-                (std::string(TAV_PG_SERVER) + " " + action + " " + m_folder + " >" + m_folder + ".log 2>&1")
-                    .c_str());
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        std::string uri() const
-        {
-            std::ifstream in(m_folder + "/uri");
-            std::string uri;
-            std::getline(in, uri);
-            return uri;
-        }
-
-    private:
-        test::ScratchFolder m_scratch {"tav-pg"};
-        std::string m_folder = m_scratch.path("pg");
-        int m_status;
+    struct WaitCase {
+        const char* call;
+        std::function<std::string(PostgresHistoryStore&)> failure;
     };
 
-    // Given a server that goes away, an append should fail with libpq's
-    // message and store nothing; once the server is back, the next append
-    // should store its record once.
+    std::string listingError(std::unique_ptr<LineBlocks> lines)
+    {
+        if (!lines)
+            return "(nothing stored)";
+        linesOf(lines.get());
+        return lines->failed() ? lines->error() : "(read)";
+    }
+
+    // Given the history locked by another session, every call should give up
+    // at the store's time limit, saying so, store and remove nothing, and the
+    // store work again once the lock is gone.
+    TEST_F(PostgresHistoryStoreTest, NoCallWaitsLongerThanTheTimeLimit)
+    {
+        PostgresHistoryStore store(database().uri(), 500ms);
+        ASSERT_TRUE(store.append(History::Primary, record("123456789", "BEFORE")).ok());
+        PgConnection holder(database().uri());
+        ASSERT_TRUE(holder.open().ok());
+        ASSERT_TRUE(holder.run("BEGIN; LOCK TABLE history IN ACCESS EXCLUSIVE MODE").ok());
+
+        const WaitCase cases[] = {
+            {"append",
+                [](PostgresHistoryStore& s) {
+                    return s.append(History::Primary, record("123456789", "WAITED")).error();
+                }},
+            {"linesFor",
+                [](PostgresHistoryStore& s) {
+                    return listingError(s.linesFor(History::Primary, "123456789"));
+                }},
+            {"lines", [](PostgresHistoryStore& s) { return listingError(s.lines(History::Primary)); }},
+            {"linesHolding",
+                [](PostgresHistoryStore& s) {
+                    return listingError(s.linesHolding(History::Primary, {"BEFORE"}));
+                }},
+            {"erase",
+                [](PostgresHistoryStore& s) {
+                    ErasedCounts removed;
+                    return s.erase(erasureBefore("2100-01-01", "2002-03-15 14:05:09"), removed).error();
+                }},
+        };
+        for (const WaitCase& c : cases)
+            EXPECT_EQ(c.failure(store),
+                "The database " + database().name()
+                    + " did not answer within 0.5 seconds; the request was cancelled and the connection "
+                      "closed.")
+                << c.call;
+
+        ASSERT_TRUE(holder.run("ROLLBACK").ok());
+        EXPECT_EQ(
+            listed(store, History::Primary), (std::vector<std::string> {record("123456789", "BEFORE")}));
+        EXPECT_EQ(sql("SELECT count(*) FROM erasures"), "0");
+        EXPECT_TRUE(store.append(History::Primary, record("123456789", "AFTER")).ok());
+    }
+
+    // Given a commit that does not answer within the time limit (a deferred
+    // trigger holds the first one up until the store cancels it), the store
+    // should find its record's key missing, store it once more, and hold it
+    // once.
+    TEST_F(PostgresHistoryStoreTest, ACommitCancelledAtTheTimeLimitIsStoredOnceByItsRetry)
+    {
+        PostgresHistoryStore store(database().uri(), 1000ms);
+        ASSERT_TRUE(store.append(History::Primary, record("111111111", "BEFORE")).ok());
+        ASSERT_TRUE(test::runSql(database().uri(), R"sql(
+CREATE SEQUENCE commits;
+CREATE FUNCTION hold_first_commit() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    IF nextval('commits') = 1 THEN
+        PERFORM pg_sleep(60);
+    END IF;
+    RETURN NULL;
+END $$;
+CREATE CONSTRAINT TRIGGER hold AFTER INSERT ON history DEFERRABLE INITIALLY DEFERRED
+    FOR EACH ROW EXECUTE FUNCTION hold_first_commit();
+)sql")
+                        .ok());
+        const Result stored = store.appendBatch(
+            History::Primary, {record("123456789", "HELD"), record("987654321", "HELD TOO")});
+        EXPECT_TRUE(stored.ok()) << stored.error();
+        EXPECT_EQ(sql("SELECT last_value FROM commits"), "3");
+        EXPECT_EQ(sql("SELECT string_agg(person_name, ',' ORDER BY stored_order) FROM history"),
+            "BEFORE,HELD,HELD TOO");
+    }
+
+    // Given a server that goes away, an append should fail saying the server
+    // cannot be reached and store nothing, and a listing fail; once the
+    // server is back, the next append should store its record once.
     TEST(PostgresServerTest, AServerThatGoesAwayFailsAndTheNextAppendAfterItComesBackStoresOnce)
     {
-        OwnServer server;
+        test::OwnPgServer server;
         if (server.status() == 77)
             GTEST_SKIP() << "no PostgreSQL server can be started here (see tests/store/pg-server.sh)";
         ASSERT_EQ(server.status(), 0);
@@ -222,15 +519,46 @@ namespace {
 
         ASSERT_EQ(server.control("halt"), 0);
         const Result away = store.append(History::Primary, record("123456789", "AWAY"));
-        EXPECT_NE(away.error().find("connection to server on socket"), std::string::npos) << away.error();
+        EXPECT_TRUE(
+            away.error().starts_with("The database server for the database tavolin cannot be reached: "))
+            << away.error();
         EXPECT_EQ(away.error().find('\n'), std::string::npos);
-        EXPECT_EQ(store.lines(History::Primary), nullptr);
-        EXPECT_EQ(store.linesFor(History::Primary, "123456789"), nullptr);
+        EXPECT_EQ(listingError(store.lines(History::Primary)), away.error());
+        EXPECT_EQ(listingError(store.linesFor(History::Primary, "123456789")), away.error());
 
         ASSERT_EQ(server.control("start"), 0);
         EXPECT_TRUE(store.append(History::Primary, record("123456789", "BACK")).ok());
         EXPECT_EQ(listed(store, History::Primary),
             (std::vector<std::string> {record("123456789", "BEFORE"), record("123456789", "BACK")}));
+    }
+
+    // Given a commit the server made but never answered (a synchronous
+    // standby that is not there holds its answer back), the store should
+    // give up at its time limit, find the record's key on connecting again,
+    // and report it stored, once.
+    TEST(PostgresServerTest, ACommitMadeButNeverAnsweredIsFoundByItsKey)
+    {
+        test::OwnPgServer server;
+        if (server.status() == 77)
+            GTEST_SKIP() << "no PostgreSQL server can be started here (see tests/store/pg-server.sh)";
+        ASSERT_EQ(server.status(), 0);
+        {
+            PostgresHistoryStore maker(server.uri());
+            ASSERT_TRUE(maker.append(History::Primary, record("111111111", "BEFORE")).ok());
+        }
+        ASSERT_TRUE(test::runSql(server.uri(), "ALTER SYSTEM SET synchronous_standby_names = 'absent'").ok());
+        ASSERT_EQ(test::sqlValue(server.uri(), "SELECT pg_reload_conf()"), "t");
+        // New sessions take the setting once the server has read it again.
+        for (int wait = 0;
+             wait < 100 && test::sqlValue(server.uri(), "SHOW synchronous_standby_names") != "absent"; ++wait)
+            std::this_thread::sleep_for(100ms);
+
+        PostgresHistoryStore store(server.uri(), 1000ms);
+        const Result stored = store.append(History::Primary, record("123456789", "UNANSWERED"));
+        EXPECT_TRUE(stored.ok()) << stored.error();
+        EXPECT_EQ(
+            test::sqlValue(server.uri(), "SELECT count(*) FROM history WHERE person_name = 'UNANSWERED'"),
+            "1");
     }
 
     struct NameCase {
@@ -257,17 +585,110 @@ namespace {
             EXPECT_EQ(PostgresHistoryStore(c.uri).name(c.history), c.name);
     }
 
-    // Given a database that cannot be reached, every call should fail with
-    // libpq's message (without the password), and no call crash.
-    TEST(PostgresNameTest, AnUnreachableDatabaseFailsEveryCall)
+    // A TCP port that takes connections and never answers: a server hung, or
+    // a firewall that swallows the traffic.
+    class SilentPort {
+    public:
+        SilentPort()
+        {
+            m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in address {};
+            address.sin_family = AF_INET;
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            socklen_t size = sizeof address;
+            if (::bind(m_socket, reinterpret_cast<sockaddr*>(&address), size) == 0
+                && ::listen(m_socket, 8) == 0
+                && ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+                m_port = ntohs(address.sin_port);
+        }
+        ~SilentPort() { ::close(m_socket); }
+        int port() const { return m_port; }
+
+    private:
+        int m_socket;
+        int m_port = 0;
+    };
+
+    struct FailureCase {
+        const char* what;
+        // The URI, from the URI of a database on the test server.
+        std::function<std::string(const std::string& database)> uri;
+        // What the message begins with, and something it holds.
+        std::function<std::string(const std::string& database)> begins;
+        const char* holds;
+    };
+
+    // Given a URI with a password, each way of failing should be said in the
+    // program's own words, with libpq's reason where it has one, the same
+    // for an append and a listing, and never with the password.
+    TEST_F(PostgresHistoryStoreTest, SaysEachFailureInItsOwnWordsWithoutThePassword)
     {
-        PostgresHistoryStore store("postgresql://clerk:secret@/tavolin?host=/nonexistent-tavolin");
-        const Result failed = store.append(History::Primary, record("123456789", "NOWHERE"));
-        EXPECT_NE(failed.error().find("/nonexistent-tavolin"), std::string::npos) << failed.error();
-        EXPECT_EQ(failed.error().find("secret"), std::string::npos);
-        EXPECT_FALSE(store.appendBatch(History::Expanded, {expandedRecord("123456789", "NOWHERE")}).ok());
-        EXPECT_EQ(store.lines(History::Primary), nullptr);
-        EXPECT_EQ(store.linesFor(History::Primary, "123456789"), nullptr);
+        const std::string password = "s3cret-Pw";
+        SilentPort silent;
+        ASSERT_NE(silent.port(), 0);
+        {
+            PostgresHistoryStore newer(database().uri());
+            ASSERT_TRUE(newer.append(History::Primary, record("123456789", "NEWER")).ok());
+            ASSERT_TRUE(
+                test::runSql(database().uri(), "INSERT INTO schema_version (version) VALUES (4)").ok());
+        }
+        const FailureCase cases[] = {
+            {"malformed",
+                [&](const std::string&) {
+                    return "postgresql://clerk:" + password + "%zz@db.office.lan/tavolin";
+                },
+                [](const std::string&) {
+                    return std::string("The History= setting is not a database address libpq understands: "
+                                       "invalid percent-encoded token.");
+                },
+                ""},
+            {"down",
+                [&](const std::string&) { return "postgresql://clerk:" + password + "@127.0.0.1:1/tavolin"; },
+                [](const std::string&) {
+                    return std::string("The database server for the database tavolin on 127.0.0.1 cannot be "
+                                       "reached: ");
+                },
+                "Connection refused"},
+            {"silent",
+                [&](const std::string&) {
+                    return "postgresql://clerk:" + password + "@127.0.0.1:" + std::to_string(silent.port())
+                        + "/tavolin";
+                },
+                [](const std::string&) {
+                    return std::string("The database server for the database tavolin on 127.0.0.1 cannot be "
+                                       "reached: ");
+                },
+                "timeout expired"},
+            {"unknown role",
+                [&](const std::string& uri) {
+                    return test::withParameters(uri, "user=nobody&password=" + password);
+                },
+                [this](const std::string&) {
+                    return "The database server for the database " + database().name()
+                        + " refused the connection: ";
+                },
+                "role \"nobody\" does not exist"},
+            {"newer",
+                [&](const std::string& uri) { return test::withParameters(uri, "password=" + password); },
+                [this](const std::string&) {
+                    return "The database " + database().name()
+                        + " was brought to a newer layout (version 4) by a newer Tavolin; this one knows "
+                          "version 3. "
+                          "Update Tavolin on this seat.";
+                },
+                ""},
+        };
+        for (const FailureCase& c : cases) {
+            PostgresHistoryStore store(c.uri(database().uri()), 1000ms);
+            const std::string failure
+                = store.append(History::Primary, record("123456789", "NOWHERE")).error();
+            EXPECT_TRUE(failure.starts_with(c.begins(database().uri()))) << c.what << ": " << failure;
+            EXPECT_NE(failure.find(c.holds), std::string::npos) << c.what << ": " << failure;
+            EXPECT_EQ(failure.find(password), std::string::npos) << c.what << ": " << failure;
+            EXPECT_EQ(failure.find("s3cret"), std::string::npos) << c.what << ": " << failure;
+            EXPECT_EQ(listingError(store.lines(History::Primary)), failure) << c.what;
+            EXPECT_EQ(listingError(store.linesHolding(History::Primary, {"SMITH"})), failure) << c.what;
+        }
     }
 
 } // namespace
