@@ -5,6 +5,8 @@
 #include "records/Identifier.h"
 #include "store/PgConnection.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <iterator>
 #include <sys/random.h>
@@ -380,19 +382,21 @@ std::vector<std::string> wordPatterns(const std::vector<std::string>& words)
     std::vector<std::string> patterns;
     for (const std::string& word : words) {
         std::string pattern = "%";
-        bool ascii = false;
+        std::size_t run = 0;
+        std::size_t longestRun = 0;
         for (char c : word) {
             const auto byte = static_cast<unsigned char>(c);
+            run = std::isalnum(byte) && byte < 0x80 ? run + 1 : 0;
+            longestRun = std::max(longestRun, run);
             if (byte < 0x20 || byte >= 0x80) {
                 pattern += '_';
                 continue;
             }
-            ascii = true;
             if (c == '%' || c == '_' || c == '\\')
                 pattern += '\\';
             pattern += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
         }
-        if (ascii)
+        if (longestRun >= 3)
             patterns.push_back(pattern + "%");
     }
     return patterns;

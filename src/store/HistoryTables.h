@@ -64,8 +64,9 @@ const char* listingCommand(History history);
 // alone (the database's own case folding may differ from the records'): each
 // ASCII letter lower-cased, LIKE's special characters escaped, and every
 // other byte (a letter outside ASCII, which Windows-1252 folds differently)
-// let through as "_". Words that would hold no ASCII character are left out,
-// since they select nothing.
+// let through as "_". Only words with three ASCII letters or digits in a row
+// are taken: a trigram index can look those up, and a shorter word may be in
+// most lines, which the server would then sort rather than read in order.
 std::vector<std::string> wordPatterns(const std::vector<std::string>& words);
 // The lines that match every pattern, in stored order, as COPY's text format:
 // the trigram index answers it where there is one.

@@ -278,18 +278,20 @@ namespace {
     struct SearchCase {
         std::vector<std::string> words;
         // Whether the server should hand out exactly the lines that hold the
-        // words (words of ASCII), not only at least those.
+        // words (words of ASCII with three letters or digits in a row), not
+        // only at least those.
         bool exact;
     };
 
     // Given lines with LIKE's special characters, quotes and letters outside
     // ASCII in either case, a search should hand out, in stored order, at
     // least every line in which the program's case folding finds each word,
-    // and exactly those when the words are ASCII.
+    // and exactly those for words the server can look up.
     TEST_F(PostgresHistoryStoreTest, AListingOfTheLinesHoldingWordsMissesNoneTheProgramWouldFind)
     {
-        const std::vector<std::string> names = {"JOHN SMITH", "MARY SMITHERS", "O'BRIEN", "100% PURE", "A_B",
-            "AXB", "BACK\\SLASH", "M\xc9LANIE", "m\xe9lanie", "MELANIE", "CL\xc9MENT"};
+        const std::vector<std::string> names
+            = {"JOHN SMITH", "MARY SMITHERS", "O'BRIEN", "100% PURE", "ABC_DEF", "ABCXDEF", "BACK\\SLASH",
+                "BACKSLASH", "M\xc9LANIE", "m\xe9lanie", "MELANIE", "CL\xc9MENT"};
         std::vector<std::string> stored;
         for (std::size_t i = 0; i < names.size(); ++i)
             stored.push_back(record(std::to_string(100000000 + i), names[i]));
@@ -301,13 +303,13 @@ namespace {
             {{"SMITH", "mary"}, true},
             {{"o'brien"}, true},
             {{"100%"}, true},
-            {{"%"}, true},
-            {{"a_b"}, true},
-            {{"_"}, true},
-            {{"\\"}, true},
+            {{"abc_def"}, true},
+            {{"back\\slash"}, true},
             {{"nobody"}, true},
             {{"m\xe9lanie"}, false},
             {{"\xc9"}, false},
+            {{"%"}, false},
+            {{"ab"}, false},
             {{}, true},
         };
         for (const SearchCase& c : cases) {
