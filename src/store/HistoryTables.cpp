@@ -74,7 +74,8 @@ CREATE UNIQUE INDEX history2_append_key ON history2 (append_key);
 
     // The program's advisory locks, held to the end of a transaction: the
     // pair (20020315, 0) while the tables are made, (20020315, 1) and
-    // (20020315, 2) while a record goes into history and history2.
+    // (20020315, 2) while a record goes into history and history2; and
+    // (20020315, 3), a session's, while the word indexes are built.
     constexpr const char* SchemaLock = "BEGIN; SELECT pg_advisory_xact_lock(20020315, 0)";
 
     // Work on the tables that takes long on a large history (an index over
@@ -97,8 +98,9 @@ CREATE UNIQUE INDEX history2_append_key ON history2 (append_key);
 SELECT EXISTS (SELECT FROM pg_catalog.pg_class WHERE relname = 'schema_version' AND relnamespace = ns),
     EXISTS (SELECT FROM pg_catalog.pg_class c WHERE relname = 'history' AND relnamespace = ns
             AND pg_has_role(c.relowner, 'USAGE'))
-        AND NOT EXISTS (SELECT FROM pg_catalog.pg_class WHERE relname = 'history2_line_words'
-            AND relnamespace = ns)
+        AND (SELECT count(*) FROM pg_catalog.pg_index i JOIN pg_catalog.pg_class c ON c.oid = i.indexrelid
+            WHERE c.relname IN ('history_line_words', 'history2_line_words') AND c.relnamespace = ns
+            AND i.indisvalid) < 2
 FROM (SELECT oid AS ns FROM pg_catalog.pg_namespace WHERE nspname = current_schema()) AS here
 )sql",
             {}, outcome);
@@ -168,21 +170,35 @@ FROM (SELECT oid AS ns FROM pg_catalog.pg_namespace WHERE nspname = current_sche
     // searches read every line as before: nothing fails, and a later run
     // may add them. The patterns of wordPatterns() are matched against
     // lower(line COLLATE "C"), so the index is over the same expression.
+    // Built concurrently, since over an office's history it takes a minute
+    // or more, in which seats go on appending. An owner that finds another
+    // building them leaves it to that one: waiting for its lock would hold
+    // a snapshot that the build itself waits for.
     void addWordIndexes(PgConnection& connection)
     {
         LongerTimeLimit longer(connection, IndexingTimes);
-        Result outcome = connection.run(SchemaLock, PGRES_TUPLES_OK);
-        if (outcome)
-            outcome = connection.run("CREATE EXTENSION IF NOT EXISTS pg_trgm");
-        if (outcome)
-            outcome = connection.run(R"sql(
-CREATE INDEX IF NOT EXISTS history_line_words ON history USING gin (lower(line COLLATE "C") gin_trgm_ops);
-CREATE INDEX IF NOT EXISTS history2_line_words ON history2 USING gin (lower(line COLLATE "C") gin_trgm_ops);
-)sql");
-        if (outcome)
-            outcome = connection.run("COMMIT");
-        if (!outcome)
-            connection.rollback();
+        Result locked = Result::success();
+        const PgResult lock = connection.query("SELECT pg_try_advisory_lock(20020315, 3)", {}, locked);
+        if (!locked || std::string_view(PQgetvalue(lock.get(), 0, 0)) != "t")
+            return;
+        Result outcome = connection.run("CREATE EXTENSION IF NOT EXISTS pg_trgm");
+        for (const std::string table : {"history", "history2"}) {
+            const std::string index = table + "_line_words";
+            // A build cut short leaves its index behind, invalid: unused,
+            // and never built again unless it goes.
+            const std::string dropInvalid
+                = "DO $$ BEGIN IF EXISTS (SELECT FROM pg_catalog.pg_index i JOIN "
+                  "pg_catalog.pg_class c ON c.oid = i.indexrelid WHERE c.relname = '"
+                + index + "' AND NOT i.indisvalid) THEN DROP INDEX " + index + "; END IF; END $$";
+            const std::string create = "CREATE INDEX CONCURRENTLY IF NOT EXISTS " + index + " ON " + table
+                + " USING gin (lower(line COLLATE \"C\") gin_trgm_ops)";
+            if (outcome)
+                outcome = connection.run(dropInvalid.c_str());
+            if (outcome)
+                outcome = connection.run(create.c_str());
+        }
+        if (connection.isOpen())
+            (void)connection.run("SELECT pg_advisory_unlock(20020315, 3)", PGRES_TUPLES_OK);
     }
 
     // A row in COPY's text format: fields apart by tabs, a backslash and a

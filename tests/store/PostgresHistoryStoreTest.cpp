@@ -151,10 +151,12 @@ namespace {
 
     // Given a role granted only SELECT and INSERT, it should not be able to
     // make the tables, and once the owner made them it should store and read
-    // both histories, and be refused an erasure.
+    // both histories, and be refused an erasure; a role granted only SELECT
+    // should be told it may not store.
     TEST_F(PostgresHistoryStoreTest, ARoleGrantedOnlySelectAndInsertStoresAndReads)
     {
         const std::string clerk = database().makeRole("clerk");
+        const std::string reader = database().makeRole("reader");
         ASSERT_TRUE(database().made().ok()) << database().made().error();
         PostgresHistoryStore clerkStore(database().uriAs(clerk));
         const Result early = clerkStore.append(History::Primary, record("123456789", "EARLY"));
@@ -167,7 +169,7 @@ namespace {
         ASSERT_TRUE(ownerStore.append(History::Primary, record("123456789", "OWNER")).ok());
         ASSERT_TRUE(test::runSql(database().uri(),
             "GRANT SELECT, INSERT ON history, history2 TO " + clerk + "; GRANT SELECT ON schema_version TO "
-                + clerk)
+                + clerk + ", " + reader + "; GRANT SELECT ON history, history2 TO " + reader)
                         .ok());
 
         EXPECT_TRUE(clerkStore.append(History::Primary, record("123456789", "CLERK")).ok());
@@ -180,6 +182,11 @@ namespace {
         EXPECT_EQ(linesOf(clerkStore.linesHolding(History::Primary, {"CLERK", "987"}).get()),
             (std::vector<std::string> {record("987654321", "BATCH")}));
         EXPECT_FALSE(test::runSql(database().uriAs(clerk), "DELETE FROM history").ok());
+        PostgresHistoryStore readerStore(database().uriAs(reader));
+        EXPECT_EQ(readerStore.append(History::Primary, record("123456789", "READER")).error(),
+            "The role " + reader + " may not store records in history in the database " + database().name()
+                + " (permission denied for table history); its grants are for an administrator to give (see "
+                  "the README).");
 
         const Erasure everyone {
             [](History, std::string_view) { return true; }, "", "everyone", "2002-03-15 14:05:09", {}};
@@ -336,8 +343,8 @@ namespace {
 
     // Given a role that owns the tables but may not add the extension, the
     // tables should be made without the word index and searches work all the
-    // same; a later run by a role that may should add it, and the search's
-    // query use it.
+    // same; a later run by a role that may should add it (and build again
+    // one left unfinished), and the search's query use it.
     TEST_F(PostgresHistoryStoreTest, TheWordIndexIsAddedWhenTheExtensionCanBeHad)
     {
         if (sql("SELECT count(*) FROM pg_available_extensions WHERE name = 'pg_trgm'") != "1")
@@ -351,9 +358,21 @@ namespace {
         }
         EXPECT_EQ(sql("SELECT count(*) FROM pg_indexes WHERE indexname LIKE 'history%_line_words'"), "0");
 
+        const std::string valid = "SELECT count(*) FROM pg_index WHERE indisvalid AND indexrelid IN "
+                                  "(to_regclass('history_line_words'), to_regclass('history2_line_words'))";
+        {
+            PostgresHistoryStore store(database().uri());
+            EXPECT_EQ(linesOf(store.linesHolding(History::Primary, {"SMITH"}).get()).size(), 1u);
+            EXPECT_EQ(sql(valid), "2");
+        }
+        // A build cut short leaves an index that is not valid: the next run
+        // builds it again.
+        ASSERT_TRUE(test::runSql(database().uri(),
+            "UPDATE pg_index SET indisvalid = false WHERE indexrelid = 'history_line_words'::regclass")
+                        .ok());
         PostgresHistoryStore store(database().uri());
         EXPECT_EQ(linesOf(store.linesHolding(History::Primary, {"SMITH"}).get()).size(), 1u);
-        EXPECT_EQ(sql("SELECT count(*) FROM pg_indexes WHERE indexname LIKE 'history%_line_words'"), "2");
+        EXPECT_EQ(sql(valid), "2");
         std::string query = holdingCommand(History::Primary, wordPatterns({"SMITH"}));
         query = query.substr(std::string_view("COPY (").size());
         query.resize(query.size() - std::string_view(") TO STDOUT").size());
