@@ -1,5 +1,6 @@
 #include "batch/BatchCommands.h"
 #include "app/StandardForms.h"
+#include "batch/ImportLedger.h"
 
 #include "batch/Sheets.h"
 #include "support/Fakes.h"
@@ -133,6 +134,77 @@ namespace {
         const std::string refused = files.files["sheets.refused.csv"];
         EXPECT_NE(refused.find("100000009,EVE,JOB,"), std::string::npos) << refused;
         EXPECT_NE(refused.find(",5,no row of the first keying has this identifier\r\n"), std::string::npos);
+    }
+
+    // Given pairs of rows that differ in one way each, the reason should name
+    // it as the import says it to the operator.
+    TEST_F(BatchCommandsTest, ImportPairsAndTellsEachDifference)
+    {
+        const std::string answers = "3313252341433224444215115233433122242132";
+        auto row = [](const std::string& id, const std::string& job, const std::string& answers) {
+            std::string csv = id + ",ANN," + job;
+            for (char answer : answers)
+                csv += std::string(",") + answer;
+            return csv + "\r\n";
+        };
+        std::string slipped = answers;
+        slipped[6] = '5';
+        struct Case {
+            const char* what;
+            std::string first;
+            std::string second;
+            std::string err;
+            std::size_t stored;
+        };
+        const Case cases[] = {
+            {"one identifier twice in each file pairs in order",
+                row("100000000", "JOB", answers) + row("100000000", "CLERK", answers),
+                row("100000000", "JOB", answers) + row("100000000", "CLERK", answers), "", 2},
+            {"one item differs", row("100000000", "JOB", answers), row("100000000", "JOB", slipped),
+                "sheets.csv row 2: item 7 differs (row 2 of second.csv)\n", 0},
+            {"the job title differs", row("100000000", "JOB", answers), row("100000000", "CLERK", answers),
+                "sheets.csv row 2: the job title differs (row 2 of second.csv)\n", 0},
+        };
+        options.verify = "second.csv";
+        for (const Case& c : cases) {
+            files.files.erase("History");
+            files.files["sheets.csv"] = sheets(0) + c.first;
+            files.files["second.csv"] = sheets(0) + c.second;
+            err.str("");
+            (void)import();
+            EXPECT_EQ(err.str(), c.err) << c.what;
+            EXPECT_EQ(std::count(files.files["History"].begin(), files.files["History"].end(), '\n'),
+                static_cast<long>(c.stored))
+                << c.what;
+        }
+    }
+
+    // Given a file whose import was cut off on an earlier day (two rows
+    // stored, a third stored but not yet noted as stored, a fourth not
+    // stored), running it again on a later day should store the rest, none
+    // of it twice, and forget the file once it is all in.
+    TEST_F(BatchCommandsTest, ImportResumedOnALaterDayStoresNothingTwice)
+    {
+        files.files["sheets.csv"] = sheets(3);
+        options.today = "03-14-2002";
+        ASSERT_EQ(import(), ImportAllTaken);
+        const std::string ledger = ImportLedger::pathFor("", sheets(5));
+        files.files["sheets.csv"] = sheets(5);
+        files.files[ledger] = "date 03-14-2002\r\npending 2-3\r\ndone 2-3\r\npending 4-5\r\n";
+        options.today = "03-16-2002";
+        out.str("");
+        EXPECT_EQ(import(), ImportAllTaken) << err.str();
+        EXPECT_EQ(out.str(), "2 imported, 3 skipped as already imported, 0 refused.\n");
+        const std::string& history = files.files["History"];
+        EXPECT_EQ(std::count(history.begin(), history.end(), '\n'), 5);
+        EXPECT_NE(history.find("\"03-16-2002\",\"NAME 3\""), std::string::npos) << history;
+        EXPECT_EQ(files.files.count(ledger), 0u) << "a finished import leaves no ledger";
+
+        // Cut off again: the ledger stays for the next run.
+        files.files.erase("History");
+        files.failing.push_back("History");
+        EXPECT_EQ(import(), ImportFailed);
+        EXPECT_EQ(files.files.count(ledger), 1u);
     }
 
     struct ImportFailure {

@@ -139,6 +139,58 @@ namespace {
             "Erased 1 primary record and 1 expanded record.\n");
     }
 
+    // Given a record whose date is no date, an erasure by date should keep it
+    // and say how many it kept; given a person with only expanded records,
+    // those should go (the store's erasure runs though no primary matched).
+    TEST_F(ErasuresTest, KeepsUndatedRecordsAndErasesExpandedOnlyPeople)
+    {
+        ASSERT_TRUE(files.replace("History", primary("987654321", "unknown", "MARY SMITH") + "\r\n"));
+        EXPECT_EQ(erase({.before = "2100-01-01", .yes = true}), 0) << err.str();
+        EXPECT_EQ(read("History"), primary("987654321", "unknown", "MARY SMITH") + "\r\n");
+        EXPECT_EQ(read("History2"), "");
+        EXPECT_EQ(out.str(),
+            "1 record whose date cannot be read as a date is kept.\n"
+            "To erase: 2 expanded records\n"
+            "Erased 2 expanded records.\n");
+
+        ASSERT_TRUE(files.replace("History2", History2));
+        out.str("");
+        EXPECT_EQ(erase({.identifier = "555555555", .yes = true}), 0) << err.str();
+        EXPECT_EQ(out.str(), "To erase: 1 expanded record of PAT LEE\nErased 1 expanded record.\n");
+        EXPECT_EQ(read("History2"), expanded(Person, "03-14-2002", "JOHN SMITH") + "\r\n");
+    }
+
+    // Given working files, only the one whose identifier field is the
+    // person's should go: not one that holds the identifier elsewhere (a name,
+    // a job), nor one of a person whose identifier holds theirs.
+    TEST_F(ErasuresTest, DeletesOnlyTheWorkingFilesOfThePerson)
+    {
+        struct Case {
+            const char* what;
+            const char* file;
+            std::string content;
+            bool deleted;
+        };
+        const Case cases[] = {
+            {"a primary working record", "History.tmp", "\"JOHN SMITH\",\"12345678X\",\"C3L2I3P2\"\r\n",
+                true},
+            {"a stress working record", "History.tmp", "\"12345678X\",\"C3L2I3P2\",\"C\",\"I\"\r\n", true},
+            {"an operational one", "Tempfile.dat", "3,\"12345678X\",\"JOHN SMITH\",\"I\"\r\n", true},
+            {"the identifier as a job title", "History.tmp",
+                "\"MARY SMITH\",\"987654321\",\"C3\",\"12345678X\"\r\n", false},
+            {"the identifier as a name", "Tempfile.dat", "3,\"987654321\",\"12345678X\",\"I\"\r\n", false},
+            {"a longer identifier holding it", "History.tmp", "\"PAT LEE\",\"112345678X\",\"C3\"\r\n", false},
+        };
+        for (const Case& c : cases) {
+            ASSERT_TRUE(files.replace("History", History));
+            files.remove("History.tmp");
+            files.remove("Tempfile.dat");
+            ASSERT_TRUE(files.replace(c.file, c.content));
+            EXPECT_EQ(erase({.identifier = Person, .yes = true}), 0) << c.what << err.str();
+            EXPECT_EQ(files.canRead(c.file), !c.deleted) << c.what;
+        }
+    }
+
     TEST_F(ErasuresTest, ExportsOnlyThePersonsRecords)
     {
         EXPECT_EQ(runPersonExport("12345678x", ExportFields::Guarded, "mine.csv", ports, out, err), 0);
@@ -154,12 +206,27 @@ namespace {
         EXPECT_EQ(runPersonExport("111111111", ExportFields::Guarded, "", ports, out, err), 1);
     }
 
+    // Given an identifier and a name with a letter beyond ASCII, the terminal's
+    // UTF-8 should find the stored Windows-1252, and names print as UTF-8.
+    TEST_F(ErasuresTest, TakesAndPrintsTheTerminalsUtf8)
+    {
+        ASSERT_TRUE(
+            files.replace("History", primary("M\xDCLLER001", "03-14-2002", "J\xDCRGEN M\xDCLLER") + "\r\n"));
+        EXPECT_EQ(runPersonExport("m\xC3\xBCller001", ExportFields::Guarded, "", ports, out, err), 0)
+            << err.str();
+        EXPECT_NE(out.str().find("M\xC3\x9CLLER001,C3L2I3P2"), std::string::npos) << out.str();
+        out.str("");
+        EXPECT_EQ(erase({.identifier = "M\xC3\x9CLLER001", .dryRun = true}), 0) << err.str();
+        EXPECT_EQ(out.str(),
+            "Would erase 1 primary record of J\xC3\x9CRGEN M\xC3\x9CLLER\nDry run: nothing was removed.\n");
+    }
+
     TEST(RetentionDate, GoesBackWholeYears)
     {
         FixedClock clock;
-        for (auto [today, years, date] :
-            {std::tuple {"03-15-2002", 1, "2001-03-15"}, {"02-29-2004", 1, "2003-02-28"},
-                {"02-29-2004", 4, "2000-02-29"}, {"12-31-2026", 10, "2016-12-31"}}) {
+        for (auto [today, years, date] : {std::tuple {"03-15-2002", 1, "2001-03-15"},
+                 {"02-29-2004", 1, "2003-02-28"}, {"02-29-2004", 4, "2000-02-29"},
+                 {"12-31-2026", 10, "2016-12-31"}, {"02-29-2004", 104, "1900-02-28"}}) {
             clock.date = today;
             EXPECT_EQ(yearsAgo(clock, years), date) << today << " less " << years;
         }

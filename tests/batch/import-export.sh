@@ -4,7 +4,7 @@
 #   status 1 and lands, with its reason, in SHEETS.refused.csv;
 # - --dry-run stores nothing; a file that cannot be read is status 2;
 # - an import killed halfway leaves only whole batches of whole lines, and
-#   run again it stores the rest, nothing twice;
+#   run again on a later day it stores the rest, nothing twice;
 # - an export read by Python's csv module gives History's fields back;
 #   a formula in a name is guarded, or written as stored with --raw.
 #   import-export.sh TAVOLIN MAKE-SHEETS
@@ -51,9 +51,9 @@ rm -f History
 "$make_sheets" 100000 >many.csv
 "$tavolin" import many.csv --today 03-15-2002 >/dev/null 2>&1 &
 pid=$!
-i=0
-while [ "$(lines History)" -lt 1000 ] && kill -0 "$pid" 2>/dev/null && [ "$i" -lt 600 ]; do
-    i=$((i + 1))
+# Until the first batch is in, however loaded the machine (two minutes at most).
+deadline=$(($(date +%s) + 120))
+while [ "$(lines History)" -lt 1000 ] && kill -0 "$pid" 2>/dev/null && [ "$(date +%s)" -lt "$deadline" ]; do
     sleep 0.05
 done
 kill -9 "$pid" 2>/dev/null
@@ -65,9 +65,13 @@ kept=$(lines History)
 [ "$(tail -c 2 History | od -An -c | tr -d ' ')" = '\r\n' ] || fail "History does not end with a whole line"
 bad=$(grep -cv '^"1[0-9]\{8\}","[A-Z*0-9]\{8\}","[CLEP]\{0,1\}",[0-4],"[GSIU]\{0,1\}",[0-4],[1-4],[1-4],"03-15-2002","PERSON [0-9]*","CLERK, GRADE [0-6]"'"$(printf '\r')"'$' History)
 [ "$bad" = 0 ] || fail "$bad lines of History are not whole records"
-"$tavolin" import many.csv --today 03-15-2002 >rest.txt 2>&1 || { fail "the second run should import the rest"; cat rest.txt; }
+ls Import-*.progress >/dev/null 2>&1 || fail "the killed import left no note of the rows it stored"
+# Run again on a later day: the records it would make carry another date, so
+# only the note of the rows stored keeps them from being stored twice.
+"$tavolin" import many.csv --today 03-16-2002 >rest.txt 2>&1 || { fail "the second run should import the rest"; cat rest.txt; }
 [ "$(lines History)" = 100000 ] || fail "after the rest, History should hold 100000 records, not $(lines History)"
-[ "$(sort History | uniq -d | wc -l)" = 0 ] || fail "a record was stored twice"
+[ "$(cut -d, -f1 History | sort | uniq -d | wc -l)" = 0 ] || fail "a person was stored twice"
+ls Import-*.progress >/dev/null 2>&1 && fail "the finished import left its note behind"
 
 # The export read back by a CSV reader other than ours.
 "$tavolin" export out.csv 2>export.txt || fail "export failed"
