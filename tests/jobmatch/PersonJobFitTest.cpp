@@ -88,8 +88,9 @@ namespace {
                 EXPECT_EQ(pairFitKey(pair, fit.pairs[pair]), c.keys[pair])
                     << c.person << " " << c.job << " " << pair;
         }
-        EXPECT_EQ(bandKey("strong"), "~334");
-        EXPECT_EQ(bandKey("weak"), "~337");
+        for (auto [band, key] :
+            {std::pair {"strong", "~334"}, {"good", "~335"}, {"partial", "~336"}, {"weak", "~337"}})
+            EXPECT_EQ(bandKey(band), key) << band;
     }
 
     // Given the bundled second library, the fit page may not run past its

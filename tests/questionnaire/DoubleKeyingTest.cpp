@@ -123,6 +123,12 @@ namespace {
                 t.type(form().answers.box(item), paper.substr(static_cast<std::size_t>(item), 1));
             }
             EXPECT_EQ(form().focused(), &form().cmdPrintReports);
+            // An earlier box keyed once more: every box is settled, so the
+            // focus goes on to the print button, not back to a marked box.
+            const int first = c.slips.front();
+            form().answers.box(first).setText("");
+            t.type(form().answers.box(first), paper.substr(static_cast<std::size_t>(first), 1));
+            EXPECT_EQ(form().focused(), &form().cmdPrintReports);
             print();
         }
         EXPECT_EQ(history(), Stored);
