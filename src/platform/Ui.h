@@ -40,6 +40,19 @@ struct TaskSummary {
     std::string openCaption;
 };
 
+// What a form's background work sees of its task (see Ui::inBackground).
+class BackgroundTask {
+public:
+    virtual ~BackgroundTask() = default;
+    // Whether the task was cancelled: the work should return soon, and
+    // nothing it posts, nor its done, reaches the form any more.
+    virtual bool cancelled() const = 0;
+    // Hands fn to the form's thread, where it runs as an event of its own,
+    // in the order posted, unless the task is cancelled by then. Safe to call
+    // from the work's thread.
+    virtual void post(std::function<void()> fn) const = 0;
+};
+
 struct ChosenFile {
     std::string path; // as the file system names it
     std::size_t filter = 0; // which of the dialog's filters was chosen
@@ -81,6 +94,29 @@ public:
         (void)milliseconds;
         fire();
     }
+
+    // Runs work away from the form's thread, so that a long read never
+    // stalls the window, then done on the form's thread as an event of its
+    // own. A form has one task at a time: a new one cancels the one under way
+    // and its work starts only once that one's work has returned, so a form's
+    // works never run at once and may share what they use. The form unloaded
+    // cancels its task. Work must not touch the form, nor anything the form's
+    // thread uses (the program's history store); an exception from it is
+    // thrown on the form's thread in place of done. A front end without
+    // threads of its own runs work, what it posts and done at once, in order.
+    virtual void inBackground(
+        Form& form, std::function<void(const BackgroundTask&)> work, std::function<void()> done)
+    {
+        (void)form;
+        struct AtOnce : BackgroundTask {
+            bool cancelled() const override { return false; }
+            void post(std::function<void()> fn) const override { fn(); }
+        };
+        work(AtOnce {});
+        done();
+    }
+    // Cancels the form's task under way, if any.
+    virtual void cancelBackground(Form& form) { (void)form; }
 
     // Desktop services for the actions beyond the forms (importing and
     // exporting); a front end without them keeps these defaults.

@@ -1,5 +1,6 @@
 #include "qt/QtUi.h"
 
+#include "qt/BackgroundTasks.h"
 #include "qt/FileChooser.h"
 #include "qt/FormWindow.h"
 #include "qt/OkMessage.h"
@@ -13,12 +14,19 @@
 namespace tav {
 
 QtUi::QtUi()
+    : m_background(std::make_unique<BackgroundTasks>([this](const std::function<void()>& event) {
+        if (!m_program || handling())
+            return false;
+        handle(*m_program, event);
+        return true;
+    }))
 {
     installFontStandIns();
 }
 
 QtUi::~QtUi()
 {
+    m_background.reset();
     for (auto& [form, window] : m_windows) {
         if (window) {
             window->detach();
@@ -92,6 +100,7 @@ void QtUi::formReturnedTo(Form& form)
 
 void QtUi::formClosed(Form& form)
 {
+    m_background->release(form);
     auto it = m_windows.find(&form);
     if (it == m_windows.end())
         return;
@@ -201,6 +210,17 @@ void QtUi::afterPause(Form& form, int milliseconds, std::function<void()> fire)
         window->afterPause(milliseconds, std::move(fire));
     else
         fire();
+}
+
+void QtUi::inBackground(
+    Form& form, std::function<void(const BackgroundTask&)> work, std::function<void()> done)
+{
+    m_background->start(form, std::move(work), std::move(done));
+}
+
+void QtUi::cancelBackground(Form& form)
+{
+    m_background->cancel(form);
 }
 
 bool QtUi::handling() const

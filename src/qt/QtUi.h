@@ -8,9 +8,11 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 namespace tav {
 
+class BackgroundTasks;
 class FormWindow;
 class Program;
 
@@ -34,6 +36,10 @@ public:
     bool fontAvailable(const std::string& family) override;
     void status(const std::string& text) override;
     void afterPause(Form& form, int milliseconds, std::function<void()> fire) override;
+    // Work on a thread of the form's own; posts and done through handle().
+    void inBackground(
+        Form& form, std::function<void(const BackgroundTask&)> work, std::function<void()> done) override;
+    void cancelBackground(Form& form) override;
     // Offers the PDF just written on the active window's status line.
     void offerPdf(const QString& path);
     std::optional<ChosenFile> chooseFile(const FileDialog& dialog) override;
@@ -65,6 +71,7 @@ private:
     QPointer<QProgressDialog> m_progress;
     std::map<const Form*, QPointer<FormWindow>> m_windows;
     int m_beeps = 0;
+    std::unique_ptr<BackgroundTasks> m_background;
 };
 
 } // namespace tav

@@ -28,10 +28,14 @@ void Program::setSettings(Settings settings)
 HistoryStore& Program::history()
 {
     if (!m_history)
-        m_history = m_platform.openHistory
-            ? m_platform.openHistory(files(), m_settings.history)
-            : std::make_unique<FolderHistoryStore>(files(), m_settings.history);
+        m_history = openHistory();
     return *m_history;
+}
+
+std::unique_ptr<HistoryStore> Program::openHistory()
+{
+    return m_platform.openHistory ? m_platform.openHistory(files(), m_settings.history)
+                                  : std::make_unique<FolderHistoryStore>(files(), m_settings.history);
 }
 
 void Program::start()

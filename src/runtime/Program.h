@@ -84,6 +84,10 @@ public:
     void setSettings(Settings settings);
     // Where the histories live, as the settings name it; opened on first use.
     HistoryStore& history();
+    // Another store on the same histories, opened as history()'s is: for work
+    // on another thread, which must never share history()'s (a database store
+    // holds one connection).
+    std::unique_ptr<HistoryStore> openHistory();
 
     template <class F> F& show() { return static_cast<F&>(adopt(std::make_unique<F>(*this), nullptr)); }
     // Shows a form over another one (a notice, the viewer); the owner stays loaded.

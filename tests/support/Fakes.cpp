@@ -13,6 +13,41 @@
 
 namespace tav::test {
 
+void FakeUi::inBackground(
+    Form& form, std::function<void(const BackgroundTask&)> work, std::function<void()> done)
+{
+    if (!holdBackground) {
+        Ui::inBackground(form, std::move(work), std::move(done));
+        return;
+    }
+    cancelBackground(form);
+    auto task = std::make_unique<HeldTask>();
+    task->form = &form;
+    task->work = std::move(work);
+    task->done = std::move(done);
+    held.push_back(std::move(task));
+}
+
+void FakeUi::cancelBackground(Form& form)
+{
+    for (auto& task : held)
+        if (task->form == &form)
+            task->isCancelled = true;
+}
+
+void FakeUi::HeldTask::deliverPosted()
+{
+    for (auto& fn : std::exchange(posted, {}))
+        if (!isCancelled)
+            form->program().handle(fn);
+}
+
+void FakeUi::HeldTask::deliverDone()
+{
+    if (!isCancelled)
+        form->program().handle(done);
+}
+
 int FakeUi::beeps() const
 {
     return static_cast<int>(std::count(events.begin(), events.end(), "beep"));

@@ -8,6 +8,7 @@
 #include "runtime/Program.h"
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,7 +25,11 @@ public:
         events.push_back("message " + text);
     }
     void formShown(Form& form) override { events.push_back("form " + form.name()); }
-    void formClosed(Form& form) override { events.push_back("close " + form.name()); }
+    void formClosed(Form& form) override
+    {
+        cancelBackground(form);
+        events.push_back("close " + form.name());
+    }
     void programEnded() override
     {
         ended = true;
@@ -67,8 +72,33 @@ public:
             events.push_back("offer " + summary.openCaption + " " + summary.path);
     }
 
+    // Background work runs at once, as the headless driver runs it, unless
+    // holdBackground: then each task waits in `held` for the test to run it.
+    void inBackground(
+        Form& form, std::function<void(const BackgroundTask&)> work, std::function<void()> done) override;
+    void cancelBackground(Form& form) override;
+
+    // A task held for the test: runWork() runs its work, whose posts wait;
+    // deliverPosted() then hands them to the form and deliverDone() its done,
+    // each as an event of the program's, unless the task was cancelled by then.
+    struct HeldTask : BackgroundTask {
+        Form* form = nullptr;
+        std::function<void(const BackgroundTask&)> work;
+        std::function<void()> done;
+        mutable std::vector<std::function<void()>> posted;
+        bool isCancelled = false;
+
+        bool cancelled() const override { return isCancelled; }
+        void post(std::function<void()> fn) const override { posted.push_back(std::move(fn)); }
+        void runWork() { work(*this); }
+        void deliverPosted();
+        void deliverDone();
+    };
+
     int beeps() const;
 
+    bool holdBackground = false;
+    std::vector<std::unique_ptr<HeldTask>> held;
     std::vector<std::string> events;
     std::vector<std::string> messages;
     bool ended = false;
