@@ -160,10 +160,10 @@ FoundEvaluation FoundEvaluations::operator[](std::size_t index) const
 std::string_view FoundEvaluations::line(std::size_t index) const
 {
     const Entry& e = m_entries[index];
-    return std::string_view(m_lines).substr(e.offset, e.length);
+    return std::string_view(m_blocks[e.block]).substr(e.at, e.length);
 }
 
-bool FoundEvaluations::add(std::string_view line, std::uint64_t stored, const EvaluationSearch& search)
+bool FoundEvaluations::add(std::string_view line, const EvaluationSearch& search)
 {
     line = withoutLineEnd(line);
     std::uint32_t date = 0;
@@ -171,8 +171,14 @@ bool FoundEvaluations::add(std::string_view line, std::uint64_t stored, const Ev
     if (!evaluation)
         return false;
     if (search.matches(*evaluation)) {
-        m_entries.push_back({m_lines.size(), static_cast<std::uint32_t>(line.size()), date, stored});
-        m_lines += line;
+        if (m_blocks.empty() || m_blocks.back().size() + line.size() > m_blocks.back().capacity()) {
+            m_blocks.emplace_back();
+            m_blocks.back().reserve(std::max(BlockSize, line.size()));
+        }
+        std::string& block = m_blocks.back();
+        m_entries.push_back({static_cast<std::uint32_t>(m_blocks.size() - 1),
+            static_cast<std::uint32_t>(block.size()), static_cast<std::uint32_t>(line.size()), date});
+        block += line;
     }
     return true;
 }
@@ -180,7 +186,9 @@ bool FoundEvaluations::add(std::string_view line, std::uint64_t stored, const Ev
 void FoundEvaluations::sortNewestFirst()
 {
     std::sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) {
-        return a.date != b.date ? a.date > b.date : a.stored > b.stored;
+        if (a.date != b.date)
+            return a.date > b.date;
+        return a.block != b.block ? a.block > b.block : a.at > b.at;
     });
 }
 
@@ -198,20 +206,36 @@ void FoundEvaluations::sortBy(const std::function<std::string(const FoundEvaluat
         m_entries[i] = keyed[i].second;
 }
 
-SearchResult findEvaluations(HistoryStore& store, History history, const EvaluationSearch& search)
+SearchResult findEvaluations(
+    HistoryStore& store, History history, const EvaluationSearch& search, const SearchWatch& watch)
 {
     SearchResult result {FoundEvaluations(history)};
+    // Asked once a run, which is searched in a few milliseconds.
+    auto stopped = [&] {
+        if (watch.cancelled && watch.cancelled())
+            result.cancelled = true;
+        return result.cancelled;
+    };
+    if (stopped())
+        return result;
     // A store may hand out only the lines that hold the longest word.
     auto lines = search.empty() ? store.lines(history)
                                 : store.linesHolding(history, {search.firstWord().word()});
     if (!lines)
         return result;
-    std::uint64_t runStart = 0;
+    bool toldFirst = false;
     for (std::string_view run = lines->next(); !run.empty(); run = lines->next()) {
+        if (stopped())
+            return result;
         auto take = [&](std::size_t start, std::size_t end) {
             const std::string_view line = withoutLineEnd(run.substr(start, end - start));
-            if (!line.empty() && !result.found.add(line, runStart + start, search))
+            if (!line.empty() && !result.found.add(line, search))
                 ++result.damaged;
+            if (!toldFirst && result.found.size() >= watch.screenful) {
+                toldFirst = true;
+                if (watch.firstFound)
+                    watch.firstFound(result.found);
+            }
         };
         if (search.empty()) {
             for (std::size_t start = 0; start < run.size();) {
@@ -232,7 +256,6 @@ SearchResult findEvaluations(HistoryStore& store, History history, const Evaluat
                 hit = end < run.size() ? first.find(run, end) : std::string_view::npos;
             }
         }
-        runStart += run.size();
     }
     result.failed = lines->failed();
     if (result.failed)

@@ -73,24 +73,29 @@ public:
     // The stored line of one, without its line end.
     std::string_view line(std::size_t index) const;
 
-    // Adds a line that holds a record of the history; `stored` tells where it
-    // stands there (a later one is greater). False, adding nothing, for a line
+    // Adds a line that holds a record of the history when the search matches
+    // it; lines come in the order stored. False, adding nothing, for a line
     // that holds no record.
-    bool add(std::string_view line, std::uint64_t stored, const EvaluationSearch& search);
+    bool add(std::string_view line, const EvaluationSearch& search);
     // Newest first: by evaluation date, and on one date the later stored first.
     void sortNewestFirst();
     // By a key of each, ascending or descending; equal keys newest first.
     void sortBy(const std::function<std::string(const FoundEvaluation&)>& key, bool descending);
 
 private:
+    // Lines are held in blocks of this size (a longer line in a block of its
+    // own), filled in the order stored: the lines grow a block at a time and
+    // are never copied to make room, and a later stored line stands in a
+    // later block, or later in the same one.
+    static constexpr std::size_t BlockSize = std::size_t {1} << 20;
     struct Entry {
-        std::uint64_t offset;
+        std::uint32_t block;
+        std::uint32_t at;
         std::uint32_t length;
         std::uint32_t date; // yyyymmdd, 0 when the date is not mm-dd-yyyy
-        std::uint64_t stored;
     };
     History m_history;
-    std::string m_lines;
+    std::vector<std::string> m_blocks;
     std::vector<Entry> m_entries;
 };
 
@@ -102,13 +107,27 @@ struct SearchResult {
     // The history could not be read to its end, and why (naming the store).
     bool failed = false;
     std::string error = {};
+    // The search was stopped on its way (see SearchWatch): the rest is short.
+    bool cancelled = false;
+};
+
+// What a search tells on its way, and how it is stopped; called on the thread
+// the search runs on.
+struct SearchWatch {
+    // Asked before each run of lines is searched: true stops the search there.
+    std::function<bool()> cancelled = {};
+    // Called once, as soon as `screenful` evaluations were found, with them
+    // in the order stored; the search then goes on.
+    std::function<void(const FoundEvaluations& first)> firstFound = {};
+    std::size_t screenful = 50;
 };
 
 // Every evaluation of one history that the search matches (an empty search
 // matches every one), newest first. The history is read a run at a time and
 // each run searched as a whole for the search's words; only lines that hold
 // them all are decoded. Memory holds the matches only.
-SearchResult findEvaluations(HistoryStore& store, History history, const EvaluationSearch& search);
+SearchResult findEvaluations(
+    HistoryStore& store, History history, const EvaluationSearch& search, const SearchWatch& watch = {});
 
 // An evaluation date (mm-dd-yyyy) as yyyy-mm-dd; anything else as it stands.
 std::string isoDate(const std::string& date);

@@ -16,6 +16,8 @@
 #include "runtime/Program.h"
 
 #include <algorithm>
+#include <new>
+#include <utility>
 
 namespace tav {
 namespace {
@@ -61,16 +63,26 @@ namespace {
         return count == 0 ? "No evaluation found." : evaluations(count) + " found.";
     }
 
+    // In the order of a heading: the date newest first, or the heading's key.
+    void sortFound(FoundEvaluations& found, std::size_t column, bool descending, bool showIds)
+    {
+        if (column == DateColumn && descending)
+            found.sortNewestFirst();
+        else
+            found.sortBy(
+                [column, showIds](const FoundEvaluation& e) { return columnText(e, column, showIds); },
+                descending);
+    }
+
 } // namespace
 
 HistoryBrowser::HistoryBrowser(Program& program)
     : Form(program, "HistoryBrowser", "TAV  History Browser")
+    , m_searchStore(program.openHistory())
 {
     txtSearch.onChange = [this] {
-        this->program().ui().afterPause(*this, SearchPause, [this] {
-            if (txtSearch.text() != m_searched)
-                search();
-        });
+        cancelSearch();
+        this->program().ui().afterPause(*this, SearchPause, [this] { searchUnlessListed(); });
     };
     // Arrows and Enter in the search box work the list; Enter while the list
     // still waits for the pause searches first, and prints only when pressed
@@ -83,10 +95,12 @@ HistoryBrowser::HistoryBrowser(Program& program)
     };
     tblFound.onCurrentChange = [this] { showPerson(); };
     tblFound.onActivate = [this] {
-        if (txtSearch.text() != m_searched)
-            search();
-        else
+        if (m_searching)
+            return;
+        if (txtSearch.text() == m_listed && m_whole)
             printReports();
+        else
+            search();
     };
     tblFound.onHeadingClick = [this](std::size_t column) { sortByHeading(column); };
     cmdPrint.onClick = [this] { printReports(); };
@@ -117,17 +131,110 @@ void HistoryBrowser::activate()
 // read only when asked for (a blank lists them all).
 void HistoryBrowser::search()
 {
-    m_searched = txtSearch.text();
-    if (txtSearch.text().empty()) {
+    Ui& ui = program().ui();
+    const std::string text = txtSearch.text();
+    if (text.empty()) {
+        cancelSearch();
         m_found = SearchResult {FoundEvaluations(History::Primary)};
+        m_listed = text;
+        m_whole = true;
         sort();
+        showCount();
+        return;
+    }
+    m_searching = text;
+    showCount();
+    // The work sorts the list as its heading says, off this thread too; it
+    // touches the browser only through what it posts, which runs here.
+    auto result = std::make_shared<SearchResult>();
+    ui.inBackground(
+        *this,
+        [this, store = m_searchStore, text, result, column = m_sortColumn, descending = m_descending,
+            showIds = chkShowIds.checked()](const BackgroundTask& task) {
+            SearchWatch watch;
+            watch.screenful = FirstScreenful;
+            watch.cancelled = [&task] { return task.cancelled(); };
+            watch.firstFound = [this, &task](const FoundEvaluations& first) {
+                auto shown = std::make_shared<FoundEvaluations>(first);
+                task.post([this, shown] { showFirst(std::move(*shown)); });
+            };
+            try {
+                *result = findEvaluations(*store, History::Primary, EvaluationSearch(text), watch);
+                // Found newest first already.
+                if (column != DateColumn || !descending)
+                    sortFound(result->found, column, descending, showIds);
+            } catch (const std::bad_alloc&) {
+                *result = SearchResult {FoundEvaluations(History::Primary)};
+                result->failed = true;
+                result->error = "Tavolin ran out of memory and could not list what it found.";
+            }
+        },
+        [this, result, text, sortedBy = std::pair(m_sortColumn, m_descending)] {
+            showResult(std::move(*result), text, sortedBy == std::pair(m_sortColumn, m_descending));
+        });
+}
+
+void HistoryBrowser::searchUnlessListed()
+{
+    const std::string& text = txtSearch.text();
+    if (m_searching == text || (m_listed == text && m_whole))
+        return;
+    search();
+}
+
+void HistoryBrowser::showFirst(FoundEvaluations first)
+{
+    if (!m_searching)
+        return;
+    m_found = SearchResult {std::move(first)};
+    m_listed = *m_searching;
+    m_whole = false;
+    sort();
+    showCount();
+}
+
+void HistoryBrowser::showResult(SearchResult result, const std::string& text, bool sorted)
+{
+    m_searching.reset();
+    m_found = std::move(result);
+    m_listed = text;
+    m_whole = true;
+    if (sorted)
+        showFound();
+    else
+        sort();
+    showCount();
+}
+
+void HistoryBrowser::cancelSearch()
+{
+    if (!m_searching)
+        return;
+    program().ui().cancelBackground(*this);
+    m_searching.reset();
+    showCount();
+}
+
+// A history that cannot be read is said in place of the count: it is no
+// "nothing found".
+void HistoryBrowser::showCount()
+{
+    if (m_searching) {
+        const bool firstShown = !m_whole && m_listed == *m_searching;
+        lblCount.setCaption(firstShown
+                ? "Searching... " + std::to_string(m_found.found.size()) + " found so far."
+                : "Searching...");
+        return;
+    }
+    if (!m_whole) {
+        // The first screenful of a search a key cancelled: the next follows the pause.
+        lblCount.setCaption("Searching...");
+        return;
+    }
+    if (m_listed.empty()) {
         lblCount.setCaption("");
         return;
     }
-    m_found = findEvaluations(program().history(), History::Primary, EvaluationSearch(txtSearch.text()));
-    sort();
-    // A history that cannot be read is said in place of the count: it is
-    // no "nothing found".
     std::string count = countText(m_found.found.size());
     if (m_found.failed)
         count = m_found.found.empty() ? shownPath(m_found.error)
@@ -166,12 +273,7 @@ void HistoryBrowser::sortByHeading(std::size_t column)
 
 void HistoryBrowser::sort()
 {
-    if (m_sortColumn == DateColumn && m_descending)
-        m_found.found.sortNewestFirst();
-    else
-        m_found.found.sortBy(
-            [this](const FoundEvaluation& e) { return columnText(e, m_sortColumn, chkShowIds.checked()); },
-            m_descending);
+    sortFound(m_found.found, m_sortColumn, m_descending, chkShowIds.checked());
     showFound();
 }
 
@@ -220,7 +322,7 @@ void HistoryBrowser::showPerson()
     cmdErase.setEnabled(tblFound.current().has_value());
     cmdCompare.setEnabled(tblFound.current().has_value());
     cmdPrintExpanded.setEnabled(m_personHasExpanded);
-    cmdExport.setEnabled(!m_found.found.empty());
+    cmdExport.setEnabled(m_whole && !m_found.found.empty());
 }
 
 // As the primary form's reprint: the evaluation stored again on today's date,
@@ -286,7 +388,7 @@ void HistoryBrowser::erasePerson()
     Program& p = program();
     Ui& ui = p.ui();
     const Erasure erasure = erasureOfPerson(selected->PersonId, erasureTime(p.clock()));
-    const ErasureSurvey survey = surveyErasure(p.history(), p.files(), erasure);
+    const ErasureSurvey survey = surveyErasure(p.history(), p.files(), erasure, p.settings().pdfFolder);
     if (survey.failed()) {
         ui.message(shownPath(survey.error) + "  Nothing was erased.");
         return;
@@ -295,6 +397,9 @@ void HistoryBrowser::erasePerson()
     std::string question = "Erase every record of " + names + ": " + recordCounts(survey.records);
     for (const std::string& file : survey.workingFiles)
         question += ", and the working file " + file;
+    if (!survey.pdfs.empty())
+        question += ", and " + std::to_string(survey.pdfs.size())
+            + (survey.pdfs.size() == 1 ? " PDF of their reports" : " PDFs of their reports");
     question += "?  This cannot be undone.";
     const auto answer = ui.chooseOne({"Erase Person", question, {"&Erase"}, true});
     if (answer != std::size_t {0})

@@ -4,14 +4,18 @@
 #include "platform/Form.h"
 #include "records/HistoryRecord.h"
 
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace tav {
 
 // Finds people in the history by any part of their name, job title,
 // identifier or code, lists their evaluations newest first, and prints a
-// chosen one's reports again.
+// chosen one's reports again. Searches run in the background on a store of
+// the browser's own, so typing goes on while a broad search or a slow server
+// is read; the first screenful of matches shows as soon as it is found.
 class HistoryBrowser : public Form {
 public:
     explicit HistoryBrowser(Program& program);
@@ -19,6 +23,8 @@ public:
 
     // How long the search waits after the last key typed.
     static constexpr int SearchPause = 300;
+    // How many matches are shown as soon as found, while the search goes on.
+    static constexpr std::size_t FirstScreenful = 50;
 
     Label lblSearch {*this, "lblSearch", "Search for:"};
     TextBox txtSearch {*this, "txtSearch", 60};
@@ -47,6 +53,16 @@ private:
     };
 
     void search();
+    // Searches unless the list, or the search under way, is of the text typed.
+    void searchUnlessListed();
+    // The first matches of the search under way, while it goes on.
+    void showFirst(FoundEvaluations first);
+    // The whole of what text found; sorted as the headings say unless a
+    // heading was clicked meanwhile.
+    void showResult(SearchResult result, const std::string& text, bool sorted);
+    // Stops the search under way, whose results are then never shown.
+    void cancelSearch();
+    void showCount();
     void showFound();
     void showPerson();
     std::string foundCell(std::size_t row, std::size_t column);
@@ -59,9 +75,16 @@ private:
     void erasePerson();
     void compareWithJob();
 
+    // The searches' own store, for the browser's life: they run on another
+    // thread, and a work cancelled may still hold it after the browser went.
+    std::shared_ptr<HistoryStore> m_searchStore;
     SearchResult m_found;
-    // The text the list was found by.
-    std::string m_searched;
+    // The text the list was found by, and whether it is the whole of what
+    // that text finds (not the first screenful of a search under way).
+    std::string m_listed;
+    bool m_whole = true;
+    // The text of the search under way.
+    std::optional<std::string> m_searching;
     // The heading the list is sorted by, at first the date, newest first.
     std::size_t m_sortColumn = 0;
     bool m_descending = true;

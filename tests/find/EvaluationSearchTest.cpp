@@ -38,6 +38,65 @@ namespace {
         FolderHistoryStore store {files};
     };
 
+    // Evaluations named "P0" ... in stored order (the memory store hands out
+    // a line a run), each a day later than the one before, within a month.
+    void addNumbered(MemoryHistoryStore& store, int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            const std::string day = (i % 28 < 9 ? "0" : "") + std::to_string(i % 28 + 1);
+            store.primary.push_back(
+                record("123456789", "C3L2I3P2", "03-" + day + "-2002", "P" + std::to_string(i), "CLERK"));
+        }
+    }
+
+    // Given a watch, we should hand out the first screenful as soon as it is
+    // found, in stored order, once only, and still list the whole newest
+    // first; and stop at the next run once it says cancel.
+    TEST(SearchWatchTest, HandsOutTheFirstScreenfulAndStopsWhenCancelled)
+    {
+        MemoryHistoryStore store;
+        addNumbered(store, 40);
+        std::vector<std::string> first;
+        int told = 0;
+        SearchWatch watch;
+        watch.screenful = 3;
+        watch.firstFound = [&](const FoundEvaluations& found) {
+            ++told;
+            for (std::size_t i = 0; i < found.size(); ++i)
+                first.push_back(found[i].name);
+        };
+        const SearchResult whole = findEvaluations(store, History::Primary, EvaluationSearch("p"), watch);
+        EXPECT_EQ(told, 1);
+        EXPECT_EQ(first, (std::vector<std::string> {"P0", "P1", "P2"}));
+        ASSERT_EQ(whole.found.size(), 40u);
+        EXPECT_EQ(whole.found[0].name, "P27");
+        EXPECT_FALSE(whole.cancelled);
+
+        int asked = 0;
+        watch.cancelled = [&asked] { return ++asked > 5; };
+        const SearchResult stopped = findEvaluations(store, History::Primary, EvaluationSearch("p"), watch);
+        EXPECT_TRUE(stopped.cancelled);
+        EXPECT_EQ(stopped.found.size(), 4u); // the runs searched before the sixth ask
+        EXPECT_EQ(asked, 6);
+    }
+
+    // Given more matches than one block of lines holds, all on one date, we
+    // should read every line back whole and list the later stored first,
+    // across the blocks.
+    TEST(FoundEvaluationsTest, KeepsStoredOrderAcrossBlocks)
+    {
+        MemoryFiles files;
+        FolderHistoryStore store {files};
+        constexpr int Count = 15000; // about 1.3 MB of lines
+        std::string& history = files.files["History"];
+        for (int i = 0; i < Count; ++i)
+            history += record("123456789", "C3L2I3P2", "03-15-2002", "P" + std::to_string(i), "CLERK");
+        const SearchResult result = findEvaluations(store, History::Primary, EvaluationSearch(""));
+        ASSERT_EQ(result.found.size(), std::size_t {Count});
+        for (int i = 0; i < Count; ++i)
+            ASSERT_EQ(result.found[static_cast<std::size_t>(i)].name, "P" + std::to_string(Count - 1 - i));
+    }
+
     // Given a search, we should list every evaluation each of its words
     // stands in (in any field, whatever the case), newest first, and on one
     // date the later stored first.

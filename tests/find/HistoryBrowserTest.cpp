@@ -77,6 +77,75 @@ namespace {
         EXPECT_FALSE(b.cmdPrint.enabled());
     }
 
+    // Given searches held in the background, each key should cancel the
+    // search under way, and emptying the box the last one: their works may
+    // still run to the end, but what they found never reaches the list. The
+    // search of the last text typed lists what it found.
+    TEST_F(HistoryBrowserTest, AKeyCancelsTheSearchUnderWay)
+    {
+        HistoryBrowser& b = browser();
+        t.ui.holdBackground = true;
+        t.type(b.txtSearch, "m");
+        EXPECT_EQ(b.lblCount.caption(), "Searching...");
+        b.pressKey(SpecialKey::Backspace);
+        EXPECT_EQ(b.lblCount.caption(), "");
+        t.type(b.txtSearch, "jo");
+        ASSERT_EQ(t.ui.held.size(), 3u); // "m", "j", "jo"
+        for (std::size_t i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(t.ui.held[i]->isCancelled, i < 2);
+            t.ui.held[i]->runWork();
+            t.ui.held[i]->deliverPosted();
+            t.ui.held[i]->deliverDone();
+            if (i < 2) {
+                EXPECT_EQ(b.tblFound.rowCount(), 0u);
+            }
+        }
+        EXPECT_EQ(column(b.tblFound, 1), (std::vector<std::string> {"JOHN DOE", "JOHN DOE"}));
+        EXPECT_EQ(b.lblCount.caption(), "2 evaluations found.");
+    }
+
+    // Given a broad search, we should list the first screenful it finds (the
+    // first stored, sorted as the list is) while it goes on, saying so, and
+    // print nothing on Enter meanwhile; then the whole list newest first.
+    TEST_F(HistoryBrowserTest, ListsTheFirstScreenfulThenTheWhole)
+    {
+        for (int i = 0; i < 60; ++i)
+            t.files.files["History"] += record("555000" + std::to_string(100 + i), "C3L2I3P2",
+                "01-01-" + std::to_string(1940 + i), "PERSON " + std::to_string(i), "DRIVER");
+        HistoryBrowser& b = browser();
+        t.ui.holdBackground = true;
+        t.type(b.txtSearch, "person");
+        FakeUi::HeldTask& task = *t.ui.held.back();
+        task.runWork();
+        task.deliverPosted();
+        ASSERT_EQ(b.tblFound.rowCount(), 50u);
+        EXPECT_EQ(b.tblFound.cell(0, 1), "PERSON 49");
+        EXPECT_EQ(b.tblFound.cell(49, 1), "PERSON 0");
+        EXPECT_EQ(b.lblCount.caption(), "Searching... 50 found so far.");
+        EXPECT_FALSE(b.cmdExport.enabled());
+        b.setFocus(b.tblFound);
+        b.pressKey(SpecialKey::Enter);
+        EXPECT_EQ(t.program.activeForm(), &b);
+
+        task.deliverDone();
+        ASSERT_EQ(b.tblFound.rowCount(), 60u);
+        EXPECT_EQ(b.tblFound.cell(0, 1), "PERSON 59");
+        EXPECT_EQ(b.lblCount.caption(), "60 evaluations found.");
+        EXPECT_TRUE(b.cmdExport.enabled());
+    }
+
+    // Given a history that cannot be read, we should say so in place of the
+    // count, never "No evaluation found.".
+    TEST_F(HistoryBrowserTest, SaysAHistoryThatCannotBeRead)
+    {
+        HistoryBrowser& b = browser();
+        t.files.unreadable.push_back("History");
+        t.type(b.txtSearch, "john");
+        EXPECT_EQ(b.tblFound.rowCount(), 0u);
+        EXPECT_EQ(b.lblCount.caption(), "The history History could not be read to its end.");
+    }
+
     // Given a selected row, we should show every evaluation of that person,
     // primary and expanded, in date order, and offer the expanded report only
     // to a person who has one.

@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <utility>
+
 namespace tav::test {
 
 class BuildDataEnvironment : public Environment {
@@ -32,11 +34,13 @@ public:
 
 class DesktopFixture {
 public:
-    DesktopFixture()
+    // openHistory: how the program opens its history store; none, a folder.
+    explicit DesktopFixture(HistoryOpener openHistory = {})
         : m_previous(QDir::currentPath())
         , printer([this] { return program.settings(); }, [this](const std::string& note) { ui.status(note); })
-        , program(
-              {ui, printer, files, clock, environment, std::string(TAV_BUILD_DATA) + "/"}, standardForms())
+        , program({ui, printer, files, clock, environment, std::string(TAV_BUILD_DATA) + "/", {},
+                      std::move(openHistory)},
+              standardForms())
     {
         QDir::setCurrent(m_folder.path());
         printer.onPdfWritten([this](const QString& path) { ui.offerPdf(path); });
