@@ -6,9 +6,11 @@
 #include "platform/Clock.h"
 #include "platform/Cp1252.h"
 #include "platform/Files.h"
+#include "platform/JobFileName.h"
 #include "platform/Lines.h"
 #include "platform/RecordCodec.h"
 #include "records/HistoryRecord.h"
+#include "runtime/Settings.h"
 #include "store/HistoryStores.h"
 #include "stress/StressWorkingRecord.h"
 
@@ -103,7 +105,34 @@ std::string yearsAgo(Clock& clock, int years)
     return date;
 }
 
-ErasureSurvey surveyErasure(HistoryStore& store, Files& files, const Erasure& erasure)
+namespace {
+
+    // The PDFs in folder named after one of the names: a print job's file
+    // is "Tavolin-<name>-<report>-...pdf", the name made safe as it is there.
+    std::vector<std::string> pdfsNamed(
+        Files& files, const std::string& folder, const std::vector<std::string>& names)
+    {
+        std::vector<std::string> found;
+        const std::string prefix
+            = folder.empty() || folder == "." ? "" : folder + (folder.ends_with('/') ? "" : "/");
+        const std::vector<std::string> kept = files.filesIn(folder);
+        for (const std::string& name : names) {
+            const std::string stem = jobFileStem(name, {}, {}, {});
+            if (stem == "Tavolin")
+                continue;
+            for (const std::string& file : kept)
+                if (file.starts_with(stem + "-") && file.ends_with(".pdf")
+                    && std::ranges::find(found, prefix + file) == found.end())
+                    found.push_back(prefix + file);
+        }
+        std::ranges::sort(found);
+        return found;
+    }
+
+} // namespace
+
+ErasureSurvey surveyErasure(
+    HistoryStore& store, Files& files, const Erasure& erasure, const std::string& pdfFolder)
 {
     ErasureSurvey survey;
     for (History history : BothHistories) {
@@ -135,6 +164,8 @@ ErasureSurvey surveyErasure(HistoryStore& store, Files& files, const Erasure& er
             if (const auto content = files.read(file);
                 content && holdsIdentifier(file, *content, erasure.idKey))
                 survey.workingFiles.push_back(file);
+    if (!erasure.idKey.empty() && !pdfFolder.empty())
+        survey.pdfs = pdfsNamed(files, pdfFolder, survey.names);
     return survey;
 }
 
@@ -174,6 +205,8 @@ Result carryOutErasure(HistoryStore& store, Files& files, const Erasure& erasure
             return erased;
     for (const std::string& file : survey.workingFiles)
         files.remove(file);
+    for (const std::string& pdf : survey.pdfs)
+        files.remove(pdf);
     return Result::success();
 }
 
@@ -195,7 +228,10 @@ int runErase(const EraseOptions& options, const BatchPorts& ports, std::ostream&
         = identifier.empty() ? erasureBefore(options.before, at) : erasureOfPerson(identifier, at);
     const std::unique_ptr<HistoryStore> store
         = options.store.empty() ? openSettingsHistory(ports) : openStore(ports, options.store);
-    const ErasureSurvey survey = surveyErasure(*store, ports.files, erasure);
+    const Settings settings = readSettings(ports.files, ports.environment, ports.dataDir);
+    ErasureSurvey survey = surveyErasure(*store, ports.files, erasure, settings.pdfFolder);
+    if (options.keepPdfs)
+        survey.pdfs.clear();
     tellNotice(*store, err);
     if (survey.failed()) {
         err << "tavolin: " << survey.error << " Nothing was removed.\n";
@@ -214,6 +250,8 @@ int runErase(const EraseOptions& options, const BatchPorts& ports, std::ostream&
     out << (options.dryRun ? "Would erase " : "To erase: ") << what << '\n';
     for (const std::string& file : survey.workingFiles)
         out << (options.dryRun ? "Would delete the working file " : "and the working file ") << file << '\n';
+    for (const std::string& pdf : survey.pdfs)
+        out << (options.dryRun ? "Would delete the PDF " : "and the PDF ") << pdf << '\n';
     if (options.dryRun) {
         out << "Dry run: nothing was removed.\n";
         return 0;
@@ -239,6 +277,8 @@ int runErase(const EraseOptions& options, const BatchPorts& ports, std::ostream&
     out << "Erased " << recordCounts(removed);
     for (const std::string& file : survey.workingFiles)
         out << "; deleted " << file;
+    for (const std::string& pdf : survey.pdfs)
+        out << "; deleted " << pdf;
     out << ".\n";
     return 0;
 }

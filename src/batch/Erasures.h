@@ -38,6 +38,9 @@ struct ErasureSurvey {
     // The working files whose identifier field holds the identifier (a
     // person's erasure only).
     std::vector<std::string> workingFiles;
+    // The print jobs kept as PDFs whose file name holds a name on the
+    // person's records (a person's erasure only), as paths.
+    std::vector<std::string> pdfs;
     // Records an erasure by date keeps because their date is no date.
     std::size_t undated = 0;
     // Why a history could not be read to its end (the counts may be short);
@@ -46,7 +49,9 @@ struct ErasureSurvey {
     bool failed() const { return !error.empty(); }
     bool empty() const { return records.primary == 0 && records.expanded == 0 && workingFiles.empty(); }
 };
-ErasureSurvey surveyErasure(HistoryStore& store, Files& files, const Erasure& erasure);
+// pdfFolder is where print jobs are kept as PDFs (the PdfFolder setting).
+ErasureSurvey surveyErasure(
+    HistoryStore& store, Files& files, const Erasure& erasure, const std::string& pdfFolder = {});
 
 // The names on the records: "JOHN SMITH, J. SMITH and JOHN A. SMITH".
 std::string namesOn(const ErasureSurvey& survey);
@@ -56,12 +61,12 @@ std::string recordCounts(const ErasedCounts& counts);
 std::string undatedNote(const ErasureSurvey& survey);
 
 // Carries the erasure out: the records through the store (with its log
-// entry), then the working files the survey found.
+// entry), then the working files and PDFs the survey found.
 Result carryOutErasure(HistoryStore& store, Files& files, const Erasure& erasure, const ErasureSurvey& survey,
     ErasedCounts& removed);
 
 // `tavolin erase IDENTIFIER | --before YYYY-MM-DD [--dry-run] [--yes]
-// [--store STORE]`. confirm asks the operator (nullopt: no terminal to ask
+// [--keep-pdfs] [--store STORE]`. confirm asks the operator (nullopt: no terminal to ask
 // on). 0 when something was removed (or, in a dry run, would be), 1 when
 // nothing matched, 2 on an error or when not confirmed.
 struct EraseOptions {
@@ -70,6 +75,7 @@ struct EraseOptions {
     bool dryRun = false;
     bool yes = false;
     std::string store = {}; // a History= value of its own, over the settings'
+    bool keepPdfs = false; // the person's PDFs stay
 };
 int runErase(const EraseOptions& options, const BatchPorts& ports, std::ostream& out, std::ostream& err,
     const std::function<std::optional<bool>(const std::string& question)>& confirm);

@@ -42,7 +42,7 @@ namespace {
     }
 
     // `tavolin erase IDENTIFIER | --before YYYY-MM-DD [--dry-run] [--yes]
-    // [--store STORE]`, asking on the terminal unless --yes.
+    // [--keep-pdfs] [--store STORE]`, asking on the terminal unless --yes.
     int eraseCommand(int argc, char** argv, const BatchPorts& ports)
     {
         EraseOptions options;
@@ -52,6 +52,8 @@ namespace {
                 options.dryRun = true;
             else if (arg == "--yes")
                 options.yes = true;
+            else if (arg == "--keep-pdfs")
+                options.keepPdfs = true;
             else if ((arg == "--before" || arg == "--store") && i + 1 < argc)
                 (arg == "--before" ? options.before : options.store) = argv[++i];
             else if (options.identifier.empty() && !arg.starts_with("--") && !arg.empty())
@@ -142,7 +144,7 @@ int usage()
            "[--dry-run]\n"
            "       tavolin export [--expanded] [--raw] [OUT.csv]\n"
            "       tavolin export --person IDENTIFIER [--raw] [OUT.csv]\n"
-           "       tavolin erase IDENTIFIER [--dry-run] [--yes] [--store STORE]\n"
+           "       tavolin erase IDENTIFIER [--dry-run] [--yes] [--keep-pdfs] [--store STORE]\n"
            "       tavolin erase --before YYYY-MM-DD [--dry-run] [--yes] [--store STORE]\n"
            "       tavolin history copy FROM TO\n"
            "       tavolin find TEXT [--expanded] [--show-ids] [--csv]\n"

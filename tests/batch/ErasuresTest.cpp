@@ -191,6 +191,37 @@ namespace {
         }
     }
 
+    // Given print jobs kept as PDFs, a person's erasure should list and delete
+    // those named after a name on their records, and only those; --keep-pdfs
+    // keeps them.
+    TEST_F(ErasuresTest, DeletesThePersonsPdfsUnlessKept)
+    {
+        std::filesystem::create_directory("Reports");
+        const std::string theirs[] = {"Reports/Tavolin-JOHN_SMITH-Standard-2002-03-14-140509.pdf",
+            "Reports/Tavolin-J._SMITH-Fit-2003-06-01-090000.pdf"};
+        const std::string others[] = {"Reports/Tavolin-JOHN_SMITHSON-Standard-2002-03-14-140509.pdf",
+            "Reports/Tavolin-MARY_SMITH-Standard-2002-01-02-100000.pdf", "Reports/Tavolin-JOHN_SMITH.txt"};
+        for (const std::string& file : theirs)
+            ASSERT_TRUE(files.replace(file, "%PDF"));
+        for (const std::string& file : others)
+            ASSERT_TRUE(files.replace(file, "%PDF"));
+
+        EXPECT_EQ(erase({.identifier = Person, .yes = true, .keepPdfs = true}), 0) << err.str();
+        for (const std::string& file : theirs)
+            EXPECT_TRUE(files.canRead(file)) << file;
+
+        ASSERT_TRUE(files.replace("History", History));
+        out.str("");
+        EXPECT_EQ(erase({.identifier = Person, .yes = true}), 0) << err.str();
+        EXPECT_NE(out.str().find("and the PDF " + theirs[1] + "\nand the PDF " + theirs[0] + "\n"),
+            std::string::npos)
+            << out.str();
+        for (const std::string& file : theirs)
+            EXPECT_FALSE(files.canRead(file)) << file;
+        for (const std::string& file : others)
+            EXPECT_TRUE(files.canRead(file)) << file;
+    }
+
     TEST_F(ErasuresTest, ExportsOnlyThePersonsRecords)
     {
         EXPECT_EQ(runPersonExport("12345678x", ExportFields::Guarded, "mine.csv", ports, out, err), 0);
