@@ -17,6 +17,10 @@ std::string storeFailure(const HistoryStore& store, History history, const Resul
 {
     if (!store.isDatabase())
         return storeFailure(store.name(history), result);
+    // A commit the database never confirmed may have stored the record: the
+    // store's own words say what to do, and "nothing was stored" would lie.
+    if (result.error().find("cannot be known") != std::string::npos)
+        return "The evaluation may or may not be stored in " + store.name(history) + ": " + result.error();
     return "The evaluation could not be stored in " + store.name(history) + " (" + result.error()
         + ").  Nothing was stored.  Please check the connection to the database and try again.";
 }
