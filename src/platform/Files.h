@@ -2,6 +2,7 @@
 
 #include "platform/Result.h"
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -74,6 +75,31 @@ private:
     std::size_t m_dropped = 0;
 };
 
+// What makes a rewrite of several files whole or not at all (see
+// Files::rewrite): a journal beside them, and a log that gets a line with it.
+struct RewriteJournal {
+    // The journal's file; empty for a rewrite without one (and no log line).
+    std::string path;
+    std::string log;
+    // The log's line, with its line end, once it is known how many lines
+    // went from each file.
+    std::function<std::string(const std::vector<std::size_t>& removed)> logLine;
+};
+
+// What a rewrite did.
+struct RewriteOutcome {
+    // How many lines went from each file.
+    std::vector<std::size_t> removed;
+    // The log lines of rewrites cut short that it finished first.
+    std::vector<std::string> finished;
+    // How many temporaries of rewrites cut short before their journal was
+    // in place (copies of the old files) it removed.
+    std::size_t leftovers = 0;
+    // A failure came once the journal was in place: the rewrite stands, and
+    // finishRewrite completes it (removed holds what goes).
+    bool unfinished = false;
+};
+
 // The system's reason for an error number, worded for an office: empty for
 // "no such file", and a permission said to be one.
 std::string systemReason(int error);
@@ -96,23 +122,58 @@ public:
     // Whether path names a folder (through a link too).
     virtual bool isFolder(const std::string& path) = 0;
     // Appends bytes with a single write and flushes them to disk, holding a
-    // write lock on the file meanwhile (other programs sharing the file wait);
-    // a failure leaves no partial data behind. A file whose last line has no line end
-    // gets CR LF first, in the same write. New files get mode 0600.
+    // write lock on the file meanwhile (other programs sharing the file wait,
+    // but not for ever: see DiskFiles::setLockWait); a failure leaves no
+    // partial data behind. A file whose last line has no line end gets CR LF
+    // first, in the same write. A new file is shared as its folder is: with
+    // the folder's group, read and write (0660), where the folder is
+    // group-writable; else 0600.
     virtual Result appendDurably(const std::string& path, const std::string& bytes) = 0;
+    // As appendDurably, for a file a journaled rewrite may replace: once its
+    // lock is held, a rewrite that `journal` says was cut short is finished
+    // first (see finishRewrite), its log line added to `finished`, so that no
+    // append lands in a file the rewrite then puts something else in place
+    // of. A rewrite that cannot be finished fails the append.
+    virtual Result appendAfterJournal(const std::string& path, const std::string& bytes,
+        const std::string& journal, std::vector<std::string>& finished)
+        = 0;
     // Rewrites files together, each without the lines `keep` refuses (it is
     // given the file's index in paths and a line without its line end),
     // under the write lock appendDurably takes, taken on each in the order
     // given: every kept line stays byte for byte, a last line without its
-    // line end too. The new files replace the old ones (a temporary beside,
-    // then rename) while the locks are held, so appends waiting for a lock
-    // land in the new file. A file of which nothing goes is left as it is, a
-    // missing one holds nothing. removed[i] tells how many lines of paths[i]
-    // went. A failure before the first rename changes nothing.
+    // line end too. A path that is a link stands for the file it names: that
+    // file is rewritten, never the link. The new files replace the old ones
+    // (a temporary beside, given the old file's owner, group and mode, then
+    // rename) while the locks are held, so appends waiting for a lock land in
+    // the new file. A file of which nothing goes is left as it is, a missing
+    // one holds nothing. Temporaries that an earlier rewrite cut short left
+    // beside the files are removed first. A file whose owner or group the
+    // new one cannot be given fails the rewrite.
+    //
+    // With a journal, the rewrite is whole or not at all, however it ends:
+    // once every new file is complete and on disk, the journal names each
+    // with the file it replaces and holds the log line; then the line goes to
+    // the log, the new files take their places and the journal goes. A
+    // failure or a crash before the journal is in place changes nothing (the
+    // log must be open to appending before anything is done); after it, the
+    // journal is left for finishRewrite, and the failure says so. A journal
+    // found already is finished before anything else. Without a journal, a
+    // failure before the first rename changes nothing.
     virtual Result rewrite(const std::vector<std::string>& paths,
         const std::function<bool(std::size_t file, std::string_view line)>& keep,
-        std::vector<std::size_t>& removed)
+        const RewriteJournal& journal, RewriteOutcome& outcome)
         = 0;
+    // A rewrite without a journal: how many lines of paths[i] went in removed[i].
+    Result rewrite(const std::vector<std::string>& paths,
+        const std::function<bool(std::size_t file, std::string_view line)>& keep,
+        std::vector<std::size_t>& removed);
+    // Finishes the rewrite the journal says was cut short, under the write
+    // locks of the files it replaces (the journal read again once they are
+    // held): each new file still there takes its place, the log gets the line
+    // unless it holds it already, and the journal goes. Its log line is added
+    // to `finished`. No journal: nothing to do. A failure leaves the journal
+    // for the next try.
+    virtual Result finishRewrite(const std::string& journal, std::vector<std::string>& finished) = 0;
     // Replaces the file's contents atomically: a temporary file of a unique
     // name in the same folder (created anew, never through a link), then rename.
     virtual Result replace(const std::string& path, const std::string& bytes) = 0;
@@ -163,9 +224,13 @@ public:
     std::optional<std::string> whyNotReadable(const std::string& path) override;
     bool isFolder(const std::string& path) override;
     Result appendDurably(const std::string& path, const std::string& bytes) override;
+    Result appendAfterJournal(const std::string& path, const std::string& bytes, const std::string& journal,
+        std::vector<std::string>& finished) override;
+    using Files::rewrite;
     Result rewrite(const std::vector<std::string>& paths,
         const std::function<bool(std::size_t file, std::string_view line)>& keep,
-        std::vector<std::size_t>& removed) override;
+        const RewriteJournal& journal, RewriteOutcome& outcome) override;
+    Result finishRewrite(const std::string& journal, std::vector<std::string>& finished) override;
     Result replace(const std::string& path, const std::string& bytes) override;
     bool isSpecial(const std::string& path) override;
     Result writeInto(const std::string& path, const std::string& bytes) override;
@@ -174,8 +239,13 @@ public:
     void remove(const std::string& path) override;
     std::unique_ptr<FolderLock> lockFolder(const std::string& path) override;
 
+    // How long an append or a rewrite waits for another program's write lock
+    // on a file before it gives up, saying so.
+    void setLockWait(std::chrono::milliseconds wait) { m_lockWait = wait; }
+
 private:
     FileCalls& m_calls;
+    std::chrono::milliseconds m_lockWait {30000};
 };
 
 } // namespace tav

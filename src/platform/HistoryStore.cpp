@@ -45,6 +45,8 @@ std::string readFailure(const HistoryStore& store, History history, const LineBl
 
 std::unique_ptr<LineBlocks> FolderHistoryStore::lines(History history)
 {
+    if (Result finished = finishCutShort(); !finished)
+        return std::make_unique<FailedBlocks>(finished.error());
     // A folder that is not there (a network drive not mounted) holds no
     // "nothing yet": it cannot be read.
     if (!m_folder.empty() && !m_files.isFolder(m_folder)) {
@@ -69,7 +71,7 @@ std::unique_ptr<LineBlocks> FolderHistoryStore::lines(History history)
 
 Result FolderHistoryStore::append(History history, const std::string& line)
 {
-    return m_files.appendDurably(path(history), line);
+    return appendBytes(history, line);
 }
 
 Result FolderHistoryStore::appendBatch(History history, const std::vector<std::string>& lines)
@@ -83,24 +85,72 @@ Result FolderHistoryStore::appendBatch(History history, const std::vector<std::s
     bytes.reserve(size);
     for (const std::string& line : lines)
         bytes += line;
-    return m_files.appendDurably(path(history), bytes);
+    return appendBytes(history, bytes);
+}
+
+Result FolderHistoryStore::appendBytes(History history, const std::string& bytes)
+{
+    // The journal is looked for under the file's lock: an erasure cut short
+    // is finished before the bytes go in, or they would go to a file it then
+    // replaces.
+    std::vector<std::string> finished;
+    const Result appended
+        = m_files.appendAfterJournal(path(history), bytes, pathOf(ErasureJournalFile), finished);
+    noteFinished(finished);
+    m_finishedCutShort = m_finishedCutShort || appended.ok();
+    return appended;
 }
 
 Result FolderHistoryStore::erase(const Erasure& erasure, ErasedCounts& removed)
 {
-    std::vector<std::size_t> counts;
+    RewriteOutcome outcome;
+    const RewriteJournal journal {
+        pathOf(ErasureJournalFile), pathOf(ErasureLogFile), [&](const std::vector<std::size_t>& counts) {
+            return erasureLogLine(erasure, {counts.at(0), counts.at(1)});
+        }};
     const Result rewritten = m_files.rewrite(
         {path(History::Primary), path(History::Expanded)},
         [&](std::size_t file, std::string_view line) { return !erasure.picks(BothHistories[file], line); },
-        counts);
-    removed = {counts.at(0), counts.at(1)};
-    if (!rewritten.ok())
-        return rewritten;
-    const Result logged = m_files.appendDurably(pathOf(ErasureLogFile), erasureLogLine(erasure, removed));
-    if (!logged.ok())
-        return Result::failure(
-            "The records were removed, but the erasure log could not be written: " + logged.error());
+        journal, outcome);
+    noteFinished(outcome.finished);
+    noteLeftovers(outcome.leftovers);
+    removed = {outcome.removed.at(0), outcome.removed.at(1)};
+    m_finishedCutShort = rewritten.ok();
+    if (!rewritten && outcome.unfinished)
+        return Result::failure("The erasure was cut short (" + rewritten.error()
+            + "); it is recorded, and will be finished the next time the history is opened.");
+    return rewritten;
+}
+
+Result FolderHistoryStore::finishCutShort()
+{
+    if (m_finishedCutShort)
+        return Result::success();
+    std::vector<std::string> finished;
+    const Result done = m_files.finishRewrite(pathOf(ErasureJournalFile), finished);
+    noteFinished(finished);
+    if (!done)
+        return Result::failure("An erasure that was cut short could not be finished: " + done.error());
+    m_finishedCutShort = true;
     return Result::success();
+}
+
+void FolderHistoryStore::noteFinished(const std::vector<std::string>& logLines)
+{
+    for (const std::string& line : logLines) {
+        const std::optional<std::string> at = RecordReader(line).text();
+        m_notice += std::string(m_notice.empty() ? "" : " ") + "An erasure that was cut short"
+            + (at && !at->empty() ? " on " + *at : "") + " was finished.";
+    }
+}
+
+void FolderHistoryStore::noteLeftovers(std::size_t copies)
+{
+    if (copies == 0)
+        return;
+    m_notice += std::string(m_notice.empty() ? "" : " ") + "Removed " + std::to_string(copies)
+        + (copies == 1 ? " leftover copy of the history from an erasure that was cut short."
+                       : " leftover copies of the history from erasures that were cut short.");
 }
 
 } // namespace tav

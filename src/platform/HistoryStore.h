@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tav {
@@ -94,9 +95,11 @@ public:
     // Stores the lines in order, all for good at once, or none of them.
     virtual Result appendBatch(History history, const std::vector<std::string>& lines) = 0;
     // Removes the lines the erasure picks from both histories together, and
-    // adds one entry to the erasure log (never the identifier or a name).
-    // Every other line stays as it was, byte for byte; appends that come
-    // meanwhile wait and are kept. A failure removes nothing.
+    // adds one entry to the erasure log (never the identifier or a name), all
+    // or nothing, whatever cuts it short. Every other line stays as it was,
+    // byte for byte; appends that come meanwhile wait and are kept. A failure
+    // removes nothing, unless it says the erasure was cut short once under
+    // way: then the store's next use finishes it (see takeNotice).
     virtual Result erase(const Erasure& erasure, ErasedCounts& removed) = 0;
     // What the store did of its own accord since it was last asked (an
     // erasure cut short that it finished or rolled back, leftovers it
@@ -112,13 +115,18 @@ std::string readFailure(const HistoryStore& store, History history, const LineBl
 // "2026-12-13 15:40:02","identifier",3,1
 std::string erasureLogLine(const Erasure& erasure, const ErasedCounts& removed);
 inline constexpr const char* ErasureLogFile = "Erasures.log";
+// Beside the histories while an erasure is being put in place.
+inline constexpr const char* ErasureJournalFile = "Erasure.journal";
 
 class Files;
 
 // The histories as the files "History" and "History2" in a folder (empty: the
 // current one). Appends are single durable writes under the files' write
 // lock (see Files::appendDurably), so seats sharing a folder wait for each
-// other; reads go a block at a time.
+// other; reads go a block at a time. New files are shared as the folder is
+// (its group, 0660, in a group-writable folder; else 0600). An erasure that
+// was cut short once under way is finished by the store's first call of any
+// kind, and by any append that finds it under its lock.
 class FolderHistoryStore : public HistoryStore {
 public:
     FolderHistoryStore(Files& files, std::string folder = {});
@@ -127,17 +135,30 @@ public:
     std::unique_ptr<LineBlocks> lines(History history) override;
     Result append(History history, const std::string& line) override;
     Result appendBatch(History history, const std::vector<std::string>& lines) override;
-    // Both files rewritten under their write locks (see Files::rewrite), and
-    // the entry appended to Erasures.log beside them (mode 0600).
+    // Both files rewritten under their write locks with Erasure.journal (see
+    // Files::rewrite), the entry going to Erasures.log beside them in the same
+    // step; copies of the histories that erasures cut short left behind are
+    // removed on the way.
     Result erase(const Erasure& erasure, ErasedCounts& removed) override;
+    std::string takeNotice() override { return std::exchange(m_notice, {}); }
 
     const std::string& folder() const { return m_folder; }
     std::string path(History history) const;
     std::string pathOf(const std::string& file) const;
 
 private:
+    // Finishes an erasure cut short, unless this store has made sure already.
+    Result finishCutShort();
+    Result appendBytes(History history, const std::string& bytes);
+    // Tells the operator of the erasures (their log lines) finished and the
+    // copies removed.
+    void noteFinished(const std::vector<std::string>& logLines);
+    void noteLeftovers(std::size_t copies);
+
     Files& m_files;
     std::string m_folder;
+    bool m_finishedCutShort = false;
+    std::string m_notice;
 };
 
 // Opens the store a History= setting names (see openHistoryStore).

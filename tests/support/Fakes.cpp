@@ -103,11 +103,15 @@ Result MemoryFiles::appendDurably(const std::string& path, const std::string& by
 }
 
 Result MemoryFiles::rewrite(const std::vector<std::string>& paths,
-    const std::function<bool(std::size_t file, std::string_view line)>& keep,
-    std::vector<std::size_t>& removed)
+    const std::function<bool(std::size_t file, std::string_view line)>& keep, const RewriteJournal& journal,
+    RewriteOutcome& outcome)
 {
-    removed.assign(paths.size(), 0);
+    outcome = {};
+    outcome.removed.assign(paths.size(), 0);
+    if (!journal.path.empty() && fails(journal.log))
+        return Result::failure("No space left on device");
     std::vector<std::string> rewritten(paths.size());
+    std::vector<std::size_t> removed(paths.size(), 0);
     for (std::size_t i = 0; i < paths.size(); ++i) {
         auto it = files.find(paths[i]);
         if (it == files.end())
@@ -122,7 +126,8 @@ Result MemoryFiles::rewrite(const std::vector<std::string>& paths,
     for (std::size_t i = 0; i < paths.size(); ++i)
         if (removed[i] > 0)
             files[paths[i]] = std::move(rewritten[i]);
-    return Result::success();
+    outcome.removed = removed;
+    return journal.path.empty() ? Result::success() : appendDurably(journal.log, journal.logLine(removed));
 }
 
 Result MemoryFiles::replace(const std::string& path, const std::string& bytes)

@@ -159,9 +159,18 @@ public:
     std::optional<std::string> whyNotReadable(const std::string& path) override;
     bool isFolder(const std::string& path) override { return !unreachable.contains(path); }
     Result appendDurably(const std::string& path, const std::string& bytes) override;
+    // No rewrite is ever cut short in memory: as appendDurably.
+    Result appendAfterJournal(const std::string& path, const std::string& bytes, const std::string&,
+        std::vector<std::string>&) override
+    {
+        return appendDurably(path, bytes);
+    }
+    // All at once; the log's line too, unless the log is failing (then nothing changes).
+    using Files::rewrite;
     Result rewrite(const std::vector<std::string>& paths,
         const std::function<bool(std::size_t file, std::string_view line)>& keep,
-        std::vector<std::size_t>& removed) override;
+        const RewriteJournal& journal, RewriteOutcome& outcome) override;
+    Result finishRewrite(const std::string&, std::vector<std::string>&) override { return Result::success(); }
     Result replace(const std::string& path, const std::string& bytes) override;
     bool isSpecial(const std::string& path) override { return devices.count(path) > 0; }
     // Into a device when path is one, else appended to the file.
