@@ -147,10 +147,11 @@ void HistoryBrowser::search()
     // The work sorts the list as its heading says, off this thread too; it
     // touches the browser only through what it posts, which runs here.
     auto result = std::make_shared<SearchResult>();
+    auto firstPerson = std::make_shared<std::optional<PersonEvaluations>>();
     ui.inBackground(
         *this,
-        [this, store = m_searchStore, text, result, column = m_sortColumn, descending = m_descending,
-            showIds = chkShowIds.checked()](const BackgroundTask& task) {
+        [this, store = m_searchStore, text, result, firstPerson, column = m_sortColumn,
+            descending = m_descending, showIds = chkShowIds.checked()](const BackgroundTask& task) {
             SearchWatch watch;
             watch.screenful = FirstScreenful;
             watch.cancelled = [&task] { return task.cancelled(); };
@@ -163,13 +164,19 @@ void HistoryBrowser::search()
                 // Found newest first already.
                 if (column != DateColumn || !descending)
                     sortFound(result->found, column, descending, showIds);
+                // The row the list selects first: its person is looked up
+                // here, off the window's thread too.
+                if (!result->found.empty() && !task.cancelled())
+                    if (const auto first = HistoryRecord::decode(result->found.line(0)))
+                        *firstPerson = evaluationsOf(*store, first->PersonId);
             } catch (const std::bad_alloc&) {
                 *result = SearchResult {FoundEvaluations(History::Primary)};
                 result->failed = true;
                 result->error = "Tavolin ran out of memory and could not list what it found.";
             }
         },
-        [this, result, text, sortedBy = std::pair(m_sortColumn, m_descending)] {
+        [this, result, firstPerson, text, sortedBy = std::pair(m_sortColumn, m_descending)] {
+            m_firstPerson = std::move(*firstPerson);
             showResult(std::move(*result), text, sortedBy == std::pair(m_sortColumn, m_descending));
         });
 }
@@ -285,43 +292,52 @@ std::optional<HistoryRecord> HistoryBrowser::selectedRecord()
     return HistoryRecord::decode(m_found.found.line(*row));
 }
 
+HistoryBrowser::PersonEvaluations HistoryBrowser::evaluationsOf(HistoryStore& store, const std::string& id)
+{
+    PersonEvaluations person {id, {}, false};
+    // Only the lines that hold the identifier are decoded.
+    if (auto lines = linesOfPerson(store, History::Primary, id))
+        forEachLineHolding(*lines, id, [&](std::string_view line) {
+            if (const auto r = HistoryRecord::decode(line); r && r->PersonId == id)
+                person.rows.push_back({dateKey(r->EvaluationDate),
+                    {isoDate(r->EvaluationDate), "Primary", r->profile.ClepCode,
+                        r->profile.GreatestLetter + " " + std::to_string(r->profile.GreatestStrength),
+                        r->profile.SecondaryLetter + " " + std::to_string(r->profile.SecondaryStrength),
+                        r->PersonName, r->JobTitle}});
+            return true;
+        });
+    if (auto lines = linesOfPerson(store, History::Expanded, id))
+        forEachLineHolding(*lines, id, [&](std::string_view line) {
+            if (const auto r = ExpandedRecord::decode(line); r && r->PersonId == id) {
+                person.hasExpanded = true;
+                person.rows.push_back({dateKey(r->EvaluationDate),
+                    {isoDate(r->EvaluationDate), "Expanded", r->result.ExpandedCode,
+                        r->result.ExpandedGreatest, r->result.ExpandedSecondary, r->PersonName, {}}});
+            }
+            return true;
+        });
+    std::stable_sort(person.rows.begin(), person.rows.end(),
+        [](const PersonRow& a, const PersonRow& b) { return a.date < b.date; });
+    return person;
+}
+
+// While the list is the first screenful of a search, the person waits for
+// the whole list: a search never reads the history on this thread.
 void HistoryBrowser::showPerson()
 {
-    m_person.clear();
-    m_personHasExpanded = false;
-    if (const auto selected = selectedRecord()) {
-        HistoryStore& store = program().history();
-        const std::string& id = selected->PersonId;
-        // Only the lines that hold the identifier are decoded.
-        if (auto lines = linesOfPerson(store, History::Primary, id))
-            forEachLineHolding(*lines, id, [&](std::string_view line) {
-                if (const auto r = HistoryRecord::decode(line); r && r->PersonId == id)
-                    m_person.push_back({dateKey(r->EvaluationDate),
-                        {isoDate(r->EvaluationDate), "Primary", r->profile.ClepCode,
-                            r->profile.GreatestLetter + " " + std::to_string(r->profile.GreatestStrength),
-                            r->profile.SecondaryLetter + " " + std::to_string(r->profile.SecondaryStrength),
-                            r->PersonName, r->JobTitle}});
-                return true;
-            });
-        if (auto lines = linesOfPerson(store, History::Expanded, id))
-            forEachLineHolding(*lines, id, [&](std::string_view line) {
-                if (const auto r = ExpandedRecord::decode(line); r && r->PersonId == id) {
-                    m_personHasExpanded = true;
-                    m_person.push_back({dateKey(r->EvaluationDate),
-                        {isoDate(r->EvaluationDate), "Expanded", r->result.ExpandedCode,
-                            r->result.ExpandedGreatest, r->result.ExpandedSecondary, r->PersonName, {}}});
-                }
-                return true;
-            });
-        std::stable_sort(m_person.begin(), m_person.end(),
-            [](const PersonRow& a, const PersonRow& b) { return a.date < b.date; });
-    }
-    tblPerson.setRows(
-        m_person.size(), [this](std::size_t row, std::size_t column) { return m_person[row].cells[column]; });
+    m_person = {};
+    const auto selected = m_whole ? selectedRecord() : std::nullopt;
+    if (selected && m_firstPerson && m_firstPerson->id == selected->PersonId)
+        m_person = std::move(*m_firstPerson);
+    else if (selected)
+        m_person = evaluationsOf(program().history(), selected->PersonId);
+    m_firstPerson.reset();
+    tblPerson.setRows(m_person.rows.size(),
+        [this](std::size_t row, std::size_t column) { return m_person.rows[row].cells[column]; });
     cmdPrint.setEnabled(tblFound.current().has_value());
     cmdErase.setEnabled(tblFound.current().has_value());
     cmdCompare.setEnabled(tblFound.current().has_value());
-    cmdPrintExpanded.setEnabled(m_personHasExpanded);
+    cmdPrintExpanded.setEnabled(m_person.hasExpanded);
     cmdExport.setEnabled(m_whole && !m_found.found.empty());
 }
 
@@ -344,7 +360,7 @@ void HistoryBrowser::printReports()
 void HistoryBrowser::printExpanded()
 {
     const auto selected = selectedRecord();
-    if (!selected || !m_personHasExpanded)
+    if (!selected || !m_person.hasExpanded)
         return;
     Program& p = program();
     const ExpandedAssembly found = assembleExpandedWorkingRecord(

@@ -51,6 +51,13 @@ private:
         std::uint32_t date;
         std::vector<std::string> cells;
     };
+    // A person's every evaluation, primary and expanded, in date order.
+    struct PersonEvaluations {
+        std::string id;
+        std::vector<PersonRow> rows;
+        bool hasExpanded = false;
+    };
+    static PersonEvaluations evaluationsOf(HistoryStore& store, const std::string& id);
 
     void search();
     // Searches unless the list, or the search under way, is of the text typed.
@@ -91,8 +98,10 @@ private:
     // The last row decoded, for the cells of one row asked in turn.
     std::optional<std::size_t> m_cachedRow;
     FoundEvaluation m_cached;
-    std::vector<PersonRow> m_person;
-    bool m_personHasExpanded = false;
+    PersonEvaluations m_person;
+    // The person of the first row of the list a search just found, looked
+    // up by its work on the searches' store.
+    std::optional<PersonEvaluations> m_firstPerson;
 };
 
 } // namespace tav

@@ -96,6 +96,9 @@ TableBinding::TableBinding(Table& rows, FormWindow& window)
     m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
     m_view->verticalHeader()->hide();
+    // Columns fit the first hundred rows and those in sight: fitting a
+    // thousand of a million-row list kept the window waiting on its arrival.
+    m_view->horizontalHeader()->setResizeContentsPrecision(100);
     m_view->horizontalHeader()->setSectionsClickable(true);
     m_view->horizontalHeader()->setHighlightSections(false);
     m_view->horizontalHeader()->setStretchLastSection(true);

@@ -107,7 +107,8 @@ namespace {
 
     // Given a broad search, we should list the first screenful it finds (the
     // first stored, sorted as the list is) while it goes on, saying so, and
-    // print nothing on Enter meanwhile; then the whole list newest first.
+    // print nothing on Enter meanwhile; then the whole list newest first,
+    // and the selected person's evaluations with it.
     TEST_F(HistoryBrowserTest, ListsTheFirstScreenfulThenTheWhole)
     {
         for (int i = 0; i < 60; ++i)
@@ -123,6 +124,7 @@ namespace {
         EXPECT_EQ(b.tblFound.cell(0, 1), "PERSON 49");
         EXPECT_EQ(b.tblFound.cell(49, 1), "PERSON 0");
         EXPECT_EQ(b.lblCount.caption(), "Searching... 50 found so far.");
+        EXPECT_EQ(b.tblPerson.rowCount(), 0u);
         EXPECT_FALSE(b.cmdExport.enabled());
         b.setFocus(b.tblFound);
         b.pressKey(SpecialKey::Enter);
@@ -132,6 +134,7 @@ namespace {
         ASSERT_EQ(b.tblFound.rowCount(), 60u);
         EXPECT_EQ(b.tblFound.cell(0, 1), "PERSON 59");
         EXPECT_EQ(b.lblCount.caption(), "60 evaluations found.");
+        EXPECT_EQ(column(b.tblPerson, 6), (std::vector<std::string> {"DRIVER"}));
         EXPECT_TRUE(b.cmdExport.enabled());
     }
 
