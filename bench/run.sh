@@ -14,7 +14,9 @@
 #   "A" listing            history_listing A        awk (bench/listing.awk)
 #   pattern listing        history_listing G3L*E2U* awk (bench/listing.awk)
 #   find a name            tavolin find NAME        grep -i -F -c NAME History
-#   history browser        browser_open NAME, " "   (under 1 s, 200 ms; 50 MB, 200 MB)
+#   history browser        browser_open NAME, e, " "  (under 1 s; first matches under
+#                                                   200 ms; 50 MB, 200 MB)
+#   browser's search       browser_search e, " "    (first screenful under 200 ms)
 #   viewer on "A"          viewer_open A            (under 1 s, under 64 MB)
 #   headless "A" listing   tavolin --headless       awk (listing.awk), then
 #                                                   awk (viewer-lines.awk)
@@ -36,7 +38,7 @@ pattern='G3L*E2U*'
 echo "Building the Release tree in $build ..."
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j2 --target tavolin tavolin-desktop history_make history_lookup history_listing viewer_open \
-    startup_window browser_open >/dev/null
+    startup_window browser_open browser_search >/dev/null
 bin="$build/bench"
 
 mkdir -p "$scratch/1m" "$scratch/1k" "$scratch/work"
@@ -90,11 +92,28 @@ for run in $(seq "$runs"); do
     measure find "$scratch/1m" "$build/tavolin" find "$name"
     measure grepName "$scratch/1m" grep -i -F -c "$name" History
     measure findAll "$scratch/1m" "$build/tavolin" find ""
-    measure browser "$scratch/1m" "$bin/browser_open" "$name"
-    grep -o 'browser open [0-9.]* s' "$scratch/out.txt" | awk '{ print "browser-open", $3, 0, 0 }' >>"$results"
-    grep -o 'first matches [0-9.]* ms' "$scratch/out.txt" | awk '{ print "browser-search", $3 / 1000, 0, 0 }' \
-        >>"$results"
-    measure browserAll "$scratch/1m" "$bin/browser_open" " "
+    # The browser's window: typing a name, a broad "e" and a blank (every
+    # record); the times after the search's pause, and the longest the
+    # window's event loop stood still meanwhile.
+    for search in name:"$name" broad:e all:" "; do
+        measure "browser-${search%%:*}" "$scratch/1m" "$bin/browser_open" "${search#*:}"
+        awk -v label="browser-${search%%:*}" '{
+            for (i = 1; i <= NF; i++) {
+                if ($i == "open") print label "-open", $(i + 1), 0, 0
+                if ($i == "matches") print label "-first", $(i + 1) / 1000, 0, 0
+                if ($i == "list" && !whole++) print label "-whole", $(i + 1), 0, 0
+                if ($i == "stall") print label "-stall", $(i + 1) / 1000, 0, 0
+            } }' "$scratch/out.txt" >>"$results"
+    done
+    # The search alone, as the browser's background work runs it.
+    for search in broad:e all:" "; do
+        measure "search-${search%%:*}" "$scratch/1m" "$bin/browser_search" "${search#*:}"
+        awk -v label="search-${search%%:*}" '{
+            for (i = 1; i <= NF; i++) {
+                if ($i == "screenful") print label "-first", $(i + 1) / 1000, 0, 0
+                if ($i == "list" && !whole++) print label "-whole", $(i + 1), 0, 0
+            } }' "$scratch/out.txt" >>"$results"
+    done
 
     # The whole headless run: the forms list every record into REPORT and the
     # transcript shows each of its lines; the floor writes the same lines
@@ -164,10 +183,20 @@ awk -v runs="$runs" '
             "viewer on \"A\"", median(wall["viewer-open"]), median(wall["viewer-scroll"]) * 1000, mb("viewer")
         printf "\n%-24s %s for a name, %s with every record found  (target: under 50 MB, under 200 MB)\n",
             "find, peak memory", mb("find"), mb("findAll")
-        printf "%-24s %.3f s to open, %.0f ms to show a name after the pause; %s for a name, %s for every record\n",
-            "history browser", median(wall["browser-open"]), median(wall["browser-search"]) * 1000, mb("browser"),
-            mb("browserAll")
-        printf "%-24s (target: under 1 s, under 200 ms; under 50 MB, under 200 MB)\n", ""
+        printf "%-24s %.3f s to open; %s for a name, %s for every record  (target: under 1 s; 50 MB, 200 MB)\n",
+            "history browser", median(wall["browser-name-open"]), mb("browser-name"), mb("browser-all")
+        printf "  %-22s %14s %12s %14s %10s\n", "after the pause", "first matches", "whole list", "longest stall",
+            "memory"
+        split("name broad all", kinds, " ")
+        for (k = 1; k <= 3; k++)
+            printf "  %-22s %11.1f ms %10.3f s %11.1f ms %10s\n", "window, " kinds[k],
+                median(wall["browser-" kinds[k] "-first"]) * 1000, median(wall["browser-" kinds[k] "-whole"]),
+                median(wall["browser-" kinds[k] "-stall"]) * 1000, mb("browser-" kinds[k])
+        for (k = 2; k <= 3; k++)
+            printf "  %-22s %11.1f ms %10.3f s %14s %10s\n", "search alone, " kinds[k],
+                median(wall["search-" kinds[k] "-first"]) * 1000, median(wall["search-" kinds[k] "-whole"]), "",
+                mb("search-" kinds[k])
+        printf "  %-22s (target: first matches under 200 ms; every record under 200 MB)\n", ""
         printf "\nPeak memory, 1,000,000 records against 1,000 (target: flat, <= 1.2x):\n"
         printf "  %-22s %10s %10s %6.2fx\n", "identifier lookup", mb("lookup"), mb("lookup-1k"),
             median(rss["lookup"]) / median(rss["lookup-1k"])

@@ -10,7 +10,8 @@
 # fixture's script (tests/store/pg-server.sh; made and filled once, kept for
 # the next run, stopped at the end) and runs history_store RUNS times each
 # (default 5): an identifier lookup and the "A" listing's pass on each store.
-# Then the whole "A" listing through the history report form, on each store.
+# Then the whole "A" listing through the history report form, and the history
+# browser's search (browser_search: a broad "e" and a blank), on each store.
 set -eu
 
 runs=${1:-5}
@@ -60,3 +61,12 @@ done | awk '
         printf "%-34s %10.3f s %10.3f s %6.2fx  %s\n", "\"A\" listing into REPORT", median(t["folder"]),
             median(t["database"]), median(t["database"]) / median(t["folder"]), "within 2x"
     }'
+
+# The history browser's search as its background work runs it, RUNS times on
+# one store of its own: the first screenful of a broad search, and the whole
+# of a blank one with its peak memory.
+cmake --build "$build" -j2 --target browser_search >/dev/null 2>&1
+for text in e " "; do
+    (cd "$scratch/1m" && "$bin/browser_search" "$text" "$runs" | sed "s/^/folder   \"$text\": /")
+    (cd "$scratch/1m" && TAV_HISTORY="$uri" "$bin/browser_search" "$text" "$runs" | sed "s/^/database \"$text\": /")
+done

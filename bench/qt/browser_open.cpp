@@ -5,8 +5,10 @@
 // Opens the browser (offscreen unless QT_QPA_PLATFORM says otherwise) and
 // times it from the moment it is asked for until its window is painted; then
 // types TEXT into the search box as one edit and times the search from the end
-// of its pause until the list shows its first matches, painted. TEXT " "
-// lists every evaluation. Gives up after a minute.
+// of its pause until the list shows its first matches, painted, and until it
+// shows the whole list with its count. While the search runs in the
+// background, the longest the window's event loop went without turning is
+// measured too. TEXT " " lists every evaluation. Gives up after a minute.
 
 #include "../BenchPorts.h"
 #include "find/HistoryBrowser.h"
@@ -16,7 +18,11 @@
 
 #include <QApplication>
 #include <QTableView>
+#include <QTimer>
 #include <QWindow>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -58,19 +64,45 @@ int main(int argc, char** argv)
     const std::string text = argv[1];
     ui.handle(program, [&] { form->editText(form->txtSearch, text); });
     const auto typed = Stopwatch::now();
-    while (form->lblCount.caption().empty()) {
+    std::optional<Stopwatch::time_point> first;
+    // The longest gap between the ticks of a timer of 5 ms, from the end of
+    // the pause on: how long the window could not answer a key.
+    double longestStall = 0;
+    auto ticked = typed;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const auto now = Stopwatch::now();
+        if (secondsBetween(typed, ticked) > HistoryBrowser::SearchPause / 1000.0)
+            longestStall = std::max(longestStall, secondsBetween(ticked, now));
+        ticked = now;
+    });
+    ticker.start(5);
+    auto searching = [&] { return form->lblCount.caption().rfind("Searching", 0) == 0; };
+    while (searching() || form->lblCount.caption().empty()) {
         if (secondsBetween(typed, Stopwatch::now()) > 60) {
             std::fprintf(stderr, "no matches shown\n");
             return 1;
         }
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (!first && list->model()->rowCount() > 0) {
+            window->repaint();
+            first = Stopwatch::now();
+        }
     }
     window->repaint();
     const auto shown = Stopwatch::now();
-    const double afterPause = secondsBetween(typed, shown) - HistoryBrowser::SearchPause / 1000.0;
+    // The whole list's arrival is a stall of its own: the tick after it counts.
+    const auto settled = Stopwatch::now();
+    while (secondsBetween(settled, Stopwatch::now()) < 0.05)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const double pause = HistoryBrowser::SearchPause / 1000.0;
+    const double firstShown = secondsBetween(typed, first.value_or(shown)) - pause;
 
-    std::printf("browser open %.3f s; first matches %.1f ms after the pause; %s\n",
-        secondsBetween(asked, opened), afterPause * 1e3, form->lblCount.caption().c_str());
+    std::printf(
+        "browser open %.3f s; first matches %.1f ms after the pause; whole list %.3f s after the pause; "
+        "longest stall %.1f ms; %s\n",
+        secondsBetween(asked, opened), firstShown * 1e3, secondsBetween(typed, shown) - pause,
+        longestStall * 1e3, form->lblCount.caption().c_str());
     program.end();
     return 0;
 }
