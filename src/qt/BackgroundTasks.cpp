@@ -144,6 +144,11 @@ BackgroundTasks::BackgroundTasks(Deliver deliver)
 
 BackgroundTasks::~BackgroundTasks()
 {
+    finish();
+}
+
+void BackgroundTasks::finish()
+{
     for (auto& [form, lane] : m_lanes)
         lane->close();
     for (auto& lane : m_released)
@@ -151,6 +156,7 @@ BackgroundTasks::~BackgroundTasks()
     // The lanes join their threads as they go.
     m_lanes.clear();
     m_released.clear();
+    m_queued.clear();
 }
 
 void BackgroundTasks::start(

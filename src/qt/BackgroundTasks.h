@@ -37,6 +37,9 @@ public:
     // The form goes: its task is cancelled, and its thread ends once the work
     // under way has returned, without keeping the GUI thread waiting.
     void release(const Form& form);
+    // Cancels every task and waits for the works under way to return (the
+    // program ends: nothing they use may go before them).
+    void finish();
 
 private:
     class Task;

@@ -115,6 +115,8 @@ void QtUi::formClosed(Form& form)
 
 void QtUi::programEnded()
 {
+    // A cancelled search may still be reading through the program's files.
+    m_background->finish();
     QCoreApplication::quit();
 }
 
