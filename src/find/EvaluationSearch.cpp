@@ -146,6 +146,14 @@ bool EvaluationSearch::matches(const FoundEvaluation& e) const
     });
 }
 
+std::vector<std::string> EvaluationSearch::words() const
+{
+    std::vector<std::string> words;
+    for (const WordFinder& word : m_words)
+        words.emplace_back(word.word());
+    return words;
+}
+
 bool EvaluationSearch::mayMatch(std::string_view line) const
 {
     return std::all_of(m_words.begin(), m_words.end(),
@@ -218,9 +226,8 @@ SearchResult findEvaluations(
     };
     if (stopped())
         return result;
-    // A store may hand out only the lines that hold the longest word.
-    auto lines = search.empty() ? store.lines(history)
-                                : store.linesHolding(history, {search.firstWord().word()});
+    // A store may hand out only the lines that hold every word.
+    auto lines = search.empty() ? store.lines(history) : store.linesHolding(history, search.words());
     if (!lines)
         return result;
     bool toldFirst = false;

@@ -52,6 +52,8 @@ public:
     bool mayMatch(std::string_view line) const;
     // The word a scan looks for first: the longest.
     const WordFinder& firstWord() const { return m_words.front(); }
+    // Every word, as typed once upper-cased.
+    std::vector<std::string> words() const;
 
 private:
     std::vector<WordFinder> m_words;
