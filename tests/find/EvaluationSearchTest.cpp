@@ -175,6 +175,10 @@ namespace {
                     expected = at;
             EXPECT_EQ(WordFinder(word).find(text, from), expected) << "round " << round;
         }
+        // A view cut from a larger buffer: what stands past its end is not
+        // in it, though the bytes are there to read.
+        const std::string buffer = "xxxxxxxxxxxxxxxab";
+        EXPECT_EQ(WordFinder("ab").find(std::string_view(buffer).substr(0, 16)), std::string::npos);
     }
 
     TEST(MaskedIdentifierTest, ShowsTheLastFourCharactersOnly)
