@@ -237,5 +237,26 @@ namespace {
         EXPECT_EQ(names(), (std::set<std::string> {"History", "History2", "Erasures.log"}));
     }
 
+    // Given a journal that is not a whole one (cut short by hand, or by a
+    // damaged disk), the store should neither read nor append past it, say
+    // why, and leave everything as it is for a look.
+    TEST_F(ErasureJournalTest, AJournalThatIsNotWholeStopsTheStore)
+    {
+        const std::string journal = "Tavolin rewrite journal\nreplace\tHistory.AbC123\tHistory\n";
+        ASSERT_TRUE(m_files.replace(path("Erasure.journal"), journal));
+        FolderHistoryStore store(m_files, m_folder.path().string());
+        const std::string why = "An erasure that was cut short could not be finished: The journal "
+            + path("Erasure.journal")
+            + " of a rewrite that was cut short is not a whole one; it was left as it is for a look.";
+        auto lines = store.lines(History::Primary);
+        ASSERT_NE(lines, nullptr);
+        EXPECT_TRUE(lines->failed());
+        EXPECT_EQ(lines->error(), why);
+        EXPECT_NE(
+            store.append(History::Primary, Later).error().find("is not a whole one"), std::string::npos);
+        EXPECT_EQ(read("History"), Kept + Gone + KeptToo);
+        EXPECT_EQ(read("Erasure.journal"), journal);
+    }
+
 } // namespace
 } // namespace tav
