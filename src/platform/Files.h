@@ -132,23 +132,26 @@ public:
     // As appendDurably, for a file a journaled rewrite may replace: once its
     // lock is held, a rewrite that `journal` says was cut short is finished
     // first (see finishRewrite), its log line added to `finished`, so that no
-    // append lands in a file the rewrite then puts something else in place
-    // of. A rewrite that cannot be finished fails the append.
+    // append lands in a file the rewrite then replaces. A rewrite that cannot
+    // be finished fails the append.
     virtual Result appendAfterJournal(const std::string& path, const std::string& bytes,
         const std::string& journal, std::vector<std::string>& finished)
         = 0;
     // Rewrites files together, each without the lines `keep` refuses (it is
     // given the file's index in paths and a line without its line end),
-    // under the write lock appendDurably takes, taken on each in the order
-    // given: every kept line stays byte for byte, a last line without its
-    // line end too. A path that is a link stands for the file it names: that
-    // file is rewritten, never the link. The new files replace the old ones
-    // (a temporary beside, given the old file's owner, group and mode, then
-    // rename) while the locks are held, so appends waiting for a lock land in
-    // the new file. A file of which nothing goes is left as it is, a missing
-    // one holds nothing. Temporaries that an earlier rewrite cut short left
-    // beside the files are removed first. A file whose owner or group the
-    // new one cannot be given fails the rewrite.
+    // under the write lock appendDurably takes (and waits for as it does),
+    // taken on each in the order given: every kept line stays byte for byte,
+    // a last line without its line end too. A path that is a link stands for
+    // the file it names: that file is rewritten, never the link. The new
+    // files replace the old ones (a temporary beside, given the old file's
+    // owner, group and mode, then rename) while the locks are held, so
+    // appends waiting for a lock land in the new file. A file of which
+    // nothing goes is left as it is, a missing one holds nothing. Once the
+    // locks are held, the temporaries that rewrites cut short left beside the
+    // files (regular files of the file's name, a dot and six letters or
+    // digits, made before this rewrite began) are removed, and counted in
+    // outcome.leftovers. A file whose owner or group the new one cannot be
+    // given fails the rewrite, changing nothing.
     //
     // With a journal, the rewrite is whole or not at all, however it ends:
     // once every new file is complete and on disk, the journal names each
@@ -156,9 +159,10 @@ public:
     // the log, the new files take their places and the journal goes. A
     // failure or a crash before the journal is in place changes nothing (the
     // log must be open to appending before anything is done); after it, the
-    // journal is left for finishRewrite, and the failure says so. A journal
-    // found already is finished before anything else. Without a journal, a
-    // failure before the first rename changes nothing.
+    // journal is left for finishRewrite, and outcome.unfinished says so. A
+    // journal found once the locks are held is finished first (its log line
+    // in outcome.finished). Without a journal, a failure before the first
+    // rename changes nothing.
     virtual Result rewrite(const std::vector<std::string>& paths,
         const std::function<bool(std::size_t file, std::string_view line)>& keep,
         const RewriteJournal& journal, RewriteOutcome& outcome)
