@@ -191,6 +191,9 @@ public:
     virtual std::unique_ptr<FileReader> openReader(const std::string& path) = 0;
     // Deletes the file; a missing file or a failure is ignored.
     virtual void remove(const std::string& path) = 0;
+    // The names of the regular files in a folder (empty: the current one),
+    // in no particular order; none when it cannot be read.
+    virtual std::vector<std::string> filesIn(const std::string& folder) = 0;
     // Takes the lock file that keeps a second program out of its folder;
     // nullptr while another program holds it. A folder where the lock file
     // cannot be made (read-only) has nothing to guard: then the lock is granted.
@@ -241,6 +244,7 @@ public:
     std::unique_ptr<LineAppender> openAppender(const std::string& path) override;
     std::unique_ptr<FileReader> openReader(const std::string& path) override;
     void remove(const std::string& path) override;
+    std::vector<std::string> filesIn(const std::string& folder) override;
     std::unique_ptr<FolderLock> lockFolder(const std::string& path) override;
 
     // How long an append or a rewrite waits for another program's write lock

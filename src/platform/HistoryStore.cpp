@@ -35,11 +35,17 @@ std::string FolderHistoryStore::pathOf(const std::string& file) const
     return m_folder + (m_folder == "/" ? "" : "/") + file;
 }
 
+std::string historyNamed(const HistoryStore& store, History history)
+{
+    const std::string name = store.name(history);
+    return name.starts_with("the ") ? "The " + name.substr(4) : "The history " + name;
+}
+
 std::string readFailure(const HistoryStore& store, History history, const LineBlocks& lines)
 {
     std::string error = lines.error();
     if (error.empty())
-        error = "The history " + store.name(history) + " could not be read to its end.";
+        error = historyNamed(store, history) + " could not be read to its end.";
     return error;
 }
 

@@ -107,6 +107,10 @@ public:
     virtual std::string takeNotice() { return {}; }
 };
 
+// How a sentence begins that names the history: "The history data/History",
+// "The history table of the database tavolin".
+std::string historyNamed(const HistoryStore& store, History history);
+
 // Why a read of the history failed, for a message that names the store:
 // the reader's own reason, or that the history could not be read to its end.
 std::string readFailure(const HistoryStore& store, History history, const LineBlocks& lines);

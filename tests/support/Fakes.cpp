@@ -199,6 +199,17 @@ std::unique_ptr<LineAppender> MemoryFiles::openAppender(const std::string& path)
     return std::make_unique<MemoryAppender>(*this, path);
 }
 
+std::vector<std::string> MemoryFiles::filesIn(const std::string& folder)
+{
+    const std::string prefix
+        = folder.empty() || folder == "." ? "" : folder + (folder.ends_with('/') ? "" : "/");
+    std::vector<std::string> names;
+    for (const auto& [path, content] : files)
+        if (path.starts_with(prefix) && path.find('/', prefix.size()) == std::string::npos)
+            names.push_back(path.substr(prefix.size()));
+    return names;
+}
+
 std::optional<std::string> MemoryFiles::whyNotReadable(const std::string& path)
 {
     if (unreachable.contains(path))

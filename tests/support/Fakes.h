@@ -180,6 +180,8 @@ public:
     // Reads a copy of the contents, which outlives the name as on disk.
     std::unique_ptr<FileReader> openReader(const std::string& path) override;
     void remove(const std::string& path) override { files.erase(path); }
+    // The files whose path is the folder's and a name (no further "/").
+    std::vector<std::string> filesIn(const std::string& folder) override;
     // nullptr while folderHeld (another program has the folder).
     std::unique_ptr<FolderLock> lockFolder(const std::string& path) override
     {
