@@ -66,8 +66,7 @@ namespace {
         const Store stores[] = {
             {"a folder that is not there", "not-mounted/office", "not-mounted/office"},
             {"a file, not a folder", "a-file", "a-file"},
-            {"a database address that is no address", "postgresql://clerk:S3cret@[db/tavolin",
-                "History="},
+            {"a database address that is no address", "postgresql://clerk:S3cret@[db/tavolin", "History="},
             {"a database server that is down",
                 "postgresql://clerk:S3cret@127.0.0.1:1/tavolin?connect_timeout=5", "database tavolin"},
         };
