@@ -160,7 +160,7 @@ void offerRetention(Program& program)
         return;
     ErasedCounts removed;
     if (Result erased = carryOutErasure(history, files, erasure, survey, removed); !erased) {
-        ui.message("Nothing was erased: " + erased.error());
+        ui.message(erasureFailure(erased));
         return;
     }
     ui.notice("Erased " + recordCounts(removed) + " evaluated before " + before + ".");

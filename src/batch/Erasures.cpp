@@ -196,6 +196,13 @@ std::string undatedNote(const ErasureSurvey& survey)
         + (survey.undated == 1 ? "is" : "are") + " kept.";
 }
 
+std::string erasureFailure(const Result& failure)
+{
+    if (failure.error().starts_with("The erasure was cut short"))
+        return failure.error();
+    return "Nothing was erased: " + failure.error();
+}
+
 Result carryOutErasure(HistoryStore& store, Files& files, const Erasure& erasure, const ErasureSurvey& survey,
     ErasedCounts& removed)
 {

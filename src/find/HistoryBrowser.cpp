@@ -422,7 +422,7 @@ void HistoryBrowser::erasePerson()
         return;
     ErasedCounts removed;
     if (Result erased = carryOutErasure(p.history(), p.files(), erasure, survey, removed); !erased) {
-        ui.message("Nothing was erased: " + erased.error());
+        ui.message(erasureFailure(erased));
         return;
     }
     ui.notice("Erased " + recordCounts(removed) + " of " + names + ".");
