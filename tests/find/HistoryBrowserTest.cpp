@@ -151,9 +151,12 @@ namespace {
 
     // Given a selected row, we should show every evaluation of that person,
     // primary and expanded, in date order, and offer the expanded report only
-    // to a person who has one.
+    // to a person who has one; another person whose job title holds the
+    // identifier stays out of the table.
     TEST_F(HistoryBrowserTest, ShowsThePersonsEvaluations)
     {
+        t.files.files["History"]
+            += record("555555555", "C1L1I1P1", "06-01-2000", "ANN LEE", "REFERRED BY 123456789");
         HistoryBrowser& b = browser();
         t.type(b.txtSearch, " ");
         b.tblFound.setCurrent(1);
