@@ -4,6 +4,7 @@
 #include "expanded/ExpandedRecord.h"
 #include "operational/OperationalRecord.h"
 #include "platform/Clock.h"
+#include "platform/Counts.h"
 #include "platform/Cp1252.h"
 #include "platform/Files.h"
 #include "platform/JobFileName.h"
@@ -61,11 +62,6 @@ namespace {
     {
         return text.size() == 10 && text[4] == '-' && text[7] == '-'
             && isDate(text.substr(5, 2) + "-" + text.substr(8, 2) + "-" + text.substr(0, 4));
-    }
-
-    std::string plural(std::size_t n, const char* what)
-    {
-        return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
     }
 
 } // namespace
@@ -182,17 +178,17 @@ std::string recordCounts(const ErasedCounts& counts)
     if (counts.primary == 0 && counts.expanded == 0)
         return "no records";
     if (counts.expanded == 0)
-        return plural(counts.primary, "primary record");
+        return counted(counts.primary, "primary record");
     if (counts.primary == 0)
-        return plural(counts.expanded, "expanded record");
-    return plural(counts.primary, "primary record") + " and " + plural(counts.expanded, "expanded record");
+        return counted(counts.expanded, "expanded record");
+    return counted(counts.primary, "primary record") + " and " + counted(counts.expanded, "expanded record");
 }
 
 std::string undatedNote(const ErasureSurvey& survey)
 {
     if (survey.undated == 0)
         return {};
-    return plural(survey.undated, "record") + " whose date cannot be read as a date "
+    return counted(survey.undated, "record") + " whose date cannot be read as a date "
         + (survey.undated == 1 ? "is" : "are") + " kept.";
 }
 

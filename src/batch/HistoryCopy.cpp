@@ -3,6 +3,7 @@
 #include "batch/BatchCommands.h"
 #include "batch/ImportProgress.h"
 #include "expanded/ExpandedRecord.h"
+#include "platform/Counts.h"
 #include "records/HistoryRecord.h"
 
 #include <chrono>
@@ -114,12 +115,10 @@ std::size_t countLines(HistoryStore& store, History history)
 
 std::string copySummary(History history, const CopyCounts& counts)
 {
-    auto records = [](std::size_t n) { return std::to_string(n) + (n == 1 ? " record" : " records"); };
-    std::string text = std::string(historyFileName(history)) + ": " + records(counts.copied) + " copied, "
-        + std::to_string(counts.present) + " already there";
+    std::string text = std::string(historyFileName(history)) + ": " + counted(counts.copied, "record")
+        + " copied, " + grouped(counts.present) + " already there";
     if (counts.damaged > 0)
-        text += ", " + std::to_string(counts.damaged)
-            + (counts.damaged == 1 ? " damaged line left out" : " damaged lines left out");
+        text += ", " + counted(counts.damaged, "damaged line") + " left out";
     return text + ".";
 }
 

@@ -2,6 +2,7 @@
 
 #include "batch/ImportLedger.h"
 
+#include "platform/Counts.h"
 #include "platform/Cp1252.h"
 #include "platform/Files.h"
 #include "platform/LineBlocks.h"
@@ -284,18 +285,17 @@ std::string refusedRowsPath(const std::string& sheetsPath)
 
 std::string SheetImport::summary() const
 {
-    std::string text = std::to_string(m_counts.imported) + (m_dryRun ? " would be imported, " : " imported, ")
-        + std::to_string(m_counts.skipped) + " skipped as already imported, "
-        + std::to_string(m_counts.refused) + " refused.";
+    std::string text = grouped(m_counts.imported) + (m_dryRun ? " would be imported, " : " imported, ")
+        + grouped(m_counts.skipped) + " skipped as already imported, " + grouped(m_counts.refused)
+        + " refused.";
     if (m_second)
-        text += "  Keyed twice: " + std::to_string(m_counts.differingAnswers)
-            + (m_counts.differingAnswers == 1 ? " answer differed" : " answers differed") + " between "
+        text += "  Keyed twice: " + counted(m_counts.differingAnswers, "answer") + " differed between "
             + m_secondName + " and the first keying.";
     const std::size_t notRead = total() - position();
     if (m_notStoredFrom > 0)
         text += "  Stopped: no sheet from row " + std::to_string(m_notStoredFrom) + " on was stored.";
     else if (notRead > 0)
-        text += "  Stopped before the last " + std::to_string(notRead) + (notRead == 1 ? " row." : " rows.");
+        text += "  Stopped before the last " + counted(notRead, "row") + ".";
     return text;
 }
 

@@ -18,7 +18,7 @@ PrintExpanded::PrintExpanded(Program& program)
     const PrintButtons buttons {cmdPrintReports, cmdBack, cmdMenu};
     wirePrintButtons(*this, output, buttons,
         {.print = [this] { print(); },
-            .back = [this] { backToResponseForm<ExpandedEval>(*this, WorkingRecordFile); }});
+            .back = [this] { backToResponseForm<ExpandedEval>(*this, WorkingRecordFile, m_returnTo); }});
 
     using namespace layout;
     const LayoutNode traitColumn
@@ -92,6 +92,12 @@ void PrintExpanded::print()
         [&] { printExpandedReport(tav, profile, reports(), output.reverse()); });
     showPrinted(
         run, cmdPrintReports, [this] { setFocus(cmdBack); }, UnderViewer::AsAfter);
+}
+
+void PrintExpanded::returnTo(ReturnTo to)
+{
+    cmdBack.setCaption(to.caption);
+    m_returnTo = std::move(to);
 }
 
 } // namespace tav

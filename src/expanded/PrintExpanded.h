@@ -4,6 +4,7 @@
 #include "platform/Form.h"
 #include "printform/ChartOption.h"
 #include "printform/OutputOptions.h"
+#include "printform/PrintFrame.h"
 #include "records/Identifier.h"
 
 namespace tav {
@@ -46,7 +47,11 @@ public:
     CommandButton cmdBack {*this, "cmdBack", "&Back to Response Form"};
     CommandButton cmdMenu {*this, "cmdMenu", "&Main Menu"};
 
+    // Has Back lead to the form that opened this one for a reprint.
+    void returnTo(ReturnTo to);
+
 private:
+    std::optional<ReturnTo> m_returnTo;
     // Reads the working record over the values held so far; what the file
     // lacks keeps its value.
     void readWorkingRecord();

@@ -11,12 +11,6 @@
 namespace tav {
 namespace {
 
-    // A characteristic as "C 3"; none (no letter) as nothing.
-    std::string characteristic(const std::string& letter, long strength)
-    {
-        return letter.empty() ? std::string() : letter + " " + std::to_string(strength);
-    }
-
     std::optional<FoundEvaluation> decoded(
         History history, std::string_view line, std::uint32_t* date = nullptr)
     {
@@ -28,8 +22,8 @@ namespace {
                 *date = dateKey(r->EvaluationDate);
             const Profile& p = r->profile;
             return FoundEvaluation {isoDate(r->EvaluationDate), r->PersonName, r->JobTitle, r->PersonId,
-                p.ClepCode, characteristic(p.GreatestLetter, p.GreatestStrength),
-                characteristic(p.SecondaryLetter, p.SecondaryStrength)};
+                p.ClepCode, characteristicText(p.GreatestLetter, p.GreatestStrength),
+                characteristicText(p.SecondaryLetter, p.SecondaryStrength)};
         }
         const auto r = ExpandedRecord::decode(line);
         if (!r)
@@ -122,7 +116,8 @@ std::size_t WordFinder::find(std::string_view text, std::size_t from) const
     return std::string_view::npos;
 }
 
-EvaluationSearch::EvaluationSearch(std::string_view text)
+EvaluationSearch::EvaluationSearch(std::string_view text, IdentifierWords identifiers)
+    : m_identifiers(identifiers)
 {
     std::size_t at = 0;
     while (at < text.size()) {
@@ -139,8 +134,12 @@ EvaluationSearch::EvaluationSearch(std::string_view text)
 
 bool EvaluationSearch::matches(const FoundEvaluation& e) const
 {
-    const std::string* fields[] = {&e.name, &e.job, &e.identifier, &e.code};
-    return std::all_of(m_words.begin(), m_words.end(), [&fields](const WordFinder& word) {
+    const std::string* fields[] = {&e.name, &e.job, &e.code};
+    const bool whole = m_identifiers == IdentifierWords::Whole;
+    const std::string identifier = whole ? upperCase(e.identifier) : std::string();
+    return std::all_of(m_words.begin(), m_words.end(), [&](const WordFinder& word) {
+        if (whole ? word.word() == identifier : word.find(e.identifier) != std::string_view::npos)
+            return true;
         return std::any_of(std::begin(fields), std::end(fields),
             [&word](const std::string* field) { return word.find(*field) != std::string_view::npos; });
     });
@@ -269,6 +268,11 @@ SearchResult findEvaluations(
         result.error = readFailure(store, history, *lines);
     result.found.sortNewestFirst();
     return result;
+}
+
+std::string characteristicText(const std::string& letter, long strength)
+{
+    return letter.empty() ? std::string() : letter + " " + std::to_string(strength);
 }
 
 std::string isoDate(const std::string& date)

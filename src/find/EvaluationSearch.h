@@ -39,11 +39,16 @@ private:
     unsigned char m_first = 0, m_firstMask = 0, m_last = 0, m_lastMask = 0;
 };
 
+// How a search word may match an identifier. While identifiers are shown
+// masked, only the whole of one matches: a part would let the hidden
+// characters be found out a word at a time.
+enum class IdentifierWords { Whole, Within };
+
 // What a search was typed as: its words, each of which must stand in one of
 // a record's name, job title, identifier or code, whatever the case.
 class EvaluationSearch {
 public:
-    explicit EvaluationSearch(std::string_view text);
+    explicit EvaluationSearch(std::string_view text, IdentifierWords identifiers = IdentifierWords::Whole);
 
     bool empty() const { return m_words.empty(); }
     bool matches(const FoundEvaluation& evaluation) const;
@@ -57,6 +62,7 @@ public:
 
 private:
     std::vector<WordFinder> m_words;
+    IdentifierWords m_identifiers;
 };
 
 // The evaluations a search found, kept as their stored lines side by side:
@@ -130,6 +136,9 @@ struct SearchWatch {
 // them all are decoded. Memory holds the matches only.
 SearchResult findEvaluations(
     HistoryStore& store, History history, const EvaluationSearch& search, const SearchWatch& watch = {});
+
+// A characteristic as lists show it, "C 3"; none (no letter) as nothing.
+std::string characteristicText(const std::string& letter, long strength);
 
 // An evaluation date (mm-dd-yyyy) as yyyy-mm-dd; anything else as it stands.
 std::string isoDate(const std::string& date);

@@ -67,8 +67,10 @@ int runFind(const FindOptions& options, const BatchPorts& ports, std::ostream& o
     const History history = options.expanded ? History::Expanded : History::Primary;
     const std::unique_ptr<HistoryStore> store = openSettingsHistory(ports);
     const auto text = utf8ToCp1252Lossy(options.text);
-    const SearchResult result
-        = findEvaluations(*store, history, EvaluationSearch(text.value_or(options.text)));
+    // Part of an identifier matches only when identifiers are shown.
+    const EvaluationSearch search(
+        text.value_or(options.text), options.showIds ? IdentifierWords::Within : IdentifierWords::Whole);
+    const SearchResult result = findEvaluations(*store, history, search);
     if (result.damaged > 0)
         err << "tavolin: " << damagedLinesNote(result.damaged, store->name(history)) << '\n';
     if (result.failed) {

@@ -7,6 +7,7 @@
 #include "expanded/ExpandedEval.h"
 #include "expanded/PrintExpanded.h"
 #include "find/FindCommand.h"
+#include "platform/Counts.h"
 #include "platform/Cp1252.h"
 #include "platform/Files.h"
 #include "primary/EMSResponse.h"
@@ -55,7 +56,7 @@ namespace {
 
     std::string evaluations(std::size_t count)
     {
-        return std::to_string(count) + (count == 1 ? " evaluation" : " evaluations");
+        return counted(count, "evaluation");
     }
 
     std::string countText(std::size_t count)
@@ -88,19 +89,26 @@ HistoryBrowser::HistoryBrowser(Program& program)
     // still waits for the pause searches first, and prints only when pressed
     // again on what was found.
     txtSearch.steers = &tblFound;
+    // Shown identifiers may be matched in part: the list is found again.
     chkShowIds.onClick = [this] {
         const auto current = tblFound.current();
         showFound();
         tblFound.setCurrent(current);
+        searchUnlessListed();
+    };
+    cmdShowAll.onClick = [this] {
+        txtSearch.setText("");
+        setFocus(txtSearch);
+        search({"", true, false});
     };
     tblFound.onCurrentChange = [this] { showPerson(); };
     tblFound.onActivate = [this] {
         if (m_searching)
             return;
-        if (txtSearch.text() == m_listed && m_whole)
+        if (m_whole && shows(m_listed))
             printReports();
         else
-            search();
+            search(typed());
     };
     tblFound.onHeadingClick = [this](std::size_t column) { sortByHeading(column); };
     cmdPrint.onClick = [this] { printReports(); };
@@ -112,11 +120,11 @@ HistoryBrowser::HistoryBrowser(Program& program)
     cmdMenu.onClick = [this] { toMainMenu(*this); };
 
     using namespace layout;
-    setLayout(
-        column({fields({row({item(lblSearch), item(txtSearch), item(chkShowIds)}), row({item(lblHint)})}),
-            item(tblFound), item(lblCount), item(lblPerson), item(tblPerson),
-            row({item(cmdPrint), item(cmdPrintExpanded), item(cmdExport), item(cmdErase), item(cmdCompare),
-                stretch(), item(cmdMenu)})}));
+    setLayout(column({fields({row({item(lblSearch), item(txtSearch), item(cmdShowAll), item(chkShowIds)}),
+                          row({item(lblHint)})}),
+        item(tblFound), item(lblCount), item(lblPerson), item(tblPerson),
+        row({item(cmdPrint), item(cmdPrintExpanded), item(cmdExport), item(cmdErase), item(cmdCompare),
+            stretch(), item(cmdMenu)})}));
 }
 
 void HistoryBrowser::activate()
@@ -124,25 +132,36 @@ void HistoryBrowser::activate()
     if (returning())
         return;
     setFocus(txtSearch);
-    search();
+    search(typed());
 }
 
-// Nothing is listed before something is typed: a million evaluations are
-// read only when asked for (a blank lists them all).
-void HistoryBrowser::search()
+HistoryBrowser::Query HistoryBrowser::typed() const
+{
+    const std::string& text = txtSearch.text();
+    const bool words = text.find_first_not_of(" \t") != std::string::npos;
+    return {words ? text : std::string(), false, words && chkShowIds.checked()};
+}
+
+bool HistoryBrowser::shows(const Query& query) const
+{
+    return query.all ? typed().text.empty() : query == typed();
+}
+
+// Nothing is listed before something is typed or Show All is clicked: a
+// million evaluations are read only when asked for.
+void HistoryBrowser::search(Query query)
 {
     Ui& ui = program().ui();
-    const std::string text = txtSearch.text();
-    if (text.empty()) {
+    if (query.text.empty() && !query.all) {
         cancelSearch();
         m_found = SearchResult {FoundEvaluations(History::Primary)};
-        m_listed = text;
+        m_listed = query;
         m_whole = true;
         sort();
         showCount();
         return;
     }
-    m_searching = text;
+    m_searching = query;
     showCount();
     // The work sorts the list as its heading says, off this thread too; it
     // touches the browser only through what it posts, which runs here.
@@ -150,7 +169,7 @@ void HistoryBrowser::search()
     auto firstPerson = std::make_shared<std::optional<PersonEvaluations>>();
     ui.inBackground(
         *this,
-        [this, store = m_searchStore, text, result, firstPerson, column = m_sortColumn,
+        [this, store = m_searchStore, query, result, firstPerson, column = m_sortColumn,
             descending = m_descending, showIds = chkShowIds.checked()](const BackgroundTask& task) {
             SearchWatch watch;
             watch.screenful = FirstScreenful;
@@ -160,7 +179,9 @@ void HistoryBrowser::search()
                 task.post([this, shown] { showFirst(std::move(*shown)); });
             };
             try {
-                *result = findEvaluations(*store, History::Primary, EvaluationSearch(text), watch);
+                const EvaluationSearch search(
+                    query.text, query.withinIds ? IdentifierWords::Within : IdentifierWords::Whole);
+                *result = findEvaluations(*store, History::Primary, search, watch);
                 // Found newest first already.
                 if (column != DateColumn || !descending)
                     sortFound(result->found, column, descending, showIds);
@@ -175,18 +196,17 @@ void HistoryBrowser::search()
                 result->error = "Tavolin ran out of memory and could not list what it found.";
             }
         },
-        [this, result, firstPerson, text, sortedBy = std::pair(m_sortColumn, m_descending)] {
+        [this, result, firstPerson, query, sortedBy = std::pair(m_sortColumn, m_descending)] {
             m_firstPerson = std::move(*firstPerson);
-            showResult(std::move(*result), text, sortedBy == std::pair(m_sortColumn, m_descending));
+            showResult(std::move(*result), query, sortedBy == std::pair(m_sortColumn, m_descending));
         });
 }
 
 void HistoryBrowser::searchUnlessListed()
 {
-    const std::string& text = txtSearch.text();
-    if (m_searching == text || (m_listed == text && m_whole))
+    if ((m_searching && shows(*m_searching)) || (m_whole && shows(m_listed)))
         return;
-    search();
+    search(typed());
 }
 
 void HistoryBrowser::showFirst(FoundEvaluations first)
@@ -200,11 +220,11 @@ void HistoryBrowser::showFirst(FoundEvaluations first)
     showCount();
 }
 
-void HistoryBrowser::showResult(SearchResult result, const std::string& text, bool sorted)
+void HistoryBrowser::showResult(SearchResult result, const Query& query, bool sorted)
 {
     m_searching.reset();
     m_found = std::move(result);
-    m_listed = text;
+    m_listed = query;
     m_whole = true;
     if (sorted)
         showFound();
@@ -238,7 +258,7 @@ void HistoryBrowser::showCount()
         lblCount.setCaption("Searching...");
         return;
     }
-    if (m_listed.empty()) {
+    if (m_listed.text.empty() && !m_listed.all) {
         lblCount.setCaption("");
         return;
     }
@@ -301,8 +321,8 @@ HistoryBrowser::PersonEvaluations HistoryBrowser::evaluationsOf(HistoryStore& st
             if (const auto r = HistoryRecord::decode(line); r && r->PersonId == id)
                 person.rows.push_back({dateKey(r->EvaluationDate),
                     {isoDate(r->EvaluationDate), "Primary", r->profile.ClepCode,
-                        r->profile.GreatestLetter + " " + std::to_string(r->profile.GreatestStrength),
-                        r->profile.SecondaryLetter + " " + std::to_string(r->profile.SecondaryStrength),
+                        characteristicText(r->profile.GreatestLetter, r->profile.GreatestStrength),
+                        characteristicText(r->profile.SecondaryLetter, r->profile.SecondaryStrength),
                         r->PersonName, r->JobTitle}});
             return true;
         });
@@ -352,7 +372,7 @@ void HistoryBrowser::printReports()
     const HistoryRecord again {
         selected->PersonId, selected->profile, p.clock().today(), selected->PersonName, selected->JobTitle};
     if (storeEvaluation(p, again))
-        p.moveTo<PrintBasicReports>(*this);
+        returnFrom(p.moveTo<PrintBasicReports>(*this));
 }
 
 // As the expanded form's reprint: the person's latest expanded evaluation
@@ -373,7 +393,46 @@ void HistoryBrowser::printExpanded()
     if (!writeExpandedWorkingRecord(p, *found.working))
         return;
     keepExpandedPerson(p.tav(), *found.person);
-    p.moveTo<PrintExpanded>(*this);
+    returnFrom(p.moveTo<PrintExpanded>(*this));
+}
+
+template <class PrintForm> void HistoryBrowser::returnFrom(PrintForm& printForm)
+{
+    auto place = std::make_shared<Place>(leave());
+    printForm.returnTo({"&Back to History Browser",
+        [place](Form& from) { from.program().moveTo<HistoryBrowser>(from).resume(std::move(*place)); }});
+}
+
+HistoryBrowser::Place HistoryBrowser::leave()
+{
+    cancelSearch();
+    return {txtSearch.text(), chkShowIds.checked(), m_listed, m_whole, std::move(m_found), m_sortColumn,
+        m_descending, tblFound.current()};
+}
+
+// The boxes come back first, and any search their changes started is
+// dropped for the list as it was; a search the pause starts later finds the
+// list is what the boxes ask for and leaves it be.
+void HistoryBrowser::resume(Place place)
+{
+    chkShowIds.setChecked(place.showIds);
+    txtSearch.setText(std::move(place.text));
+    cancelSearch();
+    m_listed = std::move(place.listed);
+    m_whole = place.whole;
+    m_found = std::move(place.found);
+    m_sortColumn = place.sortColumn;
+    m_descending = place.descending;
+    m_firstPerson.reset();
+    showFound();
+    showCount();
+    if (!m_whole) {
+        search(typed());
+        return;
+    }
+    tblFound.setCurrent(place.row);
+    showPerson();
+    setFocus(tblFound);
 }
 
 void HistoryBrowser::exportFound()
@@ -426,7 +485,7 @@ void HistoryBrowser::erasePerson()
         return;
     }
     ui.notice("Erased " + recordCounts(removed) + " of " + names + ".");
-    search();
+    search(m_listed);
 }
 
 // The fit page of the selected row's person (their latest evaluation, as a

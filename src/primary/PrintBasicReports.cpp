@@ -23,7 +23,7 @@ PrintBasicReports::PrintBasicReports(Program& program)
     const PrintButtons buttons {cmdPrintReports, cmdBack, cmdMenu};
     wirePrintButtons(*this, output, buttons,
         {.print = [this] { print(); },
-            .back = [this] { backToResponseForm<EMSResponse>(*this, WorkingRecordFile); }});
+            .back = [this] { backToResponseForm<EMSResponse>(*this, WorkingRecordFile, m_returnTo); }});
 
     using namespace layout;
     setLayout(column(
@@ -78,6 +78,12 @@ void PrintBasicReports::print()
     chart.printReport(tav, output.reverse(), {profile.record.profile.charted()}, heading,
         [&] { printStandardReport(tav, profile, p.clock().today(), pages); });
     showPrinted(run, cmdPrintReports, "&PRINTED!");
+}
+
+void PrintBasicReports::returnTo(ReturnTo to)
+{
+    cmdBack.setCaption(to.caption);
+    m_returnTo = std::move(to);
 }
 
 } // namespace tav

@@ -37,13 +37,27 @@ struct PrintActions {
 // request).
 void wirePrintButtons(Form& form, OutputOptions& output, const PrintButtons& buttons, PrintActions actions);
 
-// Back to the response form `R`, which writes a new working record: the one
-// printed from, `workingFile`, goes first.
-template <class R> void backToResponseForm(Form& form, const std::string& workingFile)
+// Where a print form's back button leads when a form other than its
+// response form opened it for a reprint of its own: the button's caption,
+// and the move from the print form back to that form.
+struct ReturnTo {
+    std::string caption;
+    std::function<void(Form& printForm)> go;
+};
+
+// Back to the response form `R`, which writes a new working record, or to
+// where `elsewhere` leads: the working record printed from, `workingFile`,
+// goes first.
+template <class R>
+void backToResponseForm(
+    Form& form, const std::string& workingFile, const std::optional<ReturnTo>& elsewhere = {})
 {
     Program& program = form.program();
     program.files().remove(workingFile);
-    program.moveTo<R>(form);
+    if (elsewhere)
+        elsewhere->go(form);
+    else
+        program.moveTo<R>(form);
 }
 
 // Says `missing` and gives the print button its "&Print" back.

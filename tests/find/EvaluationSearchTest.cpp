@@ -25,10 +25,12 @@ namespace {
                 + record("123456789", "P1L2E3C4", "12-31-2001", "JOHN DOE", "CLERK");
         }
         // The names found, in the order listed.
-        std::vector<std::string> names(const std::string& text)
+        std::vector<std::string> names(
+            const std::string& text, IdentifierWords identifiers = IdentifierWords::Whole)
         {
             std::vector<std::string> out;
-            const SearchResult result = findEvaluations(store, History::Primary, EvaluationSearch(text));
+            const SearchResult result
+                = findEvaluations(store, History::Primary, EvaluationSearch(text, identifiers));
             for (std::size_t i = 0; i < result.found.size(); ++i)
                 out.push_back(result.found[i].name + " " + result.found[i].date);
             return out;
@@ -99,12 +101,15 @@ namespace {
 
     // Given a search, we should list every evaluation each of its words
     // stands in (in any field, whatever the case), newest first, and on one
-    // date the later stored first.
+    // date the later stored first; while identifiers are masked a word
+    // matches one only as a whole, so no hidden character can be probed.
     TEST_F(EvaluationSearchTest, FindsEveryWordInAnyFieldNewestFirst)
     {
+        constexpr auto Within = IdentifierWords::Within;
         struct Case {
             const char* text;
             std::vector<std::string> found;
+            IdentifierWords identifiers = IdentifierWords::Whole;
         };
         const Case cases[] = {
             {"smith", {"MARY SMITH 2003-01-02", "JOHN SMITH 2002-03-15"}},
@@ -113,6 +118,14 @@ namespace {
             {"c3l2", {"JOHN SMITH 2002-03-15", "JOHN DOE 2002-03-15"}},
             {"123456789", {"JOHN DOE 2002-03-15", "JOHN DOE 2001-12-31"}},
             {"*****6789", {}},
+            {"23456789", {}},
+            {"john 6789", {}},
+            {"7", {}},
+            {"john 23456789", {"JOHN DOE 2002-03-15", "JOHN DOE 2001-12-31"}, Within},
+            {"7",
+                {"MARY SMITH 2003-01-02", "JOHN SMITH 2002-03-15", "JOHN DOE 2002-03-15",
+                    "JOHN DOE 2001-12-31"},
+                Within},
             {"john nurse", {}},
             {"",
                 {"MARY SMITH 2003-01-02", "JOHN SMITH 2002-03-15", "JOHN DOE 2002-03-15",
@@ -120,7 +133,7 @@ namespace {
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.text);
-            EXPECT_EQ(names(c.text), c.found);
+            EXPECT_EQ(names(c.text, c.identifiers), c.found);
         }
         EXPECT_EQ(findEvaluations(store, History::Primary, EvaluationSearch("")).damaged, 1u);
     }

@@ -10,7 +10,7 @@ namespace tav::test {
 namespace {
 
     // Given a history, `find` should list what it finds aligned, identifiers
-    // masked unless asked, or as CSV, and tell by its status whether it found
+    // masked unless asked (and matched then only whole), or as CSV, and tell by its status whether it found
     // anything.
     TEST(FindCommandTest, ListsAlignedOrAsCsv)
     {
@@ -34,6 +34,10 @@ namespace {
         EXPECT_EQ(out,
             "date,name,job,identifier,code,greatest,secondary\r\n"
             "2002-03-15,JO,'=CLERK,123456789,C3L2I3P2,C 3,I 3\r\n");
+        // Part of an identifier matches only once identifiers are shown.
+        EXPECT_EQ(find({"a2345"}, out), FindNothing);
+        EXPECT_EQ(find({"a2345", false, true}, out), FindFound);
+        EXPECT_EQ(out, "2003-01-02  MARY SMITH  NURSE  A23456789  G1S2E3U4  G 1  U 4\n");
         EXPECT_EQ(find({"nobody"}, out), FindNothing);
         EXPECT_EQ(out, "");
     }

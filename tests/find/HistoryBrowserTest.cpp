@@ -46,19 +46,30 @@ namespace {
     };
 
     // Given the browser opened, we should list nothing until something is
-    // typed; a blank lists every evaluation newest first with identifiers
-    // masked; typing narrows the list, a heading sorts it and a second click
-    // turns it round.
+    // typed, nor for blanks; Show All lists every evaluation newest first
+    // with identifiers masked; typing narrows the list, a heading sorts it
+    // and a second click turns it round. Part of an identifier matches only
+    // while identifiers are shown.
     TEST_F(HistoryBrowserTest, ListsFiltersAndSorts)
     {
         HistoryBrowser& b = browser();
         EXPECT_EQ(b.focused(), &b.txtSearch);
         EXPECT_EQ(b.tblFound.rowCount(), 0u);
         t.type(b.txtSearch, " ");
+        EXPECT_EQ(b.tblFound.rowCount(), 0u);
+        b.cmdShowAll.click();
+        EXPECT_EQ(b.txtSearch.text(), "");
         EXPECT_EQ(
             column(b.tblFound, 0), (std::vector<std::string> {"2003-01-02", "2002-03-14", "2001-12-31"}));
         EXPECT_EQ(b.tblFound.cell(0, 3), "*****4321");
         EXPECT_EQ(b.lblCount.caption(), "3 evaluations found.");
+
+        t.type(b.txtSearch, "4321");
+        EXPECT_EQ(b.lblCount.caption(), "No evaluation found.");
+        b.chkShowIds.click();
+        EXPECT_EQ(column(b.tblFound, 3), (std::vector<std::string> {"987654321"}));
+        b.chkShowIds.click();
+        EXPECT_EQ(b.tblFound.rowCount(), 0u);
 
         b.txtSearch.setText("");
         t.type(b.txtSearch, "john");
@@ -158,7 +169,7 @@ namespace {
         t.files.files["History"]
             += record("555555555", "C1L1I1P1", "06-01-2000", "ANN LEE", "REFERRED BY 123456789");
         HistoryBrowser& b = browser();
-        t.type(b.txtSearch, " ");
+        b.cmdShowAll.click();
         b.tblFound.setCurrent(1);
         EXPECT_EQ(
             column(b.tblPerson, 0), (std::vector<std::string> {"2001-12-31", "2002-03-14", "2002-03-14"}));
@@ -167,6 +178,14 @@ namespace {
         b.tblFound.setCurrent(0);
         EXPECT_EQ(b.tblPerson.rowCount(), 1u);
         EXPECT_FALSE(b.cmdPrintExpanded.enabled());
+
+        // No secondary characteristic (stored as "" and 0) shows as nothing.
+        t.files.files["History"]
+            += "\"555555555\",\"C3L3E1P1\",\"C\",3,\"\",0,4,2,\"12-27-2005\",\"ANN LEE\",\"\"\r\n";
+        b.txtSearch.setText("");
+        t.type(b.txtSearch, "ann");
+        b.tblFound.setCurrent(0);
+        EXPECT_EQ(column(b.tblPerson, 4), (std::vector<std::string> {"I 3", ""}));
     }
 
     // Given a row, Enter should store and hand over exactly what the primary
@@ -192,14 +211,42 @@ namespace {
         EXPECT_EQ(t.files.files["History"], reprinted.files.files["History"]);
     }
 
+    // Given a reprint from a row, the print form's Back should return to the
+    // browser as it was: its search, order and selected row.
+    TEST_F(HistoryBrowserTest, GoesBackToItsPlaceFromAReprint)
+    {
+        HistoryBrowser& b = browser();
+        t.type(b.txtSearch, "john");
+        b.chkShowIds.click();
+        b.tblFound.clickHeading(2);
+        b.tblFound.clickHeading(2);
+        b.tblFound.setCurrent(1);
+        b.cmdPrint.click();
+        PrintBasicReports& print = t.form<PrintBasicReports>();
+        EXPECT_EQ(print.cmdBack.caption(), "&Back to History Browser");
+        print.cmdBack.click();
+        t.program.collectGarbage();
+
+        HistoryBrowser& back = t.form<HistoryBrowser>();
+        EXPECT_EQ(back.txtSearch.text(), "john");
+        EXPECT_TRUE(back.chkShowIds.checked());
+        EXPECT_EQ(column(back.tblFound, 2), (std::vector<std::string> {"HEAD CLERK", "CLERK"}));
+        EXPECT_EQ(back.tblFound.sortColumn(), 2u);
+        EXPECT_EQ(back.tblFound.current(), std::optional<std::size_t> {1});
+        EXPECT_EQ(back.lblCount.caption(), "2 evaluations found.");
+        EXPECT_EQ(back.tblPerson.rowCount(), 4u); // with the reprint stored today
+        EXPECT_EQ(t.files.files.count("History.tmp"), 0u);
+    }
+
     // Given a person with an expanded evaluation, we should open its report form.
     TEST_F(HistoryBrowserTest, PrintsTheExpandedReport)
     {
         HistoryBrowser& b = browser();
-        t.type(b.txtSearch, " ");
+        b.cmdShowAll.click();
         b.tblFound.setCurrent(1);
         b.cmdPrintExpanded.click();
         ASSERT_EQ(t.program.activeForm()->name(), "PrintExpanded");
+        EXPECT_EQ(t.form<PrintExpanded>().cmdBack.caption(), "&Back to History Browser");
         EXPECT_EQ(t.files.files["History.tmp"].substr(0, 23), "\"JOHN DOE\",\"123456789\",");
         EXPECT_EQ(t.files.files["History"], History);
     }

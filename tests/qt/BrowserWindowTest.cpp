@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QThread>
 #include <QTimer>
@@ -113,11 +114,11 @@ private slots:
     void typingGoesOnWhileASlowSearchRuns();
 };
 
-// Given the browser, typing a part of a name should list, after the search's
-// pause, only the evaluations that match, and Enter in the list should open
-// the standard report's print form for the row. The search box works the
-// list too: Enter before the pause searches at once, Down picks a row and
-// Enter then opens it.
+// Given the browser, Show All should list every evaluation, typing a part
+// of a name should list, after the search's pause, only the evaluations that
+// match, and Enter in the list should open the standard report's print form
+// for the row. The search box works the list too: Enter before the pause
+// searches at once, Down picks a row and Enter then opens it.
 void BrowserWindowTest::typingFiltersAndEnterOpensThePrintForm()
 {
     DesktopFixture desktop;
@@ -132,9 +133,11 @@ void BrowserWindowTest::typingFiltersAndEnterOpensThePrintForm()
     QVERIFY(search && found);
     QCOMPARE(QApplication::focusWidget(), search);
     QCOMPARE(found->model()->rowCount(), 0);
-    QTest::keyClicks(nullptr, QStringLiteral(" "));
+    auto* showAll = form->findChild<QPushButton*>(QStringLiteral("cmdShowAll"));
+    QVERIFY(showAll);
+    QTest::mouseClick(showAll, Qt::LeftButton);
     QTRY_COMPARE(found->model()->rowCount(), 2);
-    search->clear();
+    QCOMPARE(QApplication::focusWidget(), search);
 
     QTest::keyClicks(nullptr, QStringLiteral("smi"));
     QTest::keyClick(search, Qt::Key_Return);
