@@ -24,7 +24,7 @@ scratch=${TAV_BENCH_DIR:-/tmp/tavolin-bench}/import
 if [ $# -eq 0 ]; then
     build="$top/build-bench"
     echo "Building the Release tree in $build ..."
-    cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTAVOLIN_BENCH=ON >/dev/null
     cmake --build "$build" -j2 --target tavolin tavolin-desktop >/dev/null
     set -- "$build/tavolin"
 fi

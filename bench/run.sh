@@ -36,7 +36,7 @@ scratch=${TAV_BENCH_DIR:-/tmp/tavolin-bench}
 pattern='G3L*E2U*'
 
 echo "Building the Release tree in $build ..."
-cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTAVOLIN_BENCH=ON >/dev/null
 cmake --build "$build" -j2 --target tavolin tavolin-desktop history_make history_lookup history_listing viewer_open \
     startup_window browser_open browser_search >/dev/null
 bin="$build/bench"

@@ -31,7 +31,7 @@ scratch=${TAV_BENCH_DIR:-/tmp/tavolin-bench}
 before=1998-01-01
 
 echo "Building in $build ..."
-[ -f "$build/CMakeCache.txt" ] || cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTAVOLIN_BENCH=ON >/dev/null
 cmake --build "$build" -j2 --target tavolin history_make history_store store_search >/dev/null
 bin="$build/bench"
 

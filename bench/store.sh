@@ -20,7 +20,7 @@ build="$top/build-bench"
 scratch=${TAV_BENCH_DIR:-/tmp/tavolin-bench}
 
 echo "Building the Release tree in $build ..."
-cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTAVOLIN_BENCH=ON >/dev/null
 cmake --build "$build" -j2 --target history_make history_store >/dev/null 2>&1
 bin="$build/bench"
 

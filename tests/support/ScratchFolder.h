@@ -7,15 +7,17 @@
 
 namespace tav::test {
 
-// A fresh private folder under /tmp for one test, removed with everything in
-// it when the test is done. The current directory is put back as well, for
-// tests that work inside the folder.
+// A fresh private folder under TMPDIR (or /tmp) for one test, removed with
+// everything in it when the test is done. The current directory is put back
+// as well, for tests that work inside the folder.
 class ScratchFolder {
 public:
     explicit ScratchFolder(const std::string& prefix = "tav")
         : m_started(std::filesystem::current_path())
     {
-        std::string pattern = "/tmp/" + prefix + "-XXXXXX";
+        // In TMPDIR when it is set, as mktemp does.
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + prefix + "-XXXXXX";
         if (!mkdtemp(pattern.data()))
             throw std::runtime_error("cannot make a scratch folder");
         m_path = pattern;
