@@ -133,9 +133,7 @@ namespace {
 
 std::unique_ptr<HistoryStore> openStore(const BatchPorts& ports, const std::string& setting)
 {
-    if (ports.openHistory)
-        return ports.openHistory(ports.files, setting);
-    return std::make_unique<FolderHistoryStore>(ports.files, setting);
+    return openHistoryWith(ports.openHistory, ports.files, setting);
 }
 
 std::unique_ptr<HistoryStore> openSettingsHistory(const BatchPorts& ports)

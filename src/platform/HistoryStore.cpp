@@ -5,6 +5,26 @@
 
 namespace tav {
 
+std::string fileNotStored(const std::string& file, const Result& result)
+{
+    // A permission is no full disk: the one who can grant it is named instead.
+    const bool permission = result.error().find("Permission denied") != std::string::npos;
+    return "The file " + file + " could not be written (" + result.error() + ").  Nothing was stored.  "
+        + (permission ? "Please ask whoever manages the folder for access and try again."
+                      : "Please check the disk and try again.");
+}
+
+std::string HistoryStore::notStored(History history, const Result& result) const
+{
+    return fileNotStored(name(history), result);
+}
+
+std::unique_ptr<HistoryStore> openHistoryWith(
+    const HistoryOpener& opener, Files& files, const std::string& setting)
+{
+    return opener ? opener(files, setting) : std::make_unique<FolderHistoryStore>(files, setting);
+}
+
 FolderHistoryStore::FolderHistoryStore(Files& files, std::string folder)
     : m_files(files)
     , m_folder(std::move(folder))

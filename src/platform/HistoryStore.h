@@ -60,8 +60,9 @@ public:
 
     // How messages name a history: its file, or its table in the database.
     virtual std::string name(History history) const = 0;
-    // Whether the histories are in a database rather than in files.
-    virtual bool isDatabase() const { return false; }
+    // What an operator is told when a record could not be stored: by
+    // default, as for any file that could not be written.
+    virtual std::string notStored(History history, const Result& result) const;
     // Every line of the history in stored order, a run at a time; nullptr
     // only when the history holds nothing yet (no file in a folder that is
     // there, an empty table). A history that cannot be opened gives lines
@@ -167,5 +168,12 @@ private:
 
 // Opens the store a History= setting names (see openHistoryStore).
 using HistoryOpener = std::function<std::unique_ptr<HistoryStore>(Files& files, const std::string& setting)>;
+// The store `setting` names, opened by `opener`, or without one (a program
+// that keeps its histories in files only) as the folder store.
+std::unique_ptr<HistoryStore> openHistoryWith(
+    const HistoryOpener& opener, Files& files, const std::string& setting);
+
+// "The file History could not be written (...).  Nothing was stored.  ..."
+std::string fileNotStored(const std::string& file, const Result& result);
 
 } // namespace tav

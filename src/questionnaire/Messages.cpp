@@ -6,23 +6,12 @@ namespace tav::messages {
 
 std::string storeFailure(const std::string& file, const Result& result)
 {
-    // A permission is no full disk: the one who can grant it is named instead.
-    const bool permission = result.error().find("Permission denied") != std::string::npos;
-    return "The file " + file + " could not be written (" + result.error() + ").  Nothing was stored.  "
-        + (permission ? "Please ask whoever manages the folder for access and try again."
-                      : "Please check the disk and try again.");
+    return fileNotStored(file, result);
 }
 
 std::string storeFailure(const HistoryStore& store, History history, const Result& result)
 {
-    if (!store.isDatabase())
-        return storeFailure(store.name(history), result);
-    // A commit the database never confirmed may have stored the record: the
-    // store's own words say what to do, and "nothing was stored" would lie.
-    if (result.error().find("cannot be known") != std::string::npos)
-        return "The evaluation may or may not be stored in " + store.name(history) + ": " + result.error();
-    return "The evaluation could not be stored in " + store.name(history) + " (" + result.error()
-        + ").  Nothing was stored.  Please check the connection to the database and try again.";
+    return store.notStored(history, result);
 }
 
 std::string historyUnreadable(const std::string& error)

@@ -34,8 +34,7 @@ HistoryStore& Program::history()
 
 std::unique_ptr<HistoryStore> Program::openHistory()
 {
-    return m_platform.openHistory ? m_platform.openHistory(files(), m_settings.history)
-                                  : std::make_unique<FolderHistoryStore>(files(), m_settings.history);
+    return openHistoryWith(m_platform.openHistory, files(), m_settings.history);
 }
 
 void Program::start()

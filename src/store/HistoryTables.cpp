@@ -72,12 +72,6 @@ CREATE UNIQUE INDEX history2_append_key ON history2 (append_key);
     };
     static_assert(std::size(Migrations) == SchemaVersion);
 
-    // The program's advisory locks, held to the end of a transaction: the
-    // pair (20020315, 0) while the tables are made, (20020315, 1) and
-    // (20020315, 2) while a record goes into history and history2; and
-    // (20020315, 3), a session's, while the word indexes are built.
-    constexpr const char* SchemaLock = "BEGIN; SELECT pg_advisory_xact_lock(20020315, 0)";
-
     // Work on the tables that takes long on a large history (an index over
     // every row) waits this many times the time limit.
     constexpr int IndexingTimes = 10;
@@ -143,7 +137,9 @@ FROM (SELECT oid AS ns FROM pg_catalog.pg_namespace WHERE nspname = current_sche
     Result migrate(PgConnection& connection)
     {
         LongerTimeLimit longer(connection, IndexingTimes);
-        if (Result locked = connection.run(SchemaLock, PGRES_TUPLES_OK); !locked)
+        const std::string schemaLock
+            = "BEGIN; SELECT " + advisoryLock("pg_advisory_xact_lock", AdvisoryLock::Schema);
+        if (Result locked = connection.run(schemaLock.c_str(), PGRES_TUPLES_OK); !locked)
             return unmade(connection, 0, locked);
         // Another seat may have done it while this one waited for the lock.
         Result outcome = Result::success();
@@ -178,7 +174,9 @@ FROM (SELECT oid AS ns FROM pg_catalog.pg_namespace WHERE nspname = current_sche
     {
         LongerTimeLimit longer(connection, IndexingTimes);
         Result locked = Result::success();
-        const PgResult lock = connection.query("SELECT pg_try_advisory_lock(20020315, 3)", {}, locked);
+        const PgResult lock = connection.query(
+            ("SELECT " + advisoryLock("pg_try_advisory_lock", AdvisoryLock::WordIndexes)).c_str(), {},
+            locked);
         if (!locked || std::string_view(PQgetvalue(lock.get(), 0, 0)) != "t")
             return;
         Result outcome = connection.run("CREATE EXTENSION IF NOT EXISTS pg_trgm");
@@ -198,7 +196,9 @@ FROM (SELECT oid AS ns FROM pg_catalog.pg_namespace WHERE nspname = current_sche
                 outcome = connection.run(create.c_str());
         }
         if (connection.isOpen())
-            (void)connection.run("SELECT pg_advisory_unlock(20020315, 3)", PGRES_TUPLES_OK);
+            (void)connection.run(
+                ("SELECT " + advisoryLock("pg_advisory_unlock", AdvisoryLock::WordIndexes)).c_str(),
+                PGRES_TUPLES_OK);
     }
 
     // A row in COPY's text format: fields apart by tabs, a backslash and a
@@ -322,11 +322,17 @@ Result ensureSchema(PgConnection& connection)
     return Result::success();
 }
 
+std::string advisoryLock(const char* function, AdvisoryLock lock)
+{
+    return std::string(function) + "(" + std::to_string(AdvisoryLockKey) + ", "
+        + std::to_string(static_cast<int>(lock)) + ")";
+}
+
 Result lockForAppending(PgConnection& connection, History history)
 {
-    return connection.run(history == History::Primary ? "BEGIN; SELECT pg_advisory_xact_lock(20020315, 1)"
-                                                      : "BEGIN; SELECT pg_advisory_xact_lock(20020315, 2)",
-        PGRES_TUPLES_OK);
+    const AdvisoryLock lock = history == History::Primary ? AdvisoryLock::Primary : AdvisoryLock::Expanded;
+    return connection.run(
+        ("BEGIN; SELECT " + advisoryLock("pg_advisory_xact_lock", lock)).c_str(), PGRES_TUPLES_OK);
 }
 
 std::vector<std::string> newAppendKeys(std::size_t count)

@@ -37,6 +37,15 @@ const char* tableName(History history);
 // one it must make or update with a role that may not.
 Result ensureSchema(PgConnection& connection);
 
+// The program's advisory locks: one key, and a number under it for each. The
+// tables are made under Schema; a record goes into history under Primary and
+// into history2 under Expanded, held to the end of the transaction; the word
+// indexes are built under WordIndexes, a session's.
+inline constexpr int AdvisoryLockKey = 20020315;
+enum class AdvisoryLock { Schema = 0, Primary = 1, Expanded = 2, WordIndexes = 3 };
+// The call of the server's `function` on a lock: "pg_advisory_xact_lock(20020315, 1)".
+std::string advisoryLock(const char* function, AdvisoryLock lock);
+
 // Takes the lock that appends to history hold until they commit, so that the
 // stored order is the order of the commits and a reader always sees the
 // history up to some record, never with a gap that fills later.

@@ -51,6 +51,16 @@ std::string PostgresHistoryStore::name(History history) const
     return std::string("the ") + tableName(history) + " table of " + describeDatabase(m_uri);
 }
 
+std::string PostgresHistoryStore::notStored(History history, const Result& result) const
+{
+    // A commit the database never confirmed may have stored the record: the
+    // store's own words say what to do, and "nothing was stored" would lie.
+    if (result.error().find("cannot be known") != std::string::npos)
+        return "The evaluation may or may not be stored in " + name(history) + ": " + result.error();
+    return "The evaluation could not be stored in " + name(history) + " (" + result.error()
+        + ").  Nothing was stored.  Please check the connection to the database and try again.";
+}
+
 std::string PostgresHistoryStore::takeNotice()
 {
     return std::exchange(m_notice, {});
@@ -303,9 +313,10 @@ Result PostgresHistoryStore::erase(const Erasure& erasure, ErasedCounts& removed
     // Appends wait for both locks until the commit, so none slips between
     // the reading and the deleting.
     Result outcome = begin([&] {
-        return m_connection->run("BEGIN; SELECT pg_advisory_xact_lock(20020315, 1), "
-                                 "pg_advisory_xact_lock(20020315, 2)",
-            PGRES_TUPLES_OK);
+        const std::string both = "BEGIN; SELECT "
+            + advisoryLock("pg_advisory_xact_lock", AdvisoryLock::Primary) + ", "
+            + advisoryLock("pg_advisory_xact_lock", AdvisoryLock::Expanded);
+        return m_connection->run(both.c_str(), PGRES_TUPLES_OK);
     });
     PgResult allowed(nullptr, PQclear);
     if (outcome)

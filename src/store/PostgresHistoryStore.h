@@ -24,7 +24,9 @@ public:
     // "the history table of the database tavolin": never the URI, which may
     // hold a password.
     std::string name(History history) const override;
-    bool isDatabase() const override { return true; }
+    // A failed commit is not said to have stored nothing when the database
+    // never confirmed it.
+    std::string notStored(History history, const Result& result) const override;
     // Streamed on a connection of its own (see PgCopyBlocks), which the
     // store keeps for the next listing once this one was read to its end;
     // nullptr when the history holds no record, failed lines when it cannot

@@ -6,6 +6,7 @@
 #include "store/HistoryTables.h"
 #include "store/PgConnection.h"
 #include "store/PgTestServer.h"
+#include "support/Fakes.h"
 
 #include <gtest/gtest.h>
 
@@ -604,6 +605,27 @@ CREATE CONSTRAINT TRIGGER hold AFTER INSERT ON history DEFERRABLE INITIALLY DEFE
         };
         for (const NameCase& c : cases)
             EXPECT_EQ(PostgresHistoryStore(c.uri).name(c.history), c.name);
+    }
+
+    // Given a record the database did not take, the operator should be told
+    // in the database's words, and never "nothing was stored" of a commit
+    // whose answer was lost; a folder's history, as any file not written.
+    TEST(PostgresNameTest, SaysARecordNotStoredInTheStoresOwnWords)
+    {
+        const PostgresHistoryStore database("postgresql://clerk:secret@db.office.lan/tavolin");
+        EXPECT_EQ(database.notStored(History::Primary, Result::failure("the server closed the connection")),
+            "The evaluation could not be stored in the history table of the database tavolin on "
+            "db.office.lan (the server closed the connection).  Nothing was stored.  Please check the "
+            "connection to the database and try again.");
+        EXPECT_EQ(
+            database.notStored(History::Expanded, Result::failure("whether it was stored cannot be known")),
+            "The evaluation may or may not be stored in the history2 table of the database tavolin on "
+            "db.office.lan: whether it was stored cannot be known");
+        test::MemoryFiles files;
+        EXPECT_EQ(
+            FolderHistoryStore(files).notStored(History::Primary, Result::failure("No space left on device")),
+            "The file History could not be written (No space left on device).  Nothing was stored.  Please "
+            "check the disk and try again.");
     }
 
     // A TCP port that takes connections and never answers: a server hung, or
