@@ -154,14 +154,22 @@ std::optional<HistoryRecord> latestPrimaryRecord(
 void printFitPage(TAVRoutines& tav, const HistoryRecord& person, const JobProfile& job)
 {
     const PersonJobFit fit = personJobFit(person.profile.ClepCode, job.profile.ClepCode);
-    tav.PrintPageHeading("   TAV PERSON-JOB FIT REPORT     page ", "Fit", "    ");
+    // A report of one page, numbered as the first page of any other.
+    tav.PrintPageHeading("   TAV PERSON-JOB FIT REPORT     page ", "1", "    ");
     // The dash between the words is Windows-1252's, as every report text.
     tav.centredLine("PERSON\x96JOB FIT");
     tav.blankLines();
     tav.centredLine("PERSON: " + person.PersonName + "     CLEP RATING: " + spacedCode(fit.personCode));
     tav.centredLine("JOB: " + job.JobTitle + "     CLEP RATING: " + spacedCode(fit.jobCode));
     tav.blankLines();
-    tav.profileChart(profileChart({person.profile.charted("Person"), job.profile.charted("Job")}));
+    // Only the person's greatest and secondary characteristics are marked:
+    // the page is about the person, and a job's marks beside theirs (two
+    // "greatest" on one letter when the codes agree) leave the reader asking
+    // whose is whose.
+    ChartedProfile jobChart = job.profile.charted("Job");
+    jobChart.GreatestLetter.clear();
+    jobChart.SecondaryLetter.clear();
+    tav.profileChart(profileChart({person.profile.charted("Person"), jobChart}));
     tav.blankLines();
     tav.centredLine("OVERALL FIT: " + std::to_string(fit.overall) + " OF 100, " + upperCase(fit.band));
     tav.section(bandKey(fit.band));

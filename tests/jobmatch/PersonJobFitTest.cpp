@@ -1,13 +1,20 @@
 // Given a person's code and a job's, the fit should stand pair by pair on
 // the distance between their positions, the overall fit on the mean, and the
-// page choose each pair's paragraph by side and level and fit one sheet.
+// page choose each pair's paragraph by side and level, in words true wherever
+// the job stands, and fit one sheet.
 
 #include "jobmatch/PersonJobFit.h"
 
+#include "platform/PairLetters.h"
 #include "support/PageLength.h"
+#include "textlib/LoadedLibrary.h"
 
+#include <algorithm>
+#include <cctype>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <map>
+#include <vector>
 
 namespace tav::test {
 namespace {
@@ -77,6 +84,7 @@ namespace {
             {"C3L2I3P2", "C3L2I3P2", {"~301", "~302", "~303", "~304"}},
             {"C4L4E4P4", "C3L3E3P3", {"~310", "~316", "~322", "~328"}}, // towards the left, close
             {"C1L1E1P1", "G1S1I1U1", {"~311", "~317", "~323", "~329"}}, // towards the left, differs
+            {"C4L4E4P4", "C1L1E1P1", {"~311", "~317", "~323", "~329"}}, // the same, both on the left
             {"C4L4E4P4", "G1S1I1U1", {"~312", "~318", "~324", "~330"}}, // towards the left, opposite
             {"G2S2I2U2", "G1S1I1U1", {"~313", "~319", "~325", "~331"}}, // towards the right, close
             {"G1S3I1U1", "C1L1E2P2", {"~314", "~321", "~326", "~332"}}, // the right, mixed
@@ -91,6 +99,111 @@ namespace {
         for (auto [band, key] :
             {std::pair {"strong", "~334"}, {"good", "~335"}, {"partial", "~336"}, {"weak", "~337"}})
             EXPECT_EQ(bandKey(band), key) << band;
+    }
+
+    // The words that place someone on one side of a pair, as stems matched at
+    // the start of a word: the left letter's side, then the right's.
+    const std::array<std::string_view, 8> SideWords[4][2] = {
+        {{"structur", "method", "procedur", "precis", "exact", "strict", "rule-bound", "orderly"},
+            {"independen", "freedom", "free", "flexib", "loose", "improvis", "rule-bend", "open-ended"}},
+        {{"lead", "direct", "decid", "charge", "authorit", "command", "instruct", "firm"},
+            {"support", "serv", "backing", "cooperat", "assist", "follow"}},
+        {{"express", "talk", "persuad", "outgoing", "lively", "convers", "contact", "sociab"},
+            {"reflect", "quiet", "reserved", "solitar", "self-contained", "alone", "silen"}},
+        {{"patien", "steady", "steadi", "slow", "unhurried", "calm", "persist"},
+            {"urgen", "brisk", "fast", "speed", "quick", "hurr", "rapid", "restless"}},
+    };
+
+    // The sides a paragraph places someone on: each side word it holds
+    // outside a comparison, with its side (0 left, 1 right). A side word
+    // between "more", "less" or "further" and the next "than" of its clause
+    // says only which way person and job differ; anywhere else ("than this
+    // brisk job") it places someone on that side. The pair's name, both
+    // sides at once, places no one.
+    std::vector<std::pair<std::string, int>> placedSides(std::string text, std::size_t pair)
+    {
+        const std::string name = pairNames(pair);
+        for (std::size_t at; (at = text.find(name)) != std::string::npos;)
+            text.replace(at, name.size(), " ");
+        std::vector<std::pair<std::string, int>> placed;
+        std::vector<std::pair<std::string, int>> compared;
+        bool comparing = false;
+        std::string word;
+        auto endWord = [&] {
+            if (word == "more" || word == "less" || word == "further")
+                comparing = true;
+            else if (word == "than") {
+                compared.clear();
+                comparing = false;
+            }
+            for (int side : {0, 1})
+                if (std::ranges::any_of(SideWords[pair][side],
+                        [&](std::string_view stem) { return !stem.empty() && word.starts_with(stem); }))
+                    (comparing ? compared : placed).emplace_back(word, side);
+            word.clear();
+        };
+        for (char c : text + ".") {
+            const auto byte = static_cast<unsigned char>(c);
+            if (std::isalpha(byte) || c == '-' || c == '\'') {
+                word += static_cast<char>(std::tolower(byte));
+                continue;
+            }
+            endWord();
+            if (c == '.' || c == ',' || c == ';' || c == ':') {
+                // A comparison its clause never finishes compares nothing.
+                placed.insert(placed.end(), compared.begin(), compared.end());
+                compared.clear();
+                comparing = false;
+            }
+        }
+        return placed;
+    }
+
+    // Given the bundled second library, each pair's paragraph should hold for
+    // every pair of positions that prints it: it may place the job only on a
+    // side the job stands on, never on the other one or, for a job at the
+    // centre, on either. A paragraph chosen by the person's side against the
+    // job is printed for jobs on both sides and at the centre alike.
+    TEST(PersonJobFitTest, PairParagraphsPlaceTheJobOnlyWhereItStands)
+    {
+        const std::string library = builtLibrary("Tavolin2.lib");
+        ASSERT_GT(library.size(), 10000u) << "the built second library is missing";
+        auto code = [](int position) {
+            std::string code;
+            for (std::size_t pair = 0; pair < 4; ++pair)
+                (code += (position > 0 ? RightLetters : LeftLetters)[pair])
+                    += position == 0 ? '*' : static_cast<char>('0' + std::abs(position));
+            return code;
+        };
+        struct Printed {
+            std::size_t pair;
+            int person;
+            int job;
+        };
+        std::map<std::string, std::vector<Printed>> printedFor;
+        for (int person = -4; person <= 4; ++person)
+            for (int job = -4; job <= 4; ++job) {
+                const PersonJobFit fit = personJobFit(code(person), code(job));
+                for (std::size_t pair = 0; pair < 4; ++pair)
+                    printedFor[pairFitKey(pair, fit.pairs[pair])].push_back({pair, person, job});
+            }
+        ASSERT_EQ(printedFor.size(), 28u);
+        for (const auto& [key, printed] : printedFor) {
+            std::string text;
+            for (const std::string& line : sectionBody(library, key))
+                text += line + " ";
+            ASSERT_FALSE(text.empty()) << key;
+            const std::size_t pair = printed.front().pair;
+            for (const auto& [word, side] : placedSides(text, pair))
+                for (const Printed& p : printed) {
+                    const int jobSide = p.job < 0 ? 0 : p.job > 0 ? 1 : -1;
+                    if (side != jobSide) {
+                        ADD_FAILURE() << key << " says \"" << word << "\" of a job at " << p.job
+                                      << " (person at " << p.person << "): " << text;
+                        break;
+                    }
+                }
+        }
     }
 
     // Given the bundled second library, the fit page may not run past its
