@@ -31,6 +31,7 @@ ExpandedEval::ExpandedEval(Program& program)
     answers.setAfterLast(cmdPrintReports);
     const ResponseButtons buttons {cmdPrintReports, cmdPrintResponse, cmdExit, keying};
     keying.setMode(program.settings().verification);
+    keying.lockWhileKeying({&txtSSN, &txtName1});
     wireResponseButtons(
         *this, buttons, [this] { printReports(); }, [this] { printBlankForm(); });
 

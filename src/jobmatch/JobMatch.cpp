@@ -31,6 +31,7 @@ JobMatch::JobMatch(Program& program)
     answers.setAfterLast(cmdPrintReports);
     const ResponseButtons buttons {cmdPrintReports, cmdPrintResponse, cmdExit, keying};
     keying.setMode(program.settings().verification);
+    keying.lockWhileKeying({&txtJobTitle});
     wireResponseButtons(
         *this, buttons, [this] { printReports(); }, [this] { printBlankForm(); });
 
@@ -42,6 +43,7 @@ JobMatch::JobMatch(Program& program)
 void JobMatch::activate()
 {
     txtJobTitle.setText("");
+    keying.reset();
     answers.clear();
     setFocus(txtJobTitle);
     program().files().remove(WorkingRecordFile);

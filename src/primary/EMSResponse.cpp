@@ -31,6 +31,7 @@ EMSResponse::EMSResponse(Program& program)
     answers.setAfterLast(cmdPrintReports);
     const ResponseButtons buttons {cmdPrintReports, cmdPrintResponse, cmdExit, keying};
     keying.setMode(program.settings().verification);
+    keying.lockWhileKeying({&txtSSN, &txtName1, &txtJobTitle});
     wireResponseButtons(
         *this, buttons, [this] { printReport(); }, [this] { printBlankForm(); });
 

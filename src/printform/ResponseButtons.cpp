@@ -19,10 +19,16 @@ LayoutNode ResponseButtons::layout() const
 void wireResponseButtons(Form& form, const ResponseButtons& buttons, std::function<void()> printReports,
     std::function<void()> printBlank)
 {
-    buttons.printReports.onClick = std::move(printReports);
+    DoubleKeying& keying = buttons.keying;
+    // A marked box left empty in the third keying is refused before the
+    // form's own checks, so every form sends the operator to that box
+    // rather than to a refusal meant for a first keying.
+    buttons.printReports.onClick = [&keying, printReports = std::move(printReports)] {
+        if (!keying.refusesEmptyMarks())
+            printReports();
+    };
     buttons.printBlank.onClick = std::move(printBlank);
     buttons.exit.setCancel(true);
-    DoubleKeying& keying = buttons.keying;
     buttons.exit.onClick = [&form, &keying] {
         if (keying.pending()) {
             keying.reset();

@@ -26,7 +26,8 @@ struct ResponseButtons {
 // "Both keyings of the sheet were discarded.  Nothing was stored."
 extern const char* const KeyingsDiscarded;
 
-// Wires a response form's buttons: the print button runs `printReports`,
+// Wires a response form's buttons: the print button runs `printReports`
+// (unless a third keying still has a marked box to key),
 // the blank questionnaire button `printBlank`, and the Main Menu button,
 // the cancel button (Esc), leaves for the main menu, discarding a keying
 // under way (and saying so).

@@ -38,13 +38,22 @@ void DoubleKeying::setMode(Verification mode)
     m_differed.reset();
 }
 
+void DoubleKeying::lockWhileKeying(std::vector<TextBox*> heading)
+{
+    m_heading = std::move(heading);
+}
+
 void DoubleKeying::reset()
 {
     if (m_phase != Phase::None)
         m_form.setCaption(m_caption);
     m_phase = Phase::None;
     m_first.clear();
+    for (TextBox* box : m_locked)
+        box->setLocked(false);
+    m_locked.clear();
     lblVerify.setVisible(false);
+    chkVerify.setEnabled(true);
     for (int item = 0; item < m_boxes.size(); ++item)
         m_boxes.box(item).setMarked(false);
 }
@@ -66,6 +75,12 @@ void DoubleKeying::startSecondKeying()
     lblVerify.setCaption(SecondKeyingLine);
     lblVerify.setVisible(true);
     chkVerify.setEnabled(false);
+    for (TextBox* box : m_heading) {
+        if (box->locked())
+            continue;
+        box->setLocked(true);
+        m_locked.push_back(box);
+    }
     m_phase = Phase::Second;
     m_form.setFocus(m_boxes.box(0));
 }
@@ -101,12 +116,13 @@ bool DoubleKeying::settled()
         return false;
     }
     case Phase::Third:
+        if (refusesEmptyMarks())
+            return false;
         break;
     }
     // Settled: the boxes hold the sheet as the paper says.
     const std::optional<int> differed = m_differed;
     reset();
-    chkVerify.setEnabled(true);
     m_differed = differed;
     m_form.program().ui().status(verifiedNote());
     return true;
@@ -118,6 +134,26 @@ std::string DoubleKeying::verifiedNote() const
         return {};
     return "Sheet verified: " + std::to_string(*m_differed)
         + (*m_differed == 1 ? " answer differed" : " answers differed") + " from the first keying.";
+}
+
+bool DoubleKeying::refusesEmptyMarks()
+{
+    TextBox* empty = firstEmptyMarked();
+    if (!empty)
+        return false;
+    m_form.program().ui().beep();
+    m_form.setFocus(*empty);
+    return true;
+}
+
+TextBox* DoubleKeying::firstEmptyMarked()
+{
+    if (m_phase != Phase::Third)
+        return nullptr;
+    for (int item = 0; item < m_boxes.size(); ++item)
+        if (m_boxes.box(item).marked() && m_boxes.box(item).text().empty())
+            return &m_boxes.box(item);
+    return nullptr;
 }
 
 Control* DoubleKeying::nextMarkedAfter(int item)

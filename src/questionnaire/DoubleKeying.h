@@ -15,7 +15,9 @@ namespace tav {
 // is put aside and the boxes emptied for the second; where the passes differ
 // the boxes are marked and emptied, and what is keyed there from the paper
 // settles them. A response form asks settled() when its print button would
-// score new answers, after the refusals that come first.
+// score new answers, after the refusals that come first. While a second or
+// third keying is under way the sheet's heading (identifier, name, job title)
+// is read-only, so the verified answers stay with whom they were keyed for.
 class DoubleKeying {
 public:
     DoubleKeying(Form& form, AnswerBoxes& boxes);
@@ -26,14 +28,22 @@ public:
     // Takes the setting; the tick box shows only when it is Optional. Drops
     // any keying under way.
     void setMode(Verification mode);
-    // Back to a sheet of no passes: marks gone, caption as it was.
+    // The boxes locked while a keying is under way; each goes back to the
+    // lock it had before (a name box that is always locked stays so).
+    void lockWhileKeying(std::vector<TextBox*> heading);
+    // Back to a sheet of no passes: marks gone, caption and heading as they were.
     void reset();
 
     // True when the answers in the boxes may be scored and stored: no
-    // verification asked for, or the passes agree, or the mismatches were
-    // keyed again (the status line then says how many differed). Otherwise the form now waits for the next
-    // keying (the second, or the third of the boxes that differ), having said so.
+    // verification asked for, or the passes agree, or every mismatch was
+    // keyed again (the status line then says how many differed). Otherwise
+    // the form now waits for the next keying (the second, or the third of the
+    // boxes that differ), having said so, or for a marked box still empty.
     bool settled();
+    // In the third keying, while a box marked as differing is empty: beeps,
+    // puts the focus on the first such box and returns true. The instruction
+    // line already says what to key, so nothing more is said.
+    bool refusesEmptyMarks();
     // A second or third keying is under way.
     bool pending() const { return m_phase != Phase::None; }
     // How many answers of the sheet last settled differed from the first
@@ -51,12 +61,16 @@ private:
     bool wanted() const;
     void startSecondKeying();
     Control* nextMarkedAfter(int item);
+    TextBox* firstEmptyMarked();
 
     Form& m_form;
     AnswerBoxes& m_boxes;
     Verification m_mode = Verification::Off;
     Phase m_phase = Phase::None;
     std::vector<std::string> m_first;
+    std::vector<TextBox*> m_heading;
+    // The heading boxes this keying locked, to unlock when it ends.
+    std::vector<TextBox*> m_locked;
     std::string m_caption;
     std::optional<int> m_differed;
 };

@@ -27,6 +27,7 @@ StressReport::StressReport(Program& program)
     answers.setAfterLast(cmdPrintReports);
     const ResponseButtons buttons {cmdPrintReports, cmdPrintResponse, cmdExit, keying};
     keying.setMode(program.settings().verification);
+    keying.lockWhileKeying({&txtSSN, &txtName1});
     wireResponseButtons(
         *this, buttons, [this] { printReport(); }, [this] { printBlankForm(); });
 

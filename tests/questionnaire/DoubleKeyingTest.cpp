@@ -3,10 +3,15 @@
 // keyed again from the paper; a sheet left half-way stores nothing.
 
 #include "app/MainMenu.h"
+#include "expanded/ExpandedEval.h"
+#include "jobmatch/JobMatch.h"
+#include "jobmatch/JobProfile.h"
 #include "operational/OperationalEval.h"
+#include "operational/OperationalRecord.h"
 #include "primary/EMSResponse.h"
 #include "printform/ResponseButtons.h"
 #include "questionnaire/Messages.h"
+#include "stress/StressReport.h"
 #include "support/Fakes.h"
 
 #include <algorithm>
@@ -236,6 +241,171 @@ namespace {
         EXPECT_EQ(t.program.activeForm()->name(), "PrintOperational");
         EXPECT_TRUE(said("status Sheet verified: 1 answer differed from the first keying."));
     }
+
+    // What the rows need of a response form, whichever it is.
+    struct KeyedForm {
+        Form& form;
+        AnswerBoxes& boxes;
+        CommandButton& print;
+        DoubleKeying& keying;
+        std::vector<TextBox*> heading; // the identifier (or job title) first
+    };
+
+    struct FormCase {
+        const char* name;
+        // Opens the form from the main menu and keys its heading.
+        std::function<KeyedForm(TestProgram&)> open;
+        std::string sheet;
+        const char* written; // the file a settled sheet is written to first
+        const char* next; // the form a stored sheet opens
+    };
+
+    template <class F> F& openFromMenu(TestProgram& t, CommandButton MainMenu::*button)
+    {
+        (t.form<MainMenu>().*button).click();
+        t.program.collectGarbage();
+        return t.form<F>();
+    }
+
+    class EveryFormTest : public DoubleKeyingTest, public testing::WithParamInterface<FormCase> {
+    protected:
+        KeyedForm open()
+        {
+            t.files.files["win/Win.ini"] = "[Tavolin]\r\nVerification=required\r\n";
+            t.files.files["History"] = "\"123456789\",\"C3L2I3P2\",\"C\",3,\"I\",3,4,2,\"03-14-2002\","
+                                       "\"JOHN DOE\",\"CLERK\"\r\n";
+            t.toMainMenu();
+            return GetParam().open(t);
+        }
+        void keyAll(KeyedForm& f, const std::string& answers)
+        {
+            for (int item = 0; item < f.boxes.size(); ++item)
+                t.type(f.boxes.box(item), answers.substr(static_cast<std::size_t>(item), 1));
+        }
+        // A mouse click on the print button, as the front ends report it.
+        void press(KeyedForm& f)
+        {
+            t.program.handle([&] { f.form.click(f.print); });
+        }
+        void backspace(Form& form, TextBox& box)
+        {
+            t.program.handle([&] {
+                form.setFocus(box);
+                form.pressKey(SpecialKey::Backspace);
+            });
+        }
+        std::vector<bool> locks(const KeyedForm& f)
+        {
+            std::vector<bool> locked;
+            for (const TextBox* box : f.heading)
+                locked.push_back(box->locked());
+            return locked;
+        }
+    };
+
+    // Given a third keying that leaves a marked box empty, every form should
+    // refuse the sheet alike: a beep, the focus on that box, the instruction
+    // line as it stands, and nothing stored; keyed, the sheet is taken.
+    TEST_P(EveryFormTest, AMarkedBoxLeftEmptyIsRefusedUntilKeyed)
+    {
+        const FormCase& c = GetParam();
+        KeyedForm f = open();
+        keyAll(f, c.sheet);
+        press(f);
+        keyAll(f, slipped(c.sheet, {3, 6}));
+        press(f);
+        ASSERT_TRUE(f.boxes.box(3).marked() && f.boxes.box(6).marked());
+        t.type(f.boxes.box(3), c.sheet.substr(3, 1));
+        const auto files = t.files.files;
+        const std::size_t messages = t.ui.messages.size();
+        const int beeps = t.ui.beeps();
+        press(f);
+        EXPECT_EQ(t.files.files, files);
+        EXPECT_EQ(t.ui.messages.size(), messages);
+        EXPECT_EQ(t.ui.beeps(), beeps + 1);
+        ASSERT_EQ(t.program.activeForm(), &f.form);
+        EXPECT_EQ(f.form.focused(), &f.boxes.box(6));
+        EXPECT_EQ(f.keying.lblVerify.caption(), "Key the answers framed in red again from the sheet.");
+        EXPECT_FALSE(f.keying.settled()) << "the keying itself holds the sheet back";
+
+        t.type(f.boxes.box(6), c.sheet.substr(6, 1));
+        press(f);
+        EXPECT_EQ(t.program.activeForm()->name(), c.next);
+        EXPECT_TRUE(said("status Sheet verified: 2 answers differed from the first keying."));
+    }
+
+    // Given a second keying under way, the identifier, name and job title
+    // should be read-only, so the sheet stays with whom it was first keyed
+    // for; once it settles (here the store then fails and the form stays)
+    // each box is as it was, a name box that is always locked too.
+    TEST_P(EveryFormTest, TheHeadingIsReadOnlyUntilTheSheetSettles)
+    {
+        const FormCase& c = GetParam();
+        KeyedForm f = open();
+        const std::vector<bool> atRest = locks(f);
+        const std::vector<bool> allLocked(f.heading.size(), true);
+        TextBox& first = *f.heading.front();
+        keyAll(f, c.sheet);
+        press(f);
+        const std::string keyed = first.text();
+        EXPECT_EQ(locks(f), allLocked) << "second keying";
+        backspace(f.form, first);
+        EXPECT_EQ(first.text(), keyed);
+        keyAll(f, slipped(c.sheet, {6}));
+        press(f);
+        EXPECT_EQ(locks(f), allLocked) << "third keying";
+
+        t.files.failing.push_back(c.written);
+        t.type(f.boxes.box(6), c.sheet.substr(6, 1));
+        press(f);
+        ASSERT_EQ(t.program.activeForm(), &f.form);
+        EXPECT_EQ(locks(f), atRest);
+        backspace(f.form, first);
+        EXPECT_EQ(first.text(), keyed.substr(0, keyed.size() - 1));
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Forms, EveryFormTest,
+        testing::Values(FormCase {"Primary",
+                            [](TestProgram& t) {
+                                auto& f = openFromMenu<EMSResponse>(t, &MainMenu::cmdPrimaryEval);
+                                t.type(f.txtSSN, "987654321");
+                                t.type(f.txtName1, "Mary Smith");
+                                t.type(f.txtJobTitle, "Clerk");
+                                return KeyedForm {f, f.answers.boxes(), f.cmdPrintReports, f.keying,
+                                    {&f.txtSSN, &f.txtName1, &f.txtJobTitle}};
+                            },
+                            Sheet, WorkingRecordFile, "PrintBasicReports"},
+            FormCase {"Expanded",
+                [](TestProgram& t) {
+                    auto& f = openFromMenu<ExpandedEval>(t, &MainMenu::cmdExpandedEval);
+                    t.type(f.txtSSN, "123456789");
+                    return KeyedForm {
+                        f, f.answers.boxes(), f.cmdPrintReports, f.keying, {&f.txtSSN, &f.txtName1}};
+                },
+                "1345222331243433123451222454311321234234", WorkingRecordFile, "PrintExpanded"},
+            FormCase {"Job",
+                [](TestProgram& t) {
+                    auto& f = openFromMenu<JobMatch>(t, &MainMenu::cmdJobEval);
+                    t.type(f.txtJobTitle, "Clerk");
+                    return KeyedForm {f, f.answers.boxes(), f.cmdPrintReports, f.keying, {&f.txtJobTitle}};
+                },
+                "2332135331123242443443211542225334123124", JobProfileFile, "PrintJobReport"},
+            FormCase {"Stress",
+                [](TestProgram& t) {
+                    auto& f = openFromMenu<StressReport>(t, &MainMenu::cmdStressEval);
+                    t.type(f.txtSSN, "123456789");
+                    return KeyedForm {
+                        f, f.answers.boxes(), f.cmdPrintReports, f.keying, {&f.txtSSN, &f.txtName1}};
+                },
+                "2332135331123242443443211542225334123124", WorkingRecordFile, "PrintStress"},
+            FormCase {"Operational",
+                [](TestProgram& t) {
+                    auto& f = openFromMenu<OperationalEval>(t, &MainMenu::cmdOperationalEval);
+                    t.type(f.txtSSN, "123456789");
+                    return KeyedForm {f, f.answers, f.cmdPrintReports, f.keying, {&f.txtSSN, &f.txtName1}};
+                },
+                "1234512345", OperationalWorkingFile, "PrintOperational"}),
+        [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tav::test
