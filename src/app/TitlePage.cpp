@@ -7,7 +7,7 @@
 #include "platform/Printer.h"
 #include "platform/Ui.h"
 #include "runtime/Program.h"
-#include "runtime/Settings.h"
+#include "runtime/StartUp.h"
 
 namespace tav {
 
@@ -32,35 +32,17 @@ void TitlePage::fail(const std::string& text)
 void TitlePage::activate()
 {
     Program& p = program();
-    TAVRoutines& tav = p.tav();
     p.printer().setFont(TAVRoutines::ReportFont, 10);
-
-    tav.WindowsDir = windowsDir(p.environment(), p.dataDir());
-
-    const std::optional<Settings> read = readSettingsFiles(
-        p.files(), settingsFiles(p.environment(), p.dataDir(), officeSettingsDir(p.dataDir())));
-    if (!read) {
-        fail("This does not appear to be a Windows system.  Please contact tech support at our website.");
+    std::string failure;
+    std::optional<StartUp> start = readStartUp(p.files(), p.environment(), p.dataDir(), failure);
+    if (!start) {
+        fail(failure);
         return;
     }
-    tav.PrimaryLibraryFile = tav.WindowsDir + PrimaryLibraryName;
-    tav.SecondLibraryFile = tav.WindowsDir + SecondLibraryName;
-    tav.TextLibrary = tav.PrimaryLibraryFile;
-    if (!p.files().canRead(tav.PrimaryLibraryFile)) {
-        fail("Files are either missing or corrupted.  Please contact tech support.");
-        return;
-    }
-
-    for (auto [key, target] : {std::pair {"~158", &tav.WebAddress}, {"~161", &tav.CopyrightNotice},
-             {"~162", &tav.FooterText3}, {"~164", &tav.FooterText2}, {"~165", &tav.FooterText1}})
-        *target = tav.readSection(key);
-    lblCopyright.setCaption(tav.CopyrightNotice);
-    lblWebsite.setCaption(tav.WebAddress);
-
-    Settings settings = *read;
-    tav.OrganisationName = settings.organisation;
-    tav.FinePrintText = settings.finePrint;
-    p.setSettings(std::move(settings));
+    start->applyTo(p.tav());
+    lblCopyright.setCaption(start->copyrightNotice);
+    lblWebsite.setCaption(start->webAddress);
+    p.setSettings(std::move(start->settings));
 
     setCaption("Tavolin Title Page");
     offerRetention(p);

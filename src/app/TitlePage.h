@@ -4,8 +4,9 @@
 
 namespace tav {
 
-// The start-up form: prepares the printer, finds the Windows directory and the
-// text libraries, loads the configured texts and offers the way in.
+// The start-up form: prepares the printer, reads what every run reads as it
+// starts (see readStartUp), shows the texts, offers to erase old evaluations
+// and the way in.
 class TitlePage : public Form {
 public:
     explicit TitlePage(Program& program);
@@ -21,9 +22,6 @@ public:
     Label lblWorkFolder {*this, "lblWorkFolder", ""};
     CommandButton cmdMenu {*this, "cmdMenu", "&Main Menu"};
     CommandButton cmdExit {*this, "cmdExit", "E&xit"};
-
-    static constexpr const char* PrimaryLibraryName = "Tavolin1.lib";
-    static constexpr const char* SecondLibraryName = "Tavolin2.lib";
 
 private:
     void fail(const std::string& text);

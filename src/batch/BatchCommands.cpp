@@ -5,11 +5,14 @@
 #include "batch/ImportProgress.h"
 #include "batch/SheetImport.h"
 #include "expanded/ExpandedRecord.h"
+#include "platform/Clock.h"
 #include "platform/Cp1252.h"
+#include "platform/Files.h"
 #include "platform/RecordCodec.h"
 #include "primary/StandardReport.h"
 #include "printform/ReportRun.h"
 #include "runtime/Program.h"
+#include "runtime/StartUp.h"
 #include "store/HistoryStores.h"
 
 #include <algorithm>
@@ -40,9 +43,8 @@ namespace {
 
     // The standard report of an imported sheet, summary first: a PDF is read
     // from its first page on, not stacked face up as printed sheets are.
-    bool printImportedReport(Program& program, const HistoryRecord& record)
+    bool printImportedReport(TAVRoutines& tav, const HistoryRecord& record)
     {
-        TAVRoutines& tav = program.tav();
         ReportRun run(tav, ReportOutput::Printer, tav.PrimaryLibraryFile, "Standard");
         run.setPerson(record.PersonId, record.PersonName);
         tav.setFontSize(10);
@@ -58,7 +60,7 @@ namespace {
     // Prints the standard report of each record, the records shared out to
     // the workers as they come free; the reports not written, in the
     // records' order.
-    std::vector<ReportFailure> printReports(std::vector<std::unique_ptr<Program>>& programs,
+    std::vector<ReportFailure> printReports(std::vector<std::unique_ptr<TAVRoutines>>& workers,
         ReportPrinters& printers, const std::vector<HistoryRecord>& records)
     {
         std::atomic<std::size_t> next {0};
@@ -66,17 +68,17 @@ namespace {
         std::vector<ReportFailure> failures;
         const auto work = [&](std::size_t worker) {
             for (std::size_t i = next++; i < records.size(); i = next++)
-                if (!printImportedReport(*programs[worker], records[i])) {
+                if (!printImportedReport(*workers[worker], records[i])) {
                     const std::lock_guard<std::mutex> hold(mutex);
                     failures.emplace_back(i, printers.lastNote(worker));
                 }
         };
-        const std::size_t workers = std::min(programs.size(), records.size());
-        if (workers <= 1) {
+        const std::size_t busy = std::min(workers.size(), records.size());
+        if (busy <= 1) {
             work(0);
         } else {
             std::vector<std::thread> threads;
-            for (std::size_t worker = 0; worker < workers; ++worker)
+            for (std::size_t worker = 0; worker < busy; ++worker)
                 threads.emplace_back(work, worker);
             for (std::thread& thread : threads)
                 thread.join();
@@ -188,7 +190,16 @@ int runImport(const ImportOptions& options, const BatchPorts& ports, ReportPrint
             return ImportFailed;
         }
     }
-    const Settings settings = readSettings(files, ports.environment, ports.dataDir);
+    // The settings, and for the reports the libraries and page texts, read
+    // once as every run of the program reads them.
+    std::string failure;
+    std::optional<StartUp> start = readStartUp(files, ports.environment, ports.dataDir, failure);
+    const bool printing = reports && !options.dryRun;
+    if (!start && printing) {
+        err << "tavolin: " << cp1252ToUtf8(failure) << '\n';
+        return ImportFailed;
+    }
+    const Settings settings = start ? start->settings : readSettings(files, ports.environment, ports.dataDir);
     std::string ledgerPath = namesDatabase(settings.history) ? std::string() : settings.history;
     std::optional<SheetFile> sheets = readSheets(files, options.sheets, err, &ledgerPath);
     std::optional<SheetFile> second;
@@ -198,18 +209,14 @@ int runImport(const ImportOptions& options, const BatchPorts& ports, ReportPrint
         return ImportFailed;
 
     ImportClock clock(ports.clock, options.today);
-    // The reports need the libraries and settings a program loads as it
-    // starts: each worker gets a program of its own.
+    // Each worker prints with report routines of its own.
     BatchUi ui(err);
-    std::vector<std::unique_ptr<Program>> programs;
-    if (reports && !options.dryRun) {
+    std::vector<std::unique_ptr<TAVRoutines>> workers;
+    if (printing) {
         for (std::size_t worker = 0; worker < reports->count(); ++worker) {
-            programs.push_back(std::make_unique<Program>(
-                Platform {ui, reports->printer(worker), files, clock, ports.environment, options.dataDir},
-                options.forms));
-            programs.back()->start();
-            if (programs.back()->ended())
-                return ImportFailed;
+            workers.push_back(std::make_unique<TAVRoutines>(
+                ReportPorts {files, reports->printer(worker), clock, ui, [] {}}));
+            start->applyTo(*workers.back());
         }
     }
 
@@ -247,10 +254,10 @@ int runImport(const ImportOptions& options, const BatchPorts& ports, ReportPrint
             storeFailed = true;
             break;
         case RowOutcome::Kind::Stored:
-            if (programs.empty())
+            if (workers.empty())
                 break;
             // Only now are the batch's records stored for good.
-            for (const auto& [index, note] : printReports(programs, *reports, outcome.records)) {
+            for (const auto& [index, note] : printReports(workers, *reports, outcome.records)) {
                 bar.clear();
                 err << where << "row " << outcome.rows[index] << ": stored, but its report was not written"
                     << (note.empty() ? std::string() : ": " + cp1252ToUtf8(note)) << '\n';

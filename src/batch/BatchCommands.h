@@ -1,8 +1,8 @@
 #pragma once
 
 #include "batch/HistoryExport.h"
+#include "platform/HistoryStore.h"
 #include "platform/Ui.h"
-#include "runtime/Program.h"
 
 #include <functional>
 #include <mutex>
@@ -29,7 +29,7 @@ struct BatchPorts {
     HistoryOpener openHistory = {};
 };
 
-// The user interface of the programs started only for their reports (the
+// The user interface of the report routines the commands print with (the
 // import's, `tavolin fit`'s): what they would show in a message goes to the
 // error stream, a whole line at a time, whichever worker tells it.
 class BatchUi : public Ui {
@@ -64,9 +64,6 @@ struct ImportOptions {
     std::string today; // mm-dd-yyyy, or empty for the clock's date
     bool dryRun = false;
     std::string dataDir; // the program's data folder, ending in "/"
-    // With report printers: the forms of the program that prints the reports
-    // (its first form loads the libraries and settings as it starts).
-    ProgramForms forms;
     // A second keying of the same sheets to verify them against, or empty.
     std::string verify = {};
 };

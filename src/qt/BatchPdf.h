@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/FitCommand.h"
 #include "batch/BatchCommands.h"
+#include "batch/FitCommand.h"
 
 namespace tav {
 

@@ -25,7 +25,6 @@ int importCommand(int argc, char** argv, const std::string& dataDir)
 {
     tav::ImportOptions options;
     options.dataDir = dataDir;
-    options.forms = tav::standardForms();
     std::string pdfDir;
     const bool known = readOptions(argc, argv, 2, options.today, pdfDir, [&](const std::string& arg, int& i) {
         if (arg == "--dry-run")

@@ -66,7 +66,7 @@ namespace {
     {
         expectDistinctAccessKeys<TitlePage>("MX");
         expectDistinctAccessKeys<MainMenu>("PJESHOFMTX");
-        expectDistinctAccessKeys<HistoryBrowser>("IPXERJM");
+        expectDistinctAccessKeys<HistoryBrowser>("AIPXERJM");
         expectDistinctAccessKeys<HistoryReport>("SPM");
         expectDistinctAccessKeys<PrintBasicReports>("RSTCPBM");
         expectDistinctAccessKeys<PrintExpanded>("RSCPBM");

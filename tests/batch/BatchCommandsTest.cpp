@@ -48,7 +48,7 @@ namespace {
         TestProgram t;
         MemoryFiles& files = t.files;
         BatchPorts ports {t.files, t.clock, t.environment};
-        ImportOptions options {"sheets.csv", "", false, "data/", standardForms()};
+        ImportOptions options {"sheets.csv", "", false, "data/"};
         std::ostringstream out;
         std::ostringstream err;
     };

@@ -4,9 +4,9 @@
 // say which store it could not read, never taking it for an empty history,
 // never naming a password, and storing nothing.
 
-#include "app/FitCommand.h"
 #include "batch/BatchCommands.h"
 #include "batch/Erasures.h"
+#include "batch/FitCommand.h"
 #include "batch/HistoryCopy.h"
 #include "find/FindCommand.h"
 #include "jobmatch/JobProfile.h"
@@ -84,9 +84,7 @@ namespace {
                 }},
             {"find", [&](const std::string&) { return runFind({.text = "DOE"}, ports, out, err); }},
             {"export --person",
-                [&](const std::string&) {
-                    return runPersonExport("123456789", ExportFields::Guarded, "", ports, out, err);
-                }},
+                [&](const std::string&) { return runPersonExport("123456789", {}, "", ports, out, err); }},
             {"fit --json",
                 [&](const std::string&) {
                     return runFit({.identifier = "123456789", .json = true}, ports, nullptr, out, err);

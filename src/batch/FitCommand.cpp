@@ -1,16 +1,14 @@
-#include "app/FitCommand.h"
+#include "batch/FitCommand.h"
 
-#include "app/ScreenPrintBasic.h"
-#include "app/StandardForms.h"
 #include "jobmatch/PersonJobFit.h"
 #include "platform/Cp1252.h"
 #include "platform/Files.h"
 #include "platform/Printer.h"
-#include "platform/Ui.h"
 #include "printform/ReportRun.h"
-#include "runtime/Program.h"
+#include "runtime/StartUp.h"
 
 namespace tav {
+
 int runFit(
     const FitOptions& options, const BatchPorts& ports, Printer* pdf, std::ostream& out, std::ostream& err)
 {
@@ -38,27 +36,33 @@ int runFit(
         return 0;
     }
 
-    // A program of its own loads the libraries and settings, as it does on start-up.
+    // The page needs what every run reads as it starts: the libraries and
+    // the texts of its heading and foot.
+    std::string failure;
+    const std::optional<StartUp> start = readStartUp(ports.files, ports.environment, ports.dataDir, failure);
+    if (!start) {
+        err << "tavolin: " << cp1252ToUtf8(failure) << '\n';
+        return 2;
+    }
     BatchUi ui(err);
-    // The screen report needs no printer.
+    // The screen report needs no printer, and is read back from its file
+    // rather than shown.
     QuietPrinter screenOnly;
-    Program program(Platform {ui, pdf ? *pdf : screenOnly, ports.files, ports.clock, ports.environment,
-                        ports.dataDir, {}, ports.openHistory},
-        standardForms());
-    program.start();
-    if (program.ended())
-        return 2;
-    TAVRoutines& tav = program.tav();
-    ReportRun run(tav, pdf ? ReportOutput::Printer : ReportOutput::Screen, tav.SecondLibraryFile, "Fit");
-    run.setPerson(person->PersonId, person->PersonName);
-    printFitPage(tav, *person, *job);
-    if (!run.finish())
-        return 2;
-    if (!pdf) {
-        auto* viewer = dynamic_cast<ScreenPrintBasic*>(program.activeForm());
-        if (!viewer)
+    TAVRoutines tav(ReportPorts {ports.files, pdf ? *pdf : screenOnly, ports.clock, ui, [] {}});
+    start->applyTo(tav);
+    {
+        ReportRun run(tav, pdf ? ReportOutput::Printer : ReportOutput::Screen, tav.SecondLibraryFile, "Fit");
+        run.setPerson(person->PersonId, person->PersonName);
+        printFitPage(tav, *person, *job);
+        if (!run.finish())
             return 2;
-        out << cp1252ToUtf8(viewer->txtPrScr.lines().text());
+    }
+    if (!pdf) {
+        const std::optional<std::string> page = ports.files.read(TAVRoutines::ScreenReportFile);
+        ports.files.remove(TAVRoutines::ScreenReportFile);
+        if (!page)
+            return 2;
+        out << cp1252ToUtf8(*page);
     }
     return 0;
 }
