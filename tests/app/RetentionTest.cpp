@@ -4,6 +4,7 @@
 
 #include "app/MenuActions.h"
 #include "support/Fakes.h"
+#include "support/Records.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,8 +15,7 @@ namespace {
 
     std::string record(const std::string& date, const std::string& name)
     {
-        return "\"123456789\",\"C3L2I3P2\",\"C\",3,\"I\",3,4,2,\"" + date + "\",\"" + name
-            + "\",\"CLERK\"\r\n";
+        return Evaluation {.name = name, .date = date}.line();
     }
 
     const std::string Old = record("03-14-1992", "OLD");

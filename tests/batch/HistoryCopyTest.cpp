@@ -1,6 +1,7 @@
 #include "batch/HistoryCopy.h"
 
 #include "support/Fakes.h"
+#include "support/Records.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,7 @@ namespace {
 
     std::string record(const std::string& id, const std::string& name)
     {
-        return "\"" + id + "\",\"C3L2I3P2\",\"C\",3,\"I\",3,4,2,\"03-15-2002\",\"" + name
-            + "\",\"CLERK\"\r\n";
+        return Evaluation {id, name}.line();
     }
 
     const std::string Ann = record("111111111", "ANN");

@@ -2,6 +2,7 @@
 
 #include "platform/Cp1252.h"
 #include "support/Fakes.h"
+#include "support/Records.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,7 @@ namespace {
     std::string record(const std::string& id, const std::string& code, const std::string& date,
         const std::string& name, const std::string& job)
     {
-        return "\"" + id + "\",\"" + code + "\",\"C\",3,\"I\",3,4,2,\"" + date + "\",\"" + name + "\",\""
-            + job + "\"\r\n";
+        return Evaluation {id, name, date, job, profileOf(code)}.line();
     }
 
     class EvaluationSearchTest : public testing::Test {

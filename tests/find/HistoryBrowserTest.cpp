@@ -5,6 +5,7 @@
 #include "primary/EMSResponse.h"
 #include "primary/PrintBasicReports.h"
 #include "support/Fakes.h"
+#include "support/Records.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,7 @@ namespace {
     std::string record(const std::string& id, const std::string& code, const std::string& date,
         const std::string& name, const std::string& job)
     {
-        return "\"" + id + "\",\"" + code + "\",\"C\",3,\"I\",3,4,2,\"" + date + "\",\"" + name + "\",\""
-            + job + "\"\r\n";
+        return Evaluation {id, name, date, job, profileOf(code)}.line();
     }
 
     const std::string History = record("123456789", "C3L2I3P2", "03-14-2002", "JOHN DOE", "CLERK")

@@ -4,6 +4,7 @@
 #include "store/PgTestServer.h"
 #include "store/PostgresHistoryStore.h"
 #include "support/Fakes.h"
+#include "support/Records.h"
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ namespace {
 
     std::string record(const std::string& id, const std::string& name)
     {
-        return HistoryRecord {id, {"C3L2I3P2", "C", 3, "I", 3, 4, 2}, "01-02-2002", name, "CLERK"}.encode();
+        return test::Evaluation {id, name, "01-02-2002"}.line();
     }
 
     std::string expandedRecord(const std::string& id, const std::string& name)

@@ -7,6 +7,7 @@
 #include "store/PgConnection.h"
 #include "store/PgTestServer.h"
 #include "support/Fakes.h"
+#include "support/Records.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ namespace {
 
     std::string record(const std::string& id, const std::string& name, const std::string& date = "01-02-2002")
     {
-        return HistoryRecord {id, {"C3L2I3P2", "C", 3, "I", 3, 4, 2}, date, name, "CLERK"}.encode();
+        return test::Evaluation {id, name, date}.line();
     }
 
     std::string expandedRecord(

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "records/HistoryRecord.h"
+
+#include <string>
+
+namespace tav::test {
+
+// A History record for a test, written by the records' own encoding: what a
+// test does not name is one plain evaluation of C3L2I3P2 (greatest C 3,
+// secondary I 3, decision method 4, stamina 2) on 03-15-2002.
+struct Evaluation {
+    std::string id = "123456789";
+    std::string name = "JOHN DOE";
+    std::string date = "03-15-2002";
+    std::string job = "CLERK";
+    Profile profile = {"C3L2I3P2", "C", 3, "I", 3, 4, 2};
+
+    // The stored line, its line end included.
+    std::string line() const { return HistoryRecord {id, profile, date, name, job}.encode(); }
+};
+
+// The plain profile with another code.
+inline Profile profileOf(std::string code)
+{
+    Profile profile = Evaluation().profile;
+    profile.ClepCode = std::move(code);
+    return profile;
+}
+
+} // namespace tav::test
