@@ -25,24 +25,25 @@ namespace {
             const char* person;
             const char* job;
             std::array<int, 4> distances;
+            std::array<int, 4> fits;
             int overall;
             const char* band;
         };
         const Case cases[] = {
-            {"C3L2I3P2", "C3L2I3P2", {0, 0, 0, 0}, 100, "strong"}, // equal codes
-            {"C4L2I3P2", "G4L2I3P2", {8, 0, 0, 0}, 75, "good"}, // the ends of a pair
-            {"C1L2I3P2", "G1L2I3P2", {2, 0, 0, 0}, 88, "strong"}, // across the centre: 87.5 up
-            {"C1L1E1P1", "G1S1I1U1", {2, 2, 2, 2}, 50, "partial"},
-            {"C3S2I3P2", "C2L2E1U3", {1, 4, 4, 5}, 19, "weak"}, // 75 / 4 = 18.75
-            {"C3L2I3P2", "C2L2I3P2", {1, 0, 0, 0}, 94, "strong"}, // 93.75
-            {"C*L2I3P2", "G1L2I3P2", {1, 0, 0, 0}, 94, "strong"}, // no digit: the centre
+            {"C3L2I3P2", "C3L2I3P2", {0, 0, 0, 0}, {100, 100, 100, 100}, 100, "strong"}, // equal codes
+            {"C4L2I3P2", "G4L2I3P2", {8, 0, 0, 0}, {0, 100, 100, 100}, 75, "good"}, // the ends of a pair
+            {"C1L2I3P2", "G1L2I3P2", {2, 0, 0, 0}, {50, 100, 100, 100}, 88, "strong"}, // across: 87.5 up
+            {"C1L1E1P1", "G1S1I1U1", {2, 2, 2, 2}, {50, 50, 50, 50}, 50, "partial"},
+            {"C3S2I3P2", "C2L2E1U3", {1, 4, 4, 5}, {75, 0, 0, 0}, 19, "weak"}, // 75 / 4 = 18.75
+            {"C3L2I3P2", "C2L2I3P2", {1, 0, 0, 0}, {75, 100, 100, 100}, 94, "strong"}, // 93.75
+            {"C*L2I3P2", "G1L2I3P2", {1, 0, 0, 0}, {75, 100, 100, 100}, 94, "strong"}, // no digit: the centre
         };
         for (const Case& c : cases) {
             const PersonJobFit fit = personJobFit(c.person, c.job);
             for (std::size_t pair = 0; pair < 4; ++pair) {
                 EXPECT_EQ(fit.pairs[pair].distance, c.distances[pair])
                     << c.person << " " << c.job << " " << pair;
-                EXPECT_EQ(fit.pairs[pair].fit, std::max(0, 100 - 25 * c.distances[pair]));
+                EXPECT_EQ(fit.pairs[pair].fit, c.fits[pair]) << c.person << " " << c.job << " " << pair;
             }
             EXPECT_EQ(fit.overall, c.overall) << c.person << " " << c.job;
             EXPECT_EQ(fit.band, c.band) << c.person << " " << c.job;

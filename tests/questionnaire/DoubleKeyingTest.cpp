@@ -97,6 +97,7 @@ namespace {
         std::vector<int> slips; // items (from 0) keyed otherwise the second time
         const char* marked;
         const char* message; // nullptr: none
+        const char* verified; // the status line once stored
     };
 
     class SecondKeyingTest : public DoubleKeyingTest, public testing::WithParamInterface<SlipCase> { };
@@ -138,16 +139,17 @@ namespace {
         }
         EXPECT_EQ(history(), Stored);
         EXPECT_EQ(t.program.activeForm()->name(), "PrintBasicReports");
-        EXPECT_TRUE(said("status Sheet verified: " + std::to_string(slips)
-            + (slips == 1 ? " answer differed" : " answers differed") + " from the first keying."));
+        EXPECT_TRUE(said(std::string("status ") + c.verified));
     }
 
     INSTANTIATE_TEST_SUITE_P(Slips, SecondKeyingTest,
-        testing::Values(SlipCase {"None", {}, "", nullptr},
-            SlipCase {
-                "One", {6}, "7 ", "1 answer differs from the first keying. Check it against the sheet."},
+        testing::Values(
+            SlipCase {"None", {}, "", nullptr, "Sheet verified: 0 answers differed from the first keying."},
+            SlipCase {"One", {6}, "7 ", "1 answer differs from the first keying. Check it against the sheet.",
+                "Sheet verified: 1 answer differed from the first keying."},
             SlipCase {"Three", {0, 6, 30}, "1 7 31 ",
-                "3 answers differ from the first keying. Check them against the sheet."}),
+                "3 answers differ from the first keying. Check them against the sheet.",
+                "Sheet verified: 3 answers differed from the first keying."}),
         [](const auto& info) { return std::string(info.param.name); });
 
     // Given Main Menu during the second keying, both keyings should go and
