@@ -37,6 +37,7 @@ for file in /usr/bin/tavolin /usr/bin/tavlib /usr/libexec/tavolin/tavolin-deskto
 done
 dpkg-deb -I "$deb" conffiles | grep -qx /etc/tavolin/Win.ini || fail "/etc/tavolin/Win.ini is no conffile"
 dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || fail "the dependencies were not worked out"
+dpkg-deb -f "$deb" Depends | grep -q libxlsxwriter4 || fail "the package does not depend on libxlsxwriter"
 dpkg-deb -f "$deb" Recommends | grep -q cups || fail "CUPS is not recommended"
 
 lintian "$deb" >"$work/lintian.txt" 2>&1
