@@ -100,32 +100,45 @@ void exportHistory(Program& program)
     const bool expanded = *which == 1;
     const History history = expanded ? History::Expanded : History::Primary;
     const std::string file = historyFileName(history);
+    HistoryStore& store = program.history();
+    const auto nothingThere = [&] {
+        const std::string where = store.name(history);
+        ui.message("There is no " + (where == file ? file + " in this folder" : where) + " to export.");
+    };
+    // A history that is not there, or cannot be opened, is said before a
+    // file is asked for.
+    if (const auto lines = store.lines(history); !lines) {
+        nothingThere();
+        return;
+    } else if (lines->failed()) {
+        ui.message(shown(readFailure(store, history, *lines)) + "  Nothing was exported.");
+        return;
+    }
+    auto chosen
+        = ui.chooseFile({FileDialog::Kind::Save, ExportTitle + (" " + file), file, ExportFileFilters});
+    if (!chosen)
+        return;
+    const std::unique_ptr<ExportSheets> sheets = exportSheets({chosenExportKind(*chosen)});
     std::string error;
-    const std::optional<HistoryCsv> csv
-        = historyCsv(program.history(), history, ExportFields::Guarded, error);
+    const std::optional<ExportCounts> counts = exportHistory(store, history, *sheets, error);
     if (!error.empty()) {
         ui.message(shown(error) + "  Nothing was exported.");
         return;
     }
-    if (!csv) {
-        const std::string where = program.history().name(history);
-        ui.message("There is no " + (where == file ? file + " in this folder" : where) + " to export.");
+    if (!counts) {
+        nothingThere();
         return;
     }
-    const auto chosen = ui.chooseFile(
-        {FileDialog::Kind::Save, ExportTitle + (" " + file), file + ".csv", {"CSV files (*.csv)"}});
-    if (!chosen)
-        return;
-    if (Result written = program.files().replace(chosen->path, csv->csv); !written) {
+    if (Result written = saveExport(*sheets, program.files(), chosen->path); !written) {
         ui.message("The file " + shown(chosen->path) + " could not be written (" + written.error()
             + ").  Nothing was exported.");
         return;
     }
-    std::string text = "Exported " + std::to_string(csv->records)
-        + (csv->records == 1 ? " evaluation" : " evaluations") + " from " + file + " to "
+    std::string text = "Exported " + std::to_string(counts->records)
+        + (counts->records == 1 ? " evaluation" : " evaluations") + " from " + file + " to "
         + shown(chosen->path) + ".";
-    if (csv->damaged > 0)
-        text += "  " + damagedLinesNote(csv->damaged, file);
+    if (counts->damaged > 0)
+        text += "  " + damagedLinesNote(counts->damaged, file);
     ui.summary({ExportTitle, text, {}, {}});
 }
 

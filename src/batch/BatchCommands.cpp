@@ -290,43 +290,53 @@ int runImport(const ImportOptions& options, const BatchPorts& ports, ReportPrint
     return status;
 }
 
-namespace {
-
-    // The export to the file named, or to out when none is; false, said on
-    // err, when it could not be written.
-    bool writeExport(
-        const std::string& csv, const std::string& target, Files& files, std::ostream& out, std::ostream& err)
-    {
-        if (target.empty()) {
-            out << csv << std::flush;
-            if (!out) {
-                err << "tavolin: the export could not be written\n";
-                return false;
-            }
-        } else if (files.isSpecial(target)) {
-            // A device or a pipe (/dev/null, a FIFO) is written into; renaming a
-            // file over it would put a plain file in its place.
-            if (!files.writeInto(target, csv)) {
-                err << "tavolin: the export could not be written to " << target << '\n';
-                return false;
-            }
-        } else if (Result written = files.replace(target, csv); !written) {
-            err << "tavolin: " << written.error() << '\n';
+bool writeExport(
+    const std::string& bytes, const std::string& target, Files& files, std::ostream& out, std::ostream& err)
+{
+    if (target.empty()) {
+        out << bytes << std::flush;
+        if (!out) {
+            err << "tavolin: the export could not be written\n";
             return false;
         }
-        return true;
+    } else if (files.isSpecial(target)) {
+        // A device or a pipe (/dev/null, a FIFO) is written into; renaming a
+        // file over it would put a plain file in its place.
+        if (!files.writeInto(target, bytes)) {
+            err << "tavolin: the export could not be written to " << target << '\n';
+            return false;
+        }
+    } else if (Result written = files.replace(target, bytes); !written) {
+        err << "tavolin: " << written.error() << '\n';
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+    // The finished file of an export, said on err when it could not be made.
+    std::optional<std::string> finished(ExportSheets& sheets, std::ostream& err)
+    {
+        std::string bytes;
+        if (Result made = sheets.finish(bytes); !made) {
+            err << "tavolin: " << made.error() << '\n';
+            return std::nullopt;
+        }
+        return bytes;
     }
 
 } // namespace
 
-int runExport(bool expanded, ExportFields fields, const std::string& target, const BatchPorts& ports,
+int runExport(bool expanded, const ExportFormat& format, const std::string& target, const BatchPorts& ports,
     std::ostream& out, std::ostream& err)
 {
     const History history = expanded ? History::Expanded : History::Primary;
     const std::unique_ptr<HistoryStore> store = openSettingsHistory(ports);
     const std::string file = store->name(history);
     std::string error;
-    const std::optional<HistoryCsv> read = historyCsv(*store, history, fields, error);
+    const std::unique_ptr<ExportSheets> sheets = exportSheets(format);
+    const std::optional<ExportCounts> read = exportHistory(*store, history, *sheets, error);
     tellNotice(*store, err);
     if (!read) {
         if (!error.empty())
@@ -336,20 +346,21 @@ int runExport(bool expanded, ExportFields fields, const std::string& target, con
                 << (file == historyFileName(history) ? " in this folder" : "") << '\n';
         return 2;
     }
-    if (!writeExport(read->csv, target, ports.files, out, err))
+    const std::optional<std::string> bytes = finished(*sheets, err);
+    if (!bytes || !writeExport(*bytes, target, ports.files, out, err))
         return 2;
     if (read->damaged > 0)
         err << "tavolin: " << damagedLinesNote(read->damaged, file) << '\n';
     return 0;
 }
 
-int runPersonExport(const std::string& identifier, ExportFields fields, const std::string& target,
+int runPersonExport(const std::string& identifier, const ExportFormat& format, const std::string& target,
     const BatchPorts& ports, std::ostream& out, std::ostream& err)
 {
     // The identifier as the terminal gives it (UTF-8), as stored (Windows-1252).
     const std::string id = upperCase(utf8ToCp1252Lossy(identifier).value_or(identifier));
     const std::unique_ptr<HistoryStore> store = openSettingsHistory(ports);
-    std::string csv;
+    const std::unique_ptr<ExportSheets> sheets = exportSheets(format);
     std::size_t records = 0;
     for (History history : BothHistories) {
         // The person's lines alone, as a history of their own.
@@ -367,12 +378,11 @@ int runPersonExport(const std::string& identifier, ExportFields fields, const st
                 return 2;
             }
         }
-        const HistoryCsv section
-            = history == History::Primary ? historyCsv(own, fields) : expandedHistoryCsv(own, fields);
-        csv += (history == History::Primary ? "" : "\r\n") + section.csv;
-        records += section.records;
+        TextBlocks ownLines(own);
+        records += exportHistory(ownLines, history, *sheets).records;
     }
-    if (!writeExport(csv, target, ports.files, out, err))
+    const std::optional<std::string> bytes = finished(*sheets, err);
+    if (!bytes || !writeExport(*bytes, target, ports.files, out, err))
         return 2;
     if (records == 0) {
         err << "tavolin: no records of that identifier were found\n";

@@ -98,15 +98,22 @@ inline constexpr int ImportFailed = 2;
 int runImport(const ImportOptions& options, const BatchPorts& ports, ReportPrinters* reports,
     std::ostream& out, std::ostream& err, bool terminal);
 
-// `tavolin export`: History (History2 when expanded) as CSV to the file
-// named, or to out when none is. Damaged lines are counted on err.
-int runExport(bool expanded, ExportFields fields, const std::string& target, const BatchPorts& ports,
+// `tavolin export`: History (History2 when expanded) as CSV or a workbook
+// to the file named, or to out when none is. Damaged lines are counted on err.
+int runExport(bool expanded, const ExportFormat& format, const std::string& target, const BatchPorts& ports,
     std::ostream& out, std::ostream& err);
 
 // `tavolin export --person IDENTIFIER`: only that person's records (the
 // identifier exactly, once upper-cased), History's then History2's, each
-// under its own header row, a blank line between them.
-int runPersonExport(const std::string& identifier, ExportFields fields, const std::string& target,
+// under its own header row (a blank line between them in a CSV, a sheet
+// each in a workbook).
+int runPersonExport(const std::string& identifier, const ExportFormat& format, const std::string& target,
     const BatchPorts& ports, std::ostream& out, std::ostream& err);
+
+// Writes an export's bytes to the file named (replaced whole, mode 0600; a
+// device or a pipe is written into), or to out when none is; false, said on
+// err, when they could not be written.
+bool writeExport(
+    const std::string& bytes, const std::string& target, Files& files, std::ostream& out, std::ostream& err);
 
 } // namespace tav

@@ -82,7 +82,7 @@ std::string csvLine(const std::vector<std::string>& fields)
         if (i > 0)
             line += ',';
         const std::string& field = fields[i];
-        const bool quoted = field.find_first_of(",\"\r\n") != std::string::npos
+        const bool quoted = field.find_first_of(",;\t\"\r\n") != std::string::npos
             || (!field.empty() && (field.front() == ' ' || field.back() == ' '));
         if (!quoted) {
             line += field;

@@ -39,13 +39,19 @@ struct CsvText {
 // file in UTF-16, which is neither.
 std::optional<CsvText> csvText(std::string_view bytes);
 
-// One record as a line of CSV, ended by CR LF; a field is quoted when it
-// holds a comma, a double quote, a line end, or blanks at either end.
+// What a UTF-8 CSV starts with so that a spreadsheet on Windows reads it as
+// UTF-8 rather than as its own code page.
+inline constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// One record as a line of CSV, ended by CR LF. A field is quoted when it
+// holds a comma, a semicolon, a tab, a double quote, a line end, or blanks at
+// either end: a spreadsheet's import splits on tabs and semicolons as well as
+// on commas, but never inside quotes.
 std::string csvLine(const std::vector<std::string>& fields);
 
 // A text field that a spreadsheet would run as a formula (it starts with =,
-// +, -, @, a tab or a carriage return) with a ' before it, which the
-// spreadsheet shows as text and hides; any other text as it is.
+// +, -, @, a tab or a carriage return) with a ' before it, which most
+// spreadsheets take as a mark of text (some show it); any other text as it is.
 std::string formulaGuarded(std::string field);
 
 } // namespace tav

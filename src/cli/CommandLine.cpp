@@ -17,28 +17,41 @@ namespace {
 
     namespace fs = std::filesystem;
 
+    // `tavolin export [--person IDENTIFIER | --expanded] [--raw] [--no-bom] [OUT.csv]`, or with
+    // `--xlsx OUT.xlsx` in place of the CSV's options and file.
     int exportCommand(int argc, char** argv, const BatchPorts& ports)
     {
         bool expanded = false;
-        ExportFields fields = ExportFields::Guarded;
+        ExportFormat format;
+        bool csvOption = false;
         std::string target;
         std::optional<std::string> person;
         for (int i = 2; i < argc; ++i) {
             const std::string arg = argv[i];
-            if (arg == "--expanded")
+            if (arg == "--expanded") {
                 expanded = true;
-            else if (arg == "--raw")
-                fields = ExportFields::Raw;
-            else if (arg == "--person" && i + 1 < argc && !person)
+            } else if (arg == "--raw") {
+                format.fields = ExportFields::Raw;
+                csvOption = true;
+            } else if (arg == "--no-bom") {
+                format.byteOrderMark = false;
+                csvOption = true;
+            } else if (arg == "--xlsx" && i + 1 < argc && *argv[i + 1] && target.empty()) {
+                format.kind = ExportKind::Xlsx;
+                target = argv[++i];
+            } else if (arg == "--person" && i + 1 < argc && !person) {
                 person = argv[++i];
-            else if (target.empty() && !arg.starts_with("--"))
+            } else if (target.empty() && !arg.starts_with("--")) {
                 target = arg;
-            else
+            } else {
                 return usage();
+            }
         }
+        if (format.kind == ExportKind::Xlsx && csvOption)
+            return usage();
         if (person)
-            return expanded ? usage() : runPersonExport(*person, fields, target, ports, std::cout, std::cerr);
-        return runExport(expanded, fields, target, ports, std::cout, std::cerr);
+            return expanded ? usage() : runPersonExport(*person, format, target, ports, std::cout, std::cerr);
+        return runExport(expanded, format, target, ports, std::cout, std::cerr);
     }
 
     // `tavolin erase IDENTIFIER | --before YYYY-MM-DD [--dry-run] [--yes]
@@ -73,7 +86,7 @@ namespace {
         return runErase(options, ports, std::cout, std::cerr, confirm);
     }
 
-    // `tavolin find TEXT [--expanded] [--show-ids] [--csv]`.
+    // `tavolin find TEXT [--expanded] [--show-ids] [--csv [--no-bom] | --xlsx OUT.xlsx]`.
     int findCommand(int argc, char** argv, const BatchPorts& ports)
     {
         FindOptions options;
@@ -86,13 +99,17 @@ namespace {
                 options.showIds = true;
             else if (arg == "--csv")
                 options.csv = true;
+            else if (arg == "--no-bom")
+                options.byteOrderMark = false;
+            else if (arg == "--xlsx" && i + 1 < argc && *argv[i + 1] && options.xlsx.empty())
+                options.xlsx = argv[++i];
             else if (!haveText && !arg.starts_with("--")) {
                 options.text = arg;
                 haveText = true;
             } else
                 return usage();
         }
-        if (!haveText)
+        if (!haveText || (options.csv && !options.xlsx.empty()) || (!options.byteOrderMark && !options.csv))
             return usage();
         return runFind(options, ports, std::cout, std::cerr);
     }
@@ -142,12 +159,14 @@ int usage()
            "       tavolin --headless SCRIPT [--today MM-DD-YYYY] [--pdf DIR | --print] [--no-report-font]\n"
            "       tavolin import SHEETS.csv [--verify SECOND.csv] [--pdf DIR] [--today MM-DD-YYYY] "
            "[--dry-run]\n"
-           "       tavolin export [--expanded] [--raw] [OUT.csv]\n"
-           "       tavolin export --person IDENTIFIER [--raw] [OUT.csv]\n"
+           "       tavolin export [--expanded] [--raw] [--no-bom] [OUT.csv]\n"
+           "       tavolin export [--expanded] --xlsx OUT.xlsx\n"
+           "       tavolin export --person IDENTIFIER [--raw] [--no-bom] [OUT.csv]\n"
+           "       tavolin export --person IDENTIFIER --xlsx OUT.xlsx\n"
            "       tavolin erase IDENTIFIER [--dry-run] [--yes] [--keep-pdfs] [--store STORE]\n"
            "       tavolin erase --before YYYY-MM-DD [--dry-run] [--yes] [--store STORE]\n"
            "       tavolin history copy FROM TO\n"
-           "       tavolin find TEXT [--expanded] [--show-ids] [--csv]\n"
+           "       tavolin find TEXT [--expanded] [--show-ids] [--csv [--no-bom] | --xlsx OUT.xlsx]\n"
            "       tavolin fit IDENTIFIER [--job FILE] [--pdf DIR] [--json] [--today MM-DD-YYYY]\n";
     return 2;
 }

@@ -1,7 +1,7 @@
 #include "find/FindCommand.h"
 
 #include "batch/BatchCommands.h"
-#include "batch/Csv.h"
+#include "batch/ExportSheets.h"
 #include "find/EvaluationSearch.h"
 #include "platform/Cp1252.h"
 
@@ -49,17 +49,21 @@ namespace {
 
 } // namespace
 
-std::string foundCsv(const FoundEvaluations& found, bool expanded, bool showIds)
+void writeFound(const FoundEvaluations& found, bool expanded, bool showIds, ExportSheets& sheets)
 {
-    std::string csv = expanded ? "date,name,identifier,code,greatest,secondary\r\n"
-                               : "date,name,job,identifier,code,greatest,secondary\r\n";
+    using enum CellKind;
+    std::vector<ExportColumn> header {{"date", Date}, {"name", Text}};
+    if (!expanded)
+        header.push_back({"job", Text});
+    header.insert(
+        header.end(), {{"identifier", Text}, {"code", Text}, {"greatest", Text}, {"secondary", Text}});
+    sheets.table("Found", header);
     for (std::size_t i = 0; i < found.size(); ++i) {
         std::vector<std::string> row = columns(found[i], expanded, showIds);
         for (std::string& field : row)
-            field = formulaGuarded(cp1252ToUtf8(field));
-        csv += csvLine(row);
+            field = cp1252ToUtf8(field);
+        sheets.row(row);
     }
-    return csv;
 }
 
 int runFind(const FindOptions& options, const BatchPorts& ports, std::ostream& out, std::ostream& err)
@@ -77,10 +81,21 @@ int runFind(const FindOptions& options, const BatchPorts& ports, std::ostream& o
         err << "tavolin: " << result.error << '\n';
         return FindFailed;
     }
-    if (options.csv)
-        out << foundCsv(result.found, options.expanded, options.showIds);
-    else
+    if (options.csv || !options.xlsx.empty()) {
+        const ExportFormat format {
+            options.csv ? ExportKind::Csv : ExportKind::Xlsx, ExportFields::Guarded, options.byteOrderMark};
+        const std::unique_ptr<ExportSheets> sheets = exportSheets(format);
+        writeFound(result.found, options.expanded, options.showIds, *sheets);
+        std::string bytes;
+        if (Result made = sheets->finish(bytes); !made) {
+            err << "tavolin: " << made.error() << '\n';
+            return FindFailed;
+        }
+        if (!writeExport(bytes, options.xlsx, ports.files, out, err))
+            return FindFailed;
+    } else {
         writeAligned(result.found, options, out);
+    }
     out << std::flush;
     if (!out) {
         err << "tavolin: the list could not be written\n";

@@ -3,6 +3,7 @@
 #include "printform/ReportRun.h"
 
 #include "batch/Erasures.h"
+#include "batch/ExportSheets.h"
 
 #include "expanded/ExpandedEval.h"
 #include "expanded/PrintExpanded.h"
@@ -438,13 +439,12 @@ void HistoryBrowser::resume(Place place)
 void HistoryBrowser::exportFound()
 {
     Ui& ui = program().ui();
-    const auto chosen
-        = ui.chooseFile({FileDialog::Kind::Save, ExportTitle, "Found.csv", {"CSV files (*.csv)"}});
+    auto chosen = ui.chooseFile({FileDialog::Kind::Save, ExportTitle, "Found", ExportFileFilters});
     if (!chosen)
         return;
-    if (Result written
-        = program().files().replace(chosen->path, foundCsv(m_found.found, false, chkShowIds.checked()));
-        !written) {
+    const std::unique_ptr<ExportSheets> sheets = exportSheets({chosenExportKind(*chosen)});
+    writeFound(m_found.found, false, chkShowIds.checked(), *sheets);
+    if (Result written = saveExport(*sheets, program().files(), chosen->path); !written) {
         ui.message("The file " + shownPath(chosen->path) + " could not be written (" + written.error()
             + ").  Nothing was exported.");
         return;

@@ -86,13 +86,12 @@ namespace {
         menu().cmdExportHistory.click();
         menu().cmdExportHistory.click();
         EXPECT_EQ(t.ui.events,
-            (std::vector<std::string> {"question Export History",
-                "dialog Export History History2 History2.csv",
+            (std::vector<std::string> {"question Export History", "dialog Export History History2 History2",
                 "message Exported 1 evaluation from History2 to out.csv.  1 damaged line of History2 was "
                 "left out.",
                 "titled Export History", "question Export History",
                 "message There is no History in this folder to export."}));
-        EXPECT_EQ(t.files.files["out.csv"].substr(0, 9), "PersonId,");
+        EXPECT_EQ(t.files.files["out.csv"].substr(0, 12), "\xEF\xBB\xBFPersonId,");
         EXPECT_EQ(lines(t.files.files["out.csv"]), 2u);
         EXPECT_EQ(t.files.files.count("primary.csv"), 0u);
         EXPECT_EQ(t.ui.messages,
@@ -100,6 +99,24 @@ namespace {
                 "Exported 1 evaluation from History2 to out.csv.  1 damaged line of History2 "
                 "was left out.",
                 "There is no History in this folder to export."}));
+    }
+
+    // Given the kinds of file the dialog offers, the export should write the
+    // one the name's extension says, else the one the filter says, adding
+    // its extension to the name.
+    TEST_F(MenuActionsTest, ExportWritesTheKindOfFileChosen)
+    {
+        t.files.files["History"]
+            = "\"123456789\",\"C3L2I3P2\",\"C\",3,\"I\",3,4,2,\"03-15-2002\",\"JOHN DOE\",\"CLERK\"\r\n";
+        t.ui.choiceAnswers = {0, 0, 0};
+        t.ui.fileAnswers = {ChosenFile {"out", 1}, ChosenFile {"named.CSV", 1}, ChosenFile {"plain", 0}};
+        for (int i = 0; i < 3; ++i)
+            menu().cmdExportHistory.click();
+        EXPECT_EQ(t.files.files["out.xlsx"].substr(0, 2), "PK");
+        EXPECT_EQ(t.files.files["named.CSV"].substr(0, 11), "\xEF\xBB\xBFPersonId");
+        EXPECT_EQ(t.files.files["plain.csv"], t.files.files["named.CSV"]);
+        ASSERT_EQ(t.ui.messages.size(), 3u);
+        EXPECT_EQ(t.ui.messages[0], "Exported 1 evaluation from History to out.xlsx.");
     }
 
 } // namespace

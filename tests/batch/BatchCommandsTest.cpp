@@ -42,7 +42,7 @@ namespace {
         }
         int exportTo(const std::string& target, bool expanded = false)
         {
-            return runExport(expanded, ExportFields::Guarded, target, ports, out, err);
+            return runExport(expanded, {}, target, ports, out, err);
         }
 
         TestProgram t;

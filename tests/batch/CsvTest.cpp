@@ -63,11 +63,14 @@ namespace {
         EXPECT_FALSE(csvText(std::string("\xFF\xFEi\0d\0", 6)));
     }
 
+    // Given fields a spreadsheet's import would split or misread, only those
+    // should be quoted (tabs and semicolons too: its default separators).
     TEST(CsvTest, WrittenLinesQuoteOnlyWhatNeedsIt)
     {
-        EXPECT_EQ(csvLine({"plain", "a,b", "say \"hi\"", "two\r\nlines", " padded", ""}),
-            "plain,\"a,b\",\"say \"\"hi\"\"\",\"two\r\nlines\",\" padded\",\r\n");
-        const Fields fields {"a,b", "say \"hi\"", "two\nlines", " x ", ""};
+        EXPECT_EQ(
+            csvLine({"plain", "a,b", "say \"hi\"", "two\r\nlines", " padded", "", "a\tb", "a;b", "it's"}),
+            "plain,\"a,b\",\"say \"\"hi\"\"\",\"two\r\nlines\",\" padded\",,\"a\tb\",\"a;b\",it's\r\n");
+        const Fields fields {"a,b", "say \"hi\"", "two\nlines", " x ", "", "a\tb;c"};
         EXPECT_EQ(parseCsv(csvLine(fields)).at(0).fields, fields);
     }
 

@@ -224,17 +224,17 @@ namespace {
 
     TEST_F(ErasuresTest, ExportsOnlyThePersonsRecords)
     {
-        EXPECT_EQ(runPersonExport("12345678x", ExportFields::Guarded, "mine.csv", ports, out, err), 0);
+        EXPECT_EQ(runPersonExport("12345678x", {}, "mine.csv", ports, out, err), 0);
         const std::string header = "PersonId,ClepCode,GreatestLetter,GreatestStrength,SecondaryLetter,"
                                    "SecondaryStrength,DecisionMethod,StaminaLevel,EvaluationDate,PersonName,"
                                    "JobTitle\r\n";
         EXPECT_EQ(read("mine.csv"),
-            header + "12345678X,C3L2I3P2,C,3,I,3,4,2,03-14-2002,JOHN SMITH,CLERK\r\n"
+            "\xEF\xBB\xBF" + header + "12345678X,C3L2I3P2,C,3,I,3,4,2,03-14-2002,JOHN SMITH,CLERK\r\n"
                 + "12345678X,C3L2I3P2,C,3,I,3,4,2,12-31-2001,JOHN SMITH,CLERK\r\n"
                 + "12345678X,C3L2I3P2,C,3,I,3,4,2,06-01-2003,J. SMITH,CLERK\r\n" + "\r\n"
                 + "PersonId,ExpandedCode,ExpandedGreatest,ExpandedSecondary,EvaluationDate,PersonName\r\n"
                 + "12345678X,G3L2,G,L,03-14-2002,JOHN SMITH\r\n");
-        EXPECT_EQ(runPersonExport("111111111", ExportFields::Guarded, "", ports, out, err), 1);
+        EXPECT_EQ(runPersonExport("111111111", {}, "", ports, out, err), 1);
     }
 
     // Given an identifier and a name with a letter beyond ASCII, the terminal's
@@ -243,8 +243,7 @@ namespace {
     {
         ASSERT_TRUE(
             files.replace("History", primary("M\xDCLLER001", "03-14-2002", "J\xDCRGEN M\xDCLLER") + "\r\n"));
-        EXPECT_EQ(runPersonExport("m\xC3\xBCller001", ExportFields::Guarded, "", ports, out, err), 0)
-            << err.str();
+        EXPECT_EQ(runPersonExport("m\xC3\xBCller001", {}, "", ports, out, err), 0) << err.str();
         EXPECT_NE(out.str().find("M\xC3\x9CLLER001,C3L2I3P2"), std::string::npos) << out.str();
         out.str("");
         EXPECT_EQ(erase({.identifier = "M\xC3\x9CLLER001", .dryRun = true}), 0) << err.str();

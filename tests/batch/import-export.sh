@@ -5,8 +5,10 @@
 # - --dry-run stores nothing; a file that cannot be read is status 2;
 # - an import killed halfway leaves only whole batches of whole lines, and
 #   run again on a later day it stores the rest, nothing twice;
-# - an export read by Python's csv module gives History's fields back;
-#   a formula in a name is guarded, or written as stored with --raw.
+# - an export read by Python's csv module gives History's fields back; it
+#   starts with UTF-8's byte-order mark unless --no-bom; a formula in an
+#   identifier, name or job title is guarded, or written as stored with --raw;
+# - --xlsx writes a workbook (private, like the CSV), and takes no CSV option.
 #   import-export.sh TAVOLIN MAKE-SHEETS
 set -u
 tavolin=$1
@@ -75,6 +77,8 @@ ls Import-*.progress >/dev/null 2>&1 && fail "the finished import left its note 
 
 # The export read back by a CSV reader other than ours.
 "$tavolin" export out.csv 2>export.txt || fail "export failed"
+[ "$(head -c 3 out.csv | od -An -tx1 | tr -d ' ')" = efbbbf ] || fail "the export does not start with a byte-order mark"
+"$tavolin" export --no-bom 2>/dev/null | head -c 9 | grep -q '^PersonId,' || fail "--no-bom wrote a byte-order mark"
 "$tavolin" export >stdout.csv 2>>export.txt || fail "export to standard output failed"
 cmp -s out.csv stdout.csv || fail "the export to a file and to standard output differ"
 printf 'broken line\r\n' >>History
@@ -86,7 +90,7 @@ if command -v python3 >/dev/null; then
 import csv
 with open("History", newline="", encoding="cp1252") as f:
     stored = [row for row in csv.reader(f) if len(row) == 11]
-with open("out.csv", newline="", encoding="utf-8") as f:
+with open("out.csv", newline="", encoding="utf-8-sig") as f:
     rows = list(csv.reader(f))
 assert rows[0] == ["PersonId", "ClepCode", "GreatestLetter", "GreatestStrength", "SecondaryLetter",
                    "SecondaryStrength", "DecisionMethod", "StaminaLevel", "EvaluationDate", "PersonName",
@@ -98,11 +102,17 @@ else
     echo "python3 is missing: the export was not read back by its csv module"
 fi
 
-# A name and job title a spreadsheet would run as formulas: guarded with a
-# leading ', or as stored with --raw.
-printf '"222222222","C3L2I3P2","C",3,"I",3,4,2,"03-15-2002","=1+2","@CLERK"\r\n' >>History
-"$tavolin" export 2>/dev/null | tail -n 1 | grep -q "^222222222,C3L2I3P2,C,3,I,3,4,2,03-15-2002,'=1+2,'@CLERK$(printf '\r')\$" ||
+# An identifier, name and job title a spreadsheet would run as formulas:
+# guarded with a leading ', or as stored with --raw.
+printf '"-22222222","C3L2I3P2","C",3,"I",3,4,2,"03-15-2002","=1+2","@CLERK"\r\n' >>History
+"$tavolin" export 2>/dev/null | tail -n 1 | grep -q "^'-22222222,C3L2I3P2,C,3,I,3,4,2,03-15-2002,'=1+2,'@CLERK$(printf '\r')\$" ||
     fail "a formula was exported unguarded"
-"$tavolin" export --raw 2>/dev/null | tail -n 1 | grep -q "^222222222,C3L2I3P2,C,3,I,3,4,2,03-15-2002,=1+2,@CLERK$(printf '\r')\$" ||
+"$tavolin" export --raw 2>/dev/null | tail -n 1 | grep -q "^-22222222,C3L2I3P2,C,3,I,3,4,2,03-15-2002,=1+2,@CLERK$(printf '\r')\$" ||
     fail "--raw did not export the fields as stored"
+
+"$tavolin" export --xlsx out.xlsx 2>/dev/null || fail "export --xlsx failed"
+[ "$(head -c 2 out.xlsx)" = PK ] || fail "export --xlsx wrote no workbook"
+[ "$(stat -c %a out.xlsx)" = 600 ] || fail "the workbook is not private to its owner"
+"$tavolin" export --raw --xlsx raw.xlsx 2>/dev/null
+[ $? -eq 2 ] && [ ! -e raw.xlsx ] || fail "--raw with --xlsx should be refused"
 exit $failed

@@ -32,6 +32,7 @@ namespace {
             "2002-03-15  JO          =CLERK  *****6789  C3L2I3P2  C 3  I 3\n");
         EXPECT_EQ(find({"jo", false, true, true}, out), FindFound);
         EXPECT_EQ(out,
+            "\xEF\xBB\xBF"
             "date,name,job,identifier,code,greatest,secondary\r\n"
             "2002-03-15,JO,'=CLERK,123456789,C3L2I3P2,C 3,I 3\r\n");
         // Part of an identifier matches only once identifiers are shown.

@@ -149,6 +149,24 @@ namespace {
         EXPECT_TRUE(b.cmdExport.enabled());
     }
 
+    // Given the list, Export should write it as find --csv does (with the
+    // identifiers as the list shows them), or as a workbook when the name or
+    // the filter chosen says so.
+    TEST_F(HistoryBrowserTest, ExportsTheListAsCsvOrWorkbook)
+    {
+        HistoryBrowser& b = browser();
+        t.type(b.txtSearch, "mary");
+        t.ui.fileAnswers = {ChosenFile {"found", 0}, ChosenFile {"found", 1}};
+        b.cmdExport.click();
+        b.cmdExport.click();
+        EXPECT_EQ(t.files.files["found.csv"],
+            "\xEF\xBB\xBF"
+            "date,name,job,identifier,code,greatest,secondary\r\n"
+            "2003-01-02,MARY SMITH,NURSE,*****4321,G1S2E3U4,C 3,I 3\r\n");
+        EXPECT_EQ(t.files.files["found.xlsx"].substr(0, 2), "PK");
+        EXPECT_EQ(t.ui.messages.back(), "Exported 1 evaluation to found.xlsx.");
+    }
+
     // Given a history that cannot be read, we should say so in place of the
     // count, never "No evaluation found.".
     TEST_F(HistoryBrowserTest, SaysAHistoryThatCannotBeRead)
