@@ -20,6 +20,35 @@ namespace {
     bool choiceGiven = false;
     std::optional<std::size_t> nextChoice;
 
+    // "csv" of "CSV files (*.csv)"; empty for a filter of every file.
+    QString suffixOf(const QString& filter)
+    {
+        const auto at = filter.indexOf(QStringLiteral("(*."));
+        const auto end = filter.indexOf(QLatin1Char(')'), at);
+        if (at < 0 || end < 0)
+            return {};
+        const QString suffix = filter.mid(at + 3, end - at - 3);
+        return suffix.contains(QLatin1Char('*')) || suffix.contains(QLatin1Char(' ')) ? QString() : suffix;
+    }
+
+    // Where to save: a name typed without an extension gets the one of the
+    // kind of file chosen, before the dialog asks whether to replace a file
+    // of that name.
+    QString savePath(QWidget* parent, const QString& title, const QString& suggested,
+        const QStringList& filters, QString& selected)
+    {
+        QFileDialog box(parent, title, suggested, filters.join(QStringLiteral(";;")));
+        box.setAcceptMode(QFileDialog::AcceptSave);
+        box.selectNameFilter(selected);
+        box.setDefaultSuffix(suffixOf(selected));
+        QObject::connect(&box, &QFileDialog::filterSelected, &box,
+            [&box](const QString& filter) { box.setDefaultSuffix(suffixOf(filter)); });
+        if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
+            return {};
+        selected = box.selectedNameFilter();
+        return box.selectedFiles().constFirst();
+    }
+
 } // namespace
 
 std::optional<ChosenFile> FileChooser::choose(QWidget* parent, const FileDialog& dialog)
@@ -36,8 +65,7 @@ std::optional<ChosenFile> FileChooser::choose(QWidget* parent, const FileDialog&
     const QString path = dialog.kind == FileDialog::Kind::Open
         ? QFileDialog::getOpenFileName(
             parent, title, QString(), filters.join(QStringLiteral(";;")), &selected)
-        : QFileDialog::getSaveFileName(
-            parent, title, toQString(dialog.suggestedName), filters.join(QStringLiteral(";;")), &selected);
+        : savePath(parent, title, toQString(dialog.suggestedName), filters, selected);
     if (path.isEmpty())
         return std::nullopt;
     const auto filter = filters.indexOf(selected);
