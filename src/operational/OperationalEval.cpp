@@ -33,7 +33,8 @@ OperationalEval::OperationalEval(Program& program)
     answers.setAfterLast(cmdPrintReports);
     const ResponseButtons buttons {cmdPrintReports, cmdPrintResponse, cmdExit, keying};
     keying.setMode(program.settings().verification);
-    keying.lockWhileKeying({&txtSSN, &txtName1});
+    // Which report the sheet is for decides whose it is: it stays as keyed.
+    keying.lockWhileKeying({&txtSSN, &txtName1}, {&optIndividual, &optJob});
     wireResponseButtons(
         *this, buttons, [this] { printReports(); }, [this] { printBlankForm(); });
 

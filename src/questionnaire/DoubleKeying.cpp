@@ -38,9 +38,10 @@ void DoubleKeying::setMode(Verification mode)
     m_differed.reset();
 }
 
-void DoubleKeying::lockWhileKeying(std::vector<TextBox*> heading)
+void DoubleKeying::lockWhileKeying(std::vector<TextBox*> heading, std::vector<Control*> choices)
 {
     m_heading = std::move(heading);
+    m_choices = std::move(choices);
 }
 
 void DoubleKeying::reset()
@@ -52,6 +53,9 @@ void DoubleKeying::reset()
     for (TextBox* box : m_locked)
         box->setLocked(false);
     m_locked.clear();
+    for (Control* choice : m_disabled)
+        choice->setEnabled(true);
+    m_disabled.clear();
     lblVerify.setVisible(false);
     chkVerify.setEnabled(true);
     for (int item = 0; item < m_boxes.size(); ++item)
@@ -80,6 +84,12 @@ void DoubleKeying::startSecondKeying()
             continue;
         box->setLocked(true);
         m_locked.push_back(box);
+    }
+    for (Control* choice : m_choices) {
+        if (!choice->enabled())
+            continue;
+        choice->setEnabled(false);
+        m_disabled.push_back(choice);
     }
     m_phase = Phase::Second;
     m_form.setFocus(m_boxes.box(0));

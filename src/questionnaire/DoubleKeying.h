@@ -28,9 +28,10 @@ public:
     // Takes the setting; the tick box shows only when it is Optional. Drops
     // any keying under way.
     void setMode(Verification mode);
-    // The boxes locked while a keying is under way; each goes back to the
-    // lock it had before (a name box that is always locked stays so).
-    void lockWhileKeying(std::vector<TextBox*> heading);
+    // The boxes locked while a keying is under way, and the controls
+    // disabled meanwhile (a choice that changes whose sheet it is); each goes
+    // back to what it was before (a name box that is always locked stays so).
+    void lockWhileKeying(std::vector<TextBox*> heading, std::vector<Control*> choices = {});
     // Back to a sheet of no passes: marks gone, caption and heading as they were.
     void reset();
 
@@ -71,6 +72,8 @@ private:
     std::vector<TextBox*> m_heading;
     // The heading boxes this keying locked, to unlock when it ends.
     std::vector<TextBox*> m_locked;
+    std::vector<Control*> m_choices;
+    std::vector<Control*> m_disabled;
     std::string m_caption;
     std::optional<int> m_differed;
 };

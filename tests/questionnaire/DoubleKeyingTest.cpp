@@ -251,6 +251,8 @@ namespace {
         CommandButton& print;
         DoubleKeying& keying;
         std::vector<TextBox*> heading; // the identifier (or job title) first
+        // Choices that decide whose sheet it is (the operational form's report).
+        std::vector<Control*> choices = {};
     };
 
     struct FormCase {
@@ -296,11 +298,14 @@ namespace {
                 form.pressKey(SpecialKey::Backspace);
             });
         }
+        // Each heading box's lock, then whether each choice is disabled.
         std::vector<bool> locks(const KeyedForm& f)
         {
             std::vector<bool> locked;
             for (const TextBox* box : f.heading)
                 locked.push_back(box->locked());
+            for (const Control* choice : f.choices)
+                locked.push_back(!choice->enabled());
             return locked;
         }
     };
@@ -345,7 +350,7 @@ namespace {
         const FormCase& c = GetParam();
         KeyedForm f = open();
         const std::vector<bool> atRest = locks(f);
-        const std::vector<bool> allLocked(f.heading.size(), true);
+        const std::vector<bool> allLocked(f.heading.size() + f.choices.size(), true);
         TextBox& first = *f.heading.front();
         keyAll(f, c.sheet);
         press(f);
@@ -404,7 +409,8 @@ namespace {
                 [](TestProgram& t) {
                     auto& f = openFromMenu<OperationalEval>(t, &MainMenu::cmdOperationalEval);
                     t.type(f.txtSSN, "123456789");
-                    return KeyedForm {f, f.answers, f.cmdPrintReports, f.keying, {&f.txtSSN, &f.txtName1}};
+                    return KeyedForm {f, f.answers, f.cmdPrintReports, f.keying, {&f.txtSSN, &f.txtName1},
+                        {&f.optIndividual, &f.optJob}};
                 },
                 "1234512345", OperationalWorkingFile, "PrintOperational"}),
         [](const auto& info) { return std::string(info.param.name); });
