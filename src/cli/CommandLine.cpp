@@ -2,6 +2,7 @@
 
 #include "batch/BatchCommands.h"
 #include "batch/Erasures.h"
+#include "batch/FitCommand.h"
 #include "batch/HistoryCopy.h"
 #include "find/FindCommand.h"
 #include "platform/Clock.h"
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <iostream>
 #include <unistd.h>
+#include <vector>
 
 namespace tav {
 namespace {
@@ -122,6 +124,64 @@ namespace {
         return runHistoryCopy(argv[3], argv[4], ports, std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1);
     }
 
+    // The import's reports without --pdf are only stored, so it runs here;
+    // with PDFs it is the desktop part's.
+    std::optional<int> importHere(int argc, char** argv, const BatchPorts& ports, SystemClock&)
+    {
+        std::optional<ImportCall> call = readImportCall(argc, argv);
+        if (!call)
+            return usage();
+        if (!call->pdfDir.empty() && !call->options.dryRun)
+            return std::nullopt;
+        call->options.dataDir = ports.dataDir;
+        return runImport(call->options, ports, nullptr, std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1);
+    }
+
+    // The fit page as text or JSON runs here; as a PDF in the desktop part.
+    std::optional<int> fitHere(int argc, char** argv, const BatchPorts& ports, SystemClock& clock)
+    {
+        const std::optional<FitCall> call = readFitCall(argc, argv);
+        if (!call)
+            return usage();
+        if (!call->pdfDir.empty() && !call->options.json)
+            return std::nullopt;
+        if (!call->today.empty())
+            clock.fixDate(call->today);
+        return runFit(call->options, ports, nullptr, std::cout, std::cerr);
+    }
+
+    template <int (*command)(int, char**, const BatchPorts&)>
+    std::optional<int> here(int argc, char** argv, const BatchPorts& ports, SystemClock&)
+    {
+        return command(argc, argv, ports);
+    }
+
+    // Every subcommand, with its usage lines. Each runs here, without the
+    // window system, unless it prints through it (a PDF): then it gives
+    // nullopt, and the desktop part runs it.
+    struct Subcommand {
+        const char* name;
+        std::vector<const char*> usage;
+        std::optional<int> (*run)(int argc, char** argv, const BatchPorts& ports, SystemClock& clock);
+    };
+    const Subcommand Subcommands[] = {
+        {"import", {"import SHEETS.csv [--verify SECOND.csv] [--pdf DIR] [--today MM-DD-YYYY] [--dry-run]"},
+            importHere},
+        {"export",
+            {"export [--expanded] [--raw] [--no-bom] [OUT.csv]", "export [--expanded] --xlsx OUT.xlsx",
+                "export --person IDENTIFIER [--raw] [--no-bom] [OUT.csv]",
+                "export --person IDENTIFIER --xlsx OUT.xlsx"},
+            here<exportCommand>},
+        {"erase",
+            {"erase IDENTIFIER [--dry-run] [--yes] [--keep-pdfs] [--store STORE]",
+                "erase --before YYYY-MM-DD [--dry-run] [--yes] [--store STORE]"},
+            here<eraseCommand>},
+        {"history", {"history copy FROM TO"}, here<historyCommand>},
+        {"find", {"find TEXT [--expanded] [--show-ids] [--csv [--no-bom] | --xlsx OUT.xlsx]"},
+            here<findCommand>},
+        {"fit", {"fit IDENTIFIER [--job FILE] [--pdf DIR] [--json] [--today MM-DD-YYYY]"}, fitHere},
+    };
+
 } // namespace
 
 std::string findDataDir(const std::string& self, const std::string& configured)
@@ -153,21 +213,13 @@ std::string runningProgram(const char* argv0)
 
 int usage()
 {
-    std::cerr
-        << "usage: tavolin [--own-folder]\n"
-           "       tavolin --version\n"
-           "       tavolin --headless SCRIPT [--today MM-DD-YYYY] [--pdf DIR | --print] [--no-report-font]\n"
-           "       tavolin import SHEETS.csv [--verify SECOND.csv] [--pdf DIR] [--today MM-DD-YYYY] "
-           "[--dry-run]\n"
-           "       tavolin export [--expanded] [--raw] [--no-bom] [OUT.csv]\n"
-           "       tavolin export [--expanded] --xlsx OUT.xlsx\n"
-           "       tavolin export --person IDENTIFIER [--raw] [--no-bom] [OUT.csv]\n"
-           "       tavolin export --person IDENTIFIER --xlsx OUT.xlsx\n"
-           "       tavolin erase IDENTIFIER [--dry-run] [--yes] [--keep-pdfs] [--store STORE]\n"
-           "       tavolin erase --before YYYY-MM-DD [--dry-run] [--yes] [--store STORE]\n"
-           "       tavolin history copy FROM TO\n"
-           "       tavolin find TEXT [--expanded] [--show-ids] [--csv [--no-bom] | --xlsx OUT.xlsx]\n"
-           "       tavolin fit IDENTIFIER [--job FILE] [--pdf DIR] [--json] [--today MM-DD-YYYY]\n";
+    std::cerr << "usage: tavolin [--own-folder]\n"
+                 "       tavolin --version\n"
+                 "       tavolin --headless SCRIPT [--today MM-DD-YYYY] [--pdf DIR | --print] "
+                 "[--no-report-font]\n";
+    for (const Subcommand& command : Subcommands)
+        for (const char* line : command.usage)
+            std::cerr << "       tavolin " << line << '\n';
     return 2;
 }
 
@@ -188,22 +240,61 @@ bool readOptions(
     return true;
 }
 
-std::optional<int> runHistoryCommand(int argc, char** argv, const std::function<std::string()>& dataDir)
+std::optional<ImportCall> readImportCall(int argc, char** argv)
 {
-    using Command = int (*)(int, char**, const BatchPorts&);
-    const std::string name = argc > 1 ? argv[1] : "";
-    const Command command = name == "export" ? exportCommand
-        : name == "find"                     ? findCommand
-        : name == "erase"                    ? eraseCommand
-        : name == "history"                  ? historyCommand
-                                             : nullptr;
-    if (!command)
+    ImportCall call;
+    ImportOptions& options = call.options;
+    const bool known
+        = readOptions(argc, argv, 2, options.today, call.pdfDir, [&](const std::string& arg, int& i) {
+              if (arg == "--dry-run")
+                  options.dryRun = true;
+              else if (arg == "--verify" && i + 1 < argc && options.verify.empty())
+                  options.verify = argv[++i];
+              else if (options.sheets.empty() && !arg.starts_with("--"))
+                  options.sheets = arg;
+              else
+                  return false;
+              return true;
+          });
+    if (!known || options.sheets.empty())
         return std::nullopt;
-    DiskFiles files;
-    SystemClock clock;
-    ProcessEnvironment environment;
-    const BatchPorts ports {files, clock, environment, dataDir(), openHistoryStore};
-    return command(argc, argv, ports);
+    return call;
+}
+
+std::optional<FitCall> readFitCall(int argc, char** argv)
+{
+    FitCall call;
+    FitOptions& options = call.options;
+    const bool known
+        = readOptions(argc, argv, 2, call.today, call.pdfDir, [&](const std::string& arg, int& i) {
+              if (arg == "--json")
+                  options.json = true;
+              else if (arg == "--job" && i + 1 < argc)
+                  options.jobFile = argv[++i];
+              else if (options.identifier.empty() && !arg.starts_with("--") && !arg.empty())
+                  options.identifier = arg;
+              else
+                  return false;
+              return true;
+          });
+    if (!known || options.identifier.empty())
+        return std::nullopt;
+    return call;
+}
+
+std::optional<int> runCommand(int argc, char** argv, const std::function<std::string()>& dataDir)
+{
+    const std::string name = argc > 1 ? argv[1] : "";
+    for (const Subcommand& command : Subcommands) {
+        if (name != command.name)
+            continue;
+        DiskFiles files;
+        SystemClock clock;
+        ProcessEnvironment environment;
+        const BatchPorts ports {files, clock, environment, dataDir(), openHistoryStore};
+        return command.run(argc, argv, ports, clock);
+    }
+    return std::nullopt;
 }
 
 } // namespace tav

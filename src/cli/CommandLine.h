@@ -1,5 +1,8 @@
 #pragma once
 
+#include "batch/BatchCommands.h"
+#include "batch/FitCommand.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -27,9 +30,25 @@ using OwnOption = std::function<bool(const std::string& arg, int& i)>;
 bool readOptions(
     int argc, char** argv, int first, std::string& today, std::string& pdfDir, const OwnOption& own);
 
-// `tavolin export`, `tavolin find` and `tavolin history`, which need no
-// window and no printer: the exit status, or nullopt when argv[1] names none
-// of them. The data folder is looked up only for them.
-std::optional<int> runHistoryCommand(int argc, char** argv, const std::function<std::string()>& dataDir);
+// What `tavolin import` was asked: nullopt when the arguments are not its.
+struct ImportCall {
+    ImportOptions options;
+    std::string pdfDir;
+};
+std::optional<ImportCall> readImportCall(int argc, char** argv);
+
+// What `tavolin fit` was asked: nullopt when the arguments are not its.
+struct FitCall {
+    FitOptions options;
+    std::string pdfDir;
+    std::string today;
+};
+std::optional<FitCall> readFitCall(int argc, char** argv);
+
+// Runs the subcommand argv[1] names, from the one table of them, when it
+// needs no window system (every one but the import and the fit page printed
+// as PDFs): the exit status, or nullopt when argv[1] names no subcommand or
+// one the desktop part must run. The data folder is looked up only for them.
+std::optional<int> runCommand(int argc, char** argv, const std::function<std::string()>& dataDir);
 
 } // namespace tav

@@ -1,7 +1,6 @@
-// tavolin: the commands that only read and write histories (`find`,
-// `export`, `history copy`) run here, without loading the window system;
-// everything else (the desktop, --headless, `import`) is the desktop part's,
-// which this program becomes.
+// tavolin: the subcommands run here, without loading the window system, all
+// but those that print PDFs (`import --pdf`, `fit --pdf`); those, the
+// desktop and --headless are the desktop part's, which this program becomes.
 
 #include "cli/CommandLine.h"
 
@@ -40,8 +39,8 @@ int main(int argc, char** argv)
         return 0;
     }
     const std::string self = tav::runningProgram(argv[0]);
-    if (const auto status = tav::runHistoryCommand(
-            argc, argv, [&self] { return tav::findDataDir(self, TAV_INSTALLED_DATA_DIR); }))
+    if (const auto status
+        = tav::runCommand(argc, argv, [&self] { return tav::findDataDir(self, TAV_INSTALLED_DATA_DIR); }))
         return *status;
     const std::string desktop = desktopProgram(self);
     ::execv(desktop.c_str(), argv);

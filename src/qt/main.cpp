@@ -1,7 +1,7 @@
 // tavolin-desktop: the desktop program, or with --headless SCRIPT the same
-// forms driven by a script without a window; `tavolin import` brings answer
-// sheets in as CSV. The tavolin program hands everything but the history
-// commands to it.
+// forms driven by a script without a window; and `import` and `fit` when they
+// print PDFs, which needs the window system's printing. The tavolin program
+// hands these to it and runs every other subcommand itself.
 
 #include "qt/BatchPdf.h"
 #include "qt/Desktop.h"
@@ -21,47 +21,22 @@ namespace {
 using tav::readOptions;
 using tav::usage;
 
+// The import and the fit page, read as the command table reads them.
 int importCommand(int argc, char** argv, const std::string& dataDir)
 {
-    tav::ImportOptions options;
-    options.dataDir = dataDir;
-    std::string pdfDir;
-    const bool known = readOptions(argc, argv, 2, options.today, pdfDir, [&](const std::string& arg, int& i) {
-        if (arg == "--dry-run")
-            options.dryRun = true;
-        else if (arg == "--verify" && i + 1 < argc && options.verify.empty())
-            options.verify = argv[++i];
-        else if (options.sheets.empty() && !arg.starts_with("--"))
-            options.sheets = arg;
-        else
-            return false;
-        return true;
-    });
-    if (!known || options.sheets.empty())
+    std::optional<tav::ImportCall> call = tav::readImportCall(argc, argv);
+    if (!call)
         return usage();
-    return tav::runImportWithPdf(argc, argv, options, pdfDir);
+    call->options.dataDir = dataDir;
+    return tav::runImportWithPdf(argc, argv, call->options, call->pdfDir);
 }
 
-// `tavolin fit IDENTIFIER [--job FILE] [--pdf DIR] [--json] [--today MM-DD-YYYY]`.
 int fitCommand(int argc, char** argv, const std::string& dataDir)
 {
-    tav::FitOptions options;
-    std::string pdfDir;
-    std::string today;
-    const bool known = readOptions(argc, argv, 2, today, pdfDir, [&](const std::string& arg, int& i) {
-        if (arg == "--json")
-            options.json = true;
-        else if (arg == "--job" && i + 1 < argc)
-            options.jobFile = argv[++i];
-        else if (options.identifier.empty() && !arg.starts_with("--") && !arg.empty())
-            options.identifier = arg;
-        else
-            return false;
-        return true;
-    });
-    if (!known || options.identifier.empty())
+    const std::optional<tav::FitCall> call = tav::readFitCall(argc, argv);
+    if (!call)
         return usage();
-    return tav::runFitWithPdf(argc, argv, options, dataDir, pdfDir, today);
+    return tav::runFitWithPdf(argc, argv, call->options, dataDir, call->pdfDir, call->today);
 }
 
 } // namespace

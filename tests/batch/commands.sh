@@ -1,0 +1,70 @@
+#!/bin/sh
+# The subcommands run as a user runs them, by a tavolin that has no desktop
+# part beside it (a copy with only the data folder), so each shows it needs
+# none: find, export --person, fit (as text and as JSON), import without
+# PDFs, erase and history copy; and none of them makes the desktop's
+# retention offer (no Retention.dat).
+#   commands.sh TAVOLIN MAKE-SHEETS
+set -u
+tavolin=$1
+make_sheets=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/bin" "$work/office"
+cp "$tavolin" "$work/bin/tavolin"
+ln -s "$(dirname "$tavolin")/share" "$work/bin/share"
+tavolin="$work/bin/tavolin"
+cd "$work/office"
+unset windir
+failed=0
+fail() {
+    echo "FAILED: $*"
+    failed=1
+}
+cr=$(printf '\r')
+
+printf '"123456789","C3L2I3P2","C",3,"I",3,4,2,"03-14-2002","JOHN DOE","CLERK"\r\n' >History
+printf '"987654321","G1S2E3U4","G",1,"U",4,1,3,"01-02-2003","MARY SMITH","NURSE"\r\n' >>History
+printf '"123456789","C*L*I*P*","C","I","03-14-2002","JOHN DOE"\r\n' >History2
+printf '"G2L3E1P4","L",3,"",0,2,3,"CLERK"\r\n' >JOB.DAT
+
+"$tavolin" find doe >found.txt 2>&1 || fail "find doe: status $?"
+grep -q '^2002-03-14  JOHN DOE  CLERK  \*\*\*\*\*6789  C3L2I3P2  C 3  I 3$' found.txt ||
+    { fail "find doe listed"; cat found.txt; }
+"$tavolin" find 6789 >/dev/null 2>&1
+[ $? -eq 1 ] || fail "find: a part of a masked identifier found something"
+
+"$tavolin" export --person 123456789 --no-bom person.csv 2>err.txt || { fail "export --person"; cat err.txt; }
+grep -q "^123456789,C3L2I3P2,C,3,I,3,4,2,03-14-2002,JOHN DOE,CLERK$cr\$" person.csv ||
+    { fail "export --person: the primary record"; cat person.csv; }
+grep -q "^123456789,C\*L\*I\*P\*,C,I,03-14-2002,JOHN DOE$cr\$" person.csv ||
+    { fail "export --person: the expanded record"; cat person.csv; }
+grep -q MARY person.csv && fail "export --person wrote another person"
+
+"$tavolin" fit 123456789 --today 03-15-2002 >fit.txt 2>err.txt || { fail "fit: status $?"; cat err.txt; }
+grep -q 'PERSON–JOB FIT' fit.txt || { fail "fit: no title"; cat fit.txt; }
+grep -q 'OVERALL FIT: 31 OF 100, WEAK' fit.txt || { fail "fit: the overall fit"; cat fit.txt; }
+grep -q 'SSN/ID#: 123456789    03-15-2002' fit.txt || { fail "fit: the heading's date"; cat fit.txt; }
+[ -f REPORT ] && fail "fit left its screen report behind"
+"$tavolin" fit 123456789 --json >fit.json || fail "fit --json"
+grep -q '"overall": 31, "band": "weak"' fit.json || { fail "fit --json"; cat fit.json; }
+"$tavolin" fit 555555555 >/dev/null 2>&1
+[ $? -eq 1 ] || fail "fit of nobody: status not 1"
+
+"$make_sheets" 3 >sheets.csv
+"$tavolin" import sheets.csv --today 03-15-2002 >import.txt 2>&1 || { fail "import: status $?"; cat import.txt; }
+grep -q '^3 imported, 0 skipped as already imported, 0 refused.$' import.txt || { fail "import"; cat import.txt; }
+[ "$(wc -l <History | tr -d ' ')" = 5 ] || fail "import: History should hold 5 records"
+
+"$tavolin" erase 123456789 --yes >erase.txt 2>&1 || { fail "erase: status $?"; cat erase.txt; }
+grep -q 123456789 History History2 && fail "erase left a record of 123456789"
+grep -q '^Erased 1 primary record and 1 expanded record' erase.txt || { fail "erase said"; cat erase.txt; }
+
+mkdir copy
+"$tavolin" history copy . copy >copy.txt 2>&1 || { fail "history copy: status $?"; cat copy.txt; }
+grep -q '^History: 4 records copied' copy.txt || { fail "history copy"; cat copy.txt; }
+cmp -s History copy/History || fail "history copy: the copy differs"
+
+[ -e Retention.dat ] && fail "a command made the retention offer"
+[ "$failed" -eq 0 ] && echo "all subcommands ran without the desktop part"
+exit "$failed"
