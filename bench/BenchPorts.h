@@ -11,12 +11,15 @@
 #include "records/HistoryRecord.h"
 #include "runtime/Program.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace tav::bench {
 
@@ -25,6 +28,21 @@ using Stopwatch = std::chrono::steady_clock;
 inline double secondsBetween(Stopwatch::time_point from, Stopwatch::time_point to)
 {
     return std::chrono::duration<double>(to - from).count();
+}
+
+inline double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The peak resident memory of the process so far.
+inline double peakMegabytes()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024;
 }
 
 // Messages go to standard error; nothing else is shown.

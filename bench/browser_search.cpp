@@ -18,26 +18,8 @@
 #include <cstdlib>
 #include <sys/resource.h>
 
-namespace {
-
 using namespace tav;
 using namespace tav::bench;
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-double peakMegabytes()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {

@@ -23,13 +23,6 @@ namespace {
 using namespace tav;
 using namespace tav::bench;
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 struct Figures {
     std::vector<double> first;
     std::vector<double> all;
