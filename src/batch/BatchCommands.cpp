@@ -175,6 +175,7 @@ void BatchUi::message(const std::string& text)
 {
     const std::lock_guard<std::mutex> hold(m_mutex);
     m_err << "tavolin: " << cp1252ToUtf8(text) << '\n';
+    m_said = true;
 }
 
 int runImport(const ImportOptions& options, const BatchPorts& ports, ReportPrinters* reports,
@@ -190,14 +191,18 @@ int runImport(const ImportOptions& options, const BatchPorts& ports, ReportPrint
             return ImportFailed;
         }
     }
-    // The settings, and for the reports the libraries and page texts, read
-    // once as every run of the program reads them.
-    std::string failure;
-    std::optional<StartUp> start = readStartUp(files, ports.environment, ports.dataDir, failure);
+    // Reports need what every run of the program reads as it starts (the
+    // libraries and page texts besides the settings); without them the
+    // settings alone are read.
     const bool printing = reports && !options.dryRun;
-    if (!start && printing) {
-        err << "tavolin: " << cp1252ToUtf8(failure) << '\n';
-        return ImportFailed;
+    std::optional<StartUp> start;
+    if (printing) {
+        std::string failure;
+        start = readStartUp(files, ports.environment, ports.dataDir, failure);
+        if (!start) {
+            err << "tavolin: " << cp1252ToUtf8(failure) << '\n';
+            return ImportFailed;
+        }
     }
     const Settings settings = start ? start->settings : readSettings(files, ports.environment, ports.dataDir);
     std::string ledgerPath = namesDatabase(settings.history) ? std::string() : settings.history;

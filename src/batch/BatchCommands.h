@@ -45,10 +45,17 @@ public:
     void programEnded() override { }
     bool fontAvailable(const std::string&) override { return true; }
     void status(const std::string&) override { }
+    // Whether anything went wrong enough to be said.
+    bool said()
+    {
+        const std::lock_guard<std::mutex> hold(m_mutex);
+        return m_said;
+    }
 
 private:
     std::ostream& m_err;
     std::mutex m_mutex;
+    bool m_said = false;
 };
 
 // The history store a History= value names (empty: the current folder).

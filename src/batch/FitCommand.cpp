@@ -57,6 +57,10 @@ int runFit(
         if (!run.finish())
             return 2;
     }
+    // A screen report that could not be written was said: a page left by an
+    // earlier run must not stand in for it.
+    if (!pdf && ui.said())
+        return 2;
     if (!pdf) {
         const std::optional<std::string> page = ports.files.read(TAVRoutines::ScreenReportFile);
         ports.files.remove(TAVRoutines::ScreenReportFile);

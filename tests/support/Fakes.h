@@ -179,7 +179,12 @@ public:
     std::unique_ptr<LineAppender> openAppender(const std::string& path) override;
     // Reads a copy of the contents, which outlives the name as on disk.
     std::unique_ptr<FileReader> openReader(const std::string& path) override;
-    void remove(const std::string& path) override { files.erase(path); }
+    // A failing path cannot be removed either (a folder that is read-only).
+    void remove(const std::string& path) override
+    {
+        if (!fails(path))
+            files.erase(path);
+    }
     // The files whose path is the folder's and a name (no further "/").
     std::vector<std::string> filesIn(const std::string& folder) override;
     // nullptr while folderHeld (another program has the folder).
