@@ -6,9 +6,9 @@
 #include "app/StandardForms.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
-#include "platform/Printer.h"
 #include "platform/Ui.h"
 #include "records/HistoryRecord.h"
+#include "report/Printer.h"
 #include "runtime/Program.h"
 
 #include <algorithm>

@@ -11,7 +11,7 @@
 // resident memory of the process.
 
 #include "BenchPorts.h"
-#include "find/EvaluationSearch.h"
+#include "records/EvaluationSearch.h"
 #include "store/HistoryStores.h"
 
 #include <algorithm>

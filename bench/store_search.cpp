@@ -12,7 +12,7 @@
 // picked the lines). The three must find as many lines. Prints the medians.
 
 #include "BenchPorts.h"
-#include "find/EvaluationSearch.h"
+#include "records/EvaluationSearch.h"
 #include "store/PostgresHistoryStore.h"
 
 #include <algorithm>

@@ -5,8 +5,8 @@
 #include "batch/ImportLedger.h"
 #include "batch/ImportProgress.h"
 #include "batch/SheetImport.h"
-#include "expanded/ExpandedRecord.h"
-#include "platform/Cp1252.h"
+#include "codec/Cp1252.h"
+#include "records/ExpandedRecord.h"
 #include "runtime/Program.h"
 #include "store/HistoryStores.h"
 

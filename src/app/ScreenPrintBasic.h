@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Form.h"
-#include "platform/ReportBox.h"
+#include "forms/Form.h"
+#include "forms/ReportBox.h"
 
 namespace tav {
 

@@ -4,8 +4,8 @@
 #include "app/MenuActions.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
-#include "platform/Printer.h"
 #include "platform/Ui.h"
+#include "report/Printer.h"
 #include "runtime/Program.h"
 #include "runtime/StartUp.h"
 

@@ -1,6 +1,6 @@
 #include "batch/Csv.h"
 
-#include "platform/Cp1252.h"
+#include "codec/Cp1252.h"
 
 namespace tav {
 

@@ -1,10 +1,10 @@
 #include "batch/FitCommand.h"
 
+#include "codec/Cp1252.h"
 #include "jobmatch/PersonJobFit.h"
-#include "platform/Cp1252.h"
 #include "platform/Files.h"
-#include "platform/Printer.h"
 #include "printform/ReportRun.h"
+#include "report/Printer.h"
 #include "runtime/StartUp.h"
 
 namespace tav {

@@ -2,8 +2,8 @@
 
 #include "batch/BatchCommands.h"
 #include "batch/ImportProgress.h"
-#include "expanded/ExpandedRecord.h"
 #include "platform/Counts.h"
+#include "records/ExpandedRecord.h"
 #include "records/HistoryRecord.h"
 
 #include <chrono>

@@ -1,7 +1,7 @@
 #include "batch/HistoryExport.h"
 
-#include "expanded/ExpandedRecord.h"
-#include "platform/Cp1252.h"
+#include "codec/Cp1252.h"
+#include "records/ExpandedRecord.h"
 #include "records/HistoryRecord.h"
 
 namespace tav {

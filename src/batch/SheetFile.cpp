@@ -1,6 +1,6 @@
 #include "batch/SheetFile.h"
 
-#include "platform/Cp1252.h"
+#include "codec/Cp1252.h"
 
 #include <algorithm>
 #include <cctype>

@@ -2,8 +2,8 @@
 
 #include "batch/ImportLedger.h"
 
+#include "codec/Cp1252.h"
 #include "platform/Counts.h"
-#include "platform/Cp1252.h"
 #include "platform/Files.h"
 #include "platform/LineBlocks.h"
 

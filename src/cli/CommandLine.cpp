@@ -2,9 +2,9 @@
 
 #include "batch/BatchCommands.h"
 #include "batch/Erasures.h"
+#include "batch/FindCommand.h"
 #include "batch/FitCommand.h"
 #include "batch/HistoryCopy.h"
-#include "find/FindCommand.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "store/HistoryStores.h"

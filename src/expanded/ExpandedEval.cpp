@@ -1,10 +1,9 @@
 #include "expanded/ExpandedEval.h"
 
+#include "codec/Cp1252.h"
 #include "expanded/ExpandedItems.h"
-#include "expanded/ExpandedRecord.h"
 #include "expanded/ExpandedScoring.h"
 #include "expanded/PrintExpanded.h"
-#include "platform/Cp1252.h"
 #include "platform/Files.h"
 #include "platform/LineBlocks.h"
 #include "platform/Ui.h"
@@ -12,6 +11,7 @@
 #include "printform/ResponseButtons.h"
 #include "questionnaire/KeyFilters.h"
 #include "questionnaire/Notices.h"
+#include "records/ExpandedRecord.h"
 #include "runtime/Navigation.h"
 #include "runtime/Program.h"
 
@@ -181,10 +181,7 @@ bool writeExpandedWorkingRecord(Program& program, const ExpandedWorkingRecord& w
 
 void keepExpandedPerson(TAVRoutines& tav, const HistoryRecord& found)
 {
-    const Profile& profile = found.profile;
-    tav.setPerson(found.PersonId, found.PersonName,
-        {profile.ClepCode, profile.GreatestLetter, profile.GreatestStrength, profile.SecondaryLetter,
-            profile.SecondaryStrength});
+    tav.setPerson(found.PersonId, found.PersonName, handedOver(found.profile));
 }
 
 bool ExpandedEval::writeWorkingRecord(const ExpandedWorkingRecord& working)

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "expanded/ExpandedRecord.h"
-#include "platform/Form.h"
+#include "forms/Form.h"
 #include "questionnaire/AnswerGrid.h"
 #include "questionnaire/DoubleKeying.h"
 #include "questionnaire/Messages.h"
+#include "records/ExpandedRecord.h"
 
 namespace tav {
 

@@ -1,6 +1,6 @@
 #include "expanded/ExpandedReport.h"
 
-#include "platform/PairLetters.h"
+#include "report/PairLetters.h"
 #include "textlib/TAVRoutines.h"
 
 #include <algorithm>

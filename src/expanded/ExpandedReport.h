@@ -1,6 +1,6 @@
 #pragma once
 
-#include "expanded/ExpandedRecord.h"
+#include "records/ExpandedRecord.h"
 
 #include <string>
 #include <vector>

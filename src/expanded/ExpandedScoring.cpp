@@ -9,14 +9,14 @@ ExpandedScoring scoreExpanded(const AnswerSheet& answers)
     expanded.verdict = scored.verdict;
     if (scored.verdict != ScoreVerdict::Scored)
         return expanded;
-    const PrimaryScore& score = scored.score;
+    const Profile& profile = scored.score.profile;
     // The strength digits are the only part of the primary code the expanded
     // result does without; the characteristics never depend on them.
-    std::string code = score.ClepCode;
+    std::string code = profile.ClepCode;
     for (std::size_t digit = 1; digit < code.size(); digit += 2)
         code[digit] = '*';
-    expanded.result = {code, score.GreatestLetter, score.SecondaryLetter};
-    expanded.adjusted = score.adjusted;
+    expanded.result = {code, profile.GreatestLetter, profile.SecondaryLetter};
+    expanded.adjusted = scored.score.adjusted;
     return expanded;
 }
 

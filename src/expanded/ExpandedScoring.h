@@ -1,20 +1,11 @@
 #pragma once
 
 #include "questionnaire/Scoring.h"
+#include "records/ExpandedRecord.h"
 
 #include <string>
 
 namespace tav {
-
-// What an expanded answer sheet reduces to: the four letters of the code and
-// the two characteristics, no strengths.
-struct ExpandedResult {
-    std::string ExpandedCode = "********"; // letters at positions 1, 3, 5, 7; "*" between
-    std::string ExpandedGreatest; // "C", "L", "E", "P" or empty
-    std::string ExpandedSecondary; // "G", "S", "I", "U" or empty
-
-    bool operator==(const ExpandedResult&) const = default;
-};
 
 struct ExpandedScoring {
     ScoreVerdict verdict = ScoreVerdict::Scored;

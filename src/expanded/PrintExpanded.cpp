@@ -44,7 +44,7 @@ void PrintExpanded::activate()
     readWorkingRecord();
     txtSSNRept.setText(m_record.PersonId);
     txtNameFoundRept.setText(m_record.PersonName);
-    chart.show({m_record.profile.charted()});
+    chart.show({charted(m_record.profile)});
     setFocus(cmdPrintReports);
 }
 
@@ -54,19 +54,11 @@ void PrintExpanded::readWorkingRecord()
     TAVRoutines& tav = p.tav();
     tav.CloseAllFiles();
     // What the file lacks keeps the person the lookup found.
-    Profile& profile = m_record.profile;
-    const PersonProfile& held = tav.personProfile();
     m_record.PersonId = tav.PersonId();
     m_record.PersonName = tav.PersonName();
-    profile.ClepCode = held.ClepCode;
-    profile.GreatestLetter = held.GreatestLetter;
-    profile.GreatestStrength = held.GreatestStrength;
-    profile.SecondaryLetter = held.SecondaryLetter;
-    profile.SecondaryStrength = held.SecondaryStrength;
+    m_record.profile = handedOver(tav.personProfile());
     m_record = ExpandedWorkingRecord::read(p.files().read(WorkingRecordFile).value_or(""), m_record);
-    tav.setPerson(m_record.PersonId, m_record.PersonName,
-        {profile.ClepCode, profile.GreatestLetter, profile.GreatestStrength, profile.SecondaryLetter,
-            profile.SecondaryStrength});
+    tav.setPerson(m_record.PersonId, m_record.PersonName, m_record.profile);
 }
 
 ExpandedReports PrintExpanded::reports() const
@@ -88,7 +80,7 @@ void PrintExpanded::print()
     run.setPerson(m_record.PersonId, m_record.PersonName);
     const auto heading
         = [&tav] { tav.PrintPageHeading("   TAV EXPANDED EVALUATION REPORT     page ", "Chart", "   "); };
-    chart.printReport(tav, output.reverse(), {m_record.profile.charted()}, heading,
+    chart.printReport(tav, output.reverse(), {charted(m_record.profile)}, heading,
         [&] { printExpandedReport(tav, profile, reports(), output.reverse()); });
     showPrinted(
         run, cmdPrintReports, [this] { setFocus(cmdBack); }, UnderViewer::AsAfter);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "expanded/ExpandedReport.h"
-#include "platform/Form.h"
+#include "forms/Form.h"
 #include "printform/ChartOption.h"
 #include "printform/OutputOptions.h"
 #include "printform/PrintFrame.h"

@@ -5,11 +5,11 @@
 #include "batch/Erasures.h"
 #include "batch/ExportSheets.h"
 
+#include "batch/FindCommand.h"
+#include "codec/Cp1252.h"
 #include "expanded/ExpandedEval.h"
 #include "expanded/PrintExpanded.h"
-#include "find/FindCommand.h"
 #include "platform/Counts.h"
-#include "platform/Cp1252.h"
 #include "platform/Files.h"
 #include "primary/EMSResponse.h"
 #include "primary/PrintBasicReports.h"

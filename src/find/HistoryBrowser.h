@@ -1,7 +1,7 @@
 #pragma once
 
-#include "find/EvaluationSearch.h"
-#include "platform/Form.h"
+#include "forms/Form.h"
+#include "records/EvaluationSearch.h"
 #include "records/HistoryRecord.h"
 
 #include <memory>

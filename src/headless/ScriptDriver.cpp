@@ -1,8 +1,8 @@
 #include "headless/ScriptDriver.h"
 #include "headless/Transcript.h"
 
+#include "codec/Cp1252.h"
 #include "platform/Clock.h"
-#include "platform/Cp1252.h"
 #include "runtime/Program.h"
 
 #include <algorithm>

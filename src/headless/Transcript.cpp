@@ -1,10 +1,10 @@
 #include "headless/Transcript.h"
 
 #include "app/ScreenPrintBasic.h"
-#include "platform/Cp1252.h"
-#include "platform/Form.h"
+#include "codec/Cp1252.h"
+#include "forms/Form.h"
 #include "platform/Lines.h"
-#include "platform/ProfileChart.h"
+#include "report/ProfileChart.h"
 
 #include <algorithm>
 

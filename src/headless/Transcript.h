@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Printer.h"
 #include "platform/Ui.h"
+#include "report/Printer.h"
 
 #include <deque>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "history/HistoryReport.h"
 
+#include "codec/Cp1252.h"
 #include "history/HistorySearch.h"
-#include "platform/Cp1252.h"
 #include "platform/Files.h"
 #include "platform/LineBlocks.h"
 #include "printform/ReportRun.h"

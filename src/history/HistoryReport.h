@@ -1,7 +1,7 @@
 #pragma once
 
+#include "forms/Form.h"
 #include "history/HistorySearch.h"
-#include "platform/Form.h"
 
 namespace tav {
 

@@ -1,6 +1,6 @@
 #include "history/HistorySearch.h"
 
-#include "platform/RecordCodec.h"
+#include "codec/RecordCodec.h"
 #include "questionnaire/ProfileWords.h"
 
 namespace tav {

@@ -1,8 +1,8 @@
 #include "jobmatch/JobMatch.h"
 
+#include "codec/Cp1252.h"
 #include "jobmatch/JobProfile.h"
 #include "jobmatch/PrintJobReport.h"
-#include "platform/Cp1252.h"
 #include "platform/Files.h"
 #include "platform/Ui.h"
 #include "printform/ReportRun.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "forms/Form.h"
 #include "jobmatch/JobItems.h"
-#include "platform/Form.h"
 #include "questionnaire/AnswerGrid.h"
 #include "questionnaire/DoubleKeying.h"
 #include "questionnaire/Messages.h"

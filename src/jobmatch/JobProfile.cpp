@@ -1,13 +1,13 @@
 #include "jobmatch/JobProfile.h"
 
+#include "codec/RecordCodec.h"
 #include "platform/Files.h"
-#include "platform/RecordCodec.h"
 
 namespace tav {
 
 JobProfile JobProfile::from(const PrimaryScore& score, std::string jobTitle)
 {
-    return {Profile::from(score), std::move(jobTitle)};
+    return {score.profile, std::move(jobTitle)};
 }
 
 std::string JobProfile::encode() const

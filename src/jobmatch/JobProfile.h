@@ -1,5 +1,6 @@
 #pragma once
 
+#include "questionnaire/Scoring.h"
 #include "records/HistoryRecord.h"
 
 #include <optional>

@@ -1,11 +1,11 @@
 #include "jobmatch/PersonJobFit.h"
 
-#include "platform/Cp1252.h"
+#include "codec/Cp1252.h"
 #include "platform/HistoryStore.h"
 #include "platform/LineBlocks.h"
-#include "platform/PairLetters.h"
 #include "questionnaire/ChartedProfile.h"
 #include "questionnaire/CodeReading.h"
+#include "report/PairLetters.h"
 #include "textlib/TAVRoutines.h"
 
 #include <cstdlib>
@@ -166,10 +166,10 @@ void printFitPage(TAVRoutines& tav, const HistoryRecord& person, const JobProfil
     // the page is about the person, and a job's marks beside theirs (two
     // "greatest" on one letter when the codes agree) leave the reader asking
     // whose is whose.
-    ChartedProfile jobChart = job.profile.charted("Job");
-    jobChart.GreatestLetter.clear();
-    jobChart.SecondaryLetter.clear();
-    tav.profileChart(profileChart({person.profile.charted("Person"), jobChart}));
+    ChartedProfile jobChart = charted(job.profile, "Job");
+    jobChart.profile.GreatestLetter.clear();
+    jobChart.profile.SecondaryLetter.clear();
+    tav.profileChart(profileChart({charted(person.profile, "Person"), jobChart}));
     tav.blankLines();
     tav.centredLine("OVERALL FIT: " + std::to_string(fit.overall) + " OF 100, " + upperCase(fit.band));
     tav.section(bandKey(fit.band));

@@ -51,7 +51,7 @@ void PrintJobReport::activate()
     const std::optional<JobProfile> job = readJobProfile(p.files());
     Label1.setCaption(job ? job->JobTitle : "");
     cmdMatchPerson.setEnabled(job.has_value());
-    chart.show(job ? std::vector {job->profile.charted()} : std::vector<ChartedProfile> {});
+    chart.show(job ? std::vector {charted(job->profile)} : std::vector<ChartedProfile> {});
     output.chkReverseOrder->setChecked(true);
     output.reset();
     setFocus(cmdPrintReports);
@@ -72,7 +72,7 @@ void PrintJobReport::print()
     tav.setFontSize(10);
     const std::string today = p.clock().today();
     chart.printReport(
-        tav, output.reverse(), {job->profile.charted()}, [&] { printJobPageHeading(tav, "Chart", today); },
+        tav, output.reverse(), {charted(job->profile)}, [&] { printJobPageHeading(tav, "Chart", today); },
         [&] { printJobReport(tav, *job, output.reverse(), today); });
     showPrinted(run, cmdPrintReports, [this] {
         lblPrintAnother.setVisible(true);

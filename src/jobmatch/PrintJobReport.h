@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Form.h"
+#include "forms/Form.h"
 #include "printform/ChartOption.h"
 #include "printform/OutputOptions.h"
 #include "records/HistoryRecord.h"

@@ -1,9 +1,9 @@
 #include "operational/OperationalEval.h"
 
+#include "codec/Cp1252.h"
 #include "operational/OperationalRecord.h"
 #include "operational/OperationalReport.h"
 #include "operational/PrintOperational.h"
-#include "platform/Cp1252.h"
 #include "platform/Files.h"
 #include "platform/Ui.h"
 #include "printform/ReportRun.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "forms/Form.h"
 #include "operational/OperationalRating.h"
-#include "platform/Form.h"
 #include "questionnaire/AnswerBoxes.h"
 #include "questionnaire/DoubleKeying.h"
 #include "records/Identifier.h"

@@ -1,6 +1,6 @@
 #include "operational/OperationalRecord.h"
 
-#include "platform/RecordCodec.h"
+#include "codec/RecordCodec.h"
 
 namespace tav {
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "forms/Form.h"
 #include "operational/OperationalRecord.h"
-#include "platform/Form.h"
 #include "printform/OutputOptions.h"
 #include "records/Identifier.h"
 

@@ -1,7 +1,7 @@
 #include "platform/HistoryStore.h"
 
+#include "codec/RecordCodec.h"
 #include "platform/Files.h"
-#include "platform/RecordCodec.h"
 
 namespace tav {
 

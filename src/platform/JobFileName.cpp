@@ -1,7 +1,7 @@
 #include "platform/JobFileName.h"
 
+#include "codec/Cp1252.h"
 #include "platform/Clock.h"
-#include "platform/Cp1252.h"
 
 namespace tav {
 namespace {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "codec/RecordCodec.h"
+
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -134,6 +136,24 @@ template <class Visit> void forEachLineHolding(LineBlocks& blocks, std::string_v
             if (!visit(*line))
                 return;
     }
+}
+
+// Decodes each line of a history as a Record (one record a line) and calls
+// visit with each; blank lines are passed over. Returns how many lines were
+// damaged: lines that do not decode, and lines too long to be a record.
+template <class Record, class Visit> std::size_t forEachRecordLine(LineBlocks& history, Visit visit)
+{
+    std::size_t skipped = 0;
+    forEachLine(history, [&](std::string_view line) {
+        if (RecordReader(line).atEnd())
+            return true;
+        if (auto record = Record::decode(line))
+            visit(*record);
+        else
+            ++skipped;
+        return true;
+    });
+    return skipped + history.overlongLines();
 }
 
 } // namespace tav

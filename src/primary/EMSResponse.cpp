@@ -1,6 +1,6 @@
 #include "primary/EMSResponse.h"
 
-#include "platform/Cp1252.h"
+#include "codec/Cp1252.h"
 #include "platform/Files.h"
 #include "platform/LineBlocks.h"
 #include "platform/Ui.h"

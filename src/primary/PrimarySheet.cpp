@@ -1,8 +1,9 @@
 #include "primary/PrimarySheet.h"
 
-#include "platform/Cp1252.h"
+#include "codec/Cp1252.h"
 #include "primary/PrimaryItems.h"
 #include "questionnaire/KeyFilters.h"
+#include "questionnaire/Scoring.h"
 
 #include <algorithm>
 
@@ -81,7 +82,7 @@ ScoredSheet scorePrimarySheet(const PrimarySheet& sheet, const std::string& toda
         scored.refusal = SheetRefusal {Rule::Tampering, 0, "strong possibility of response tampering"};
         return scored;
     }
-    scored.record = HistoryRecord {upperCase(sheet.PersonId), Profile::from(result.score), today,
+    scored.record = HistoryRecord {upperCase(sheet.PersonId), result.score.profile, today,
         upperCase(sheet.PersonName), upperCase(sheet.JobTitle)};
     return scored;
 }

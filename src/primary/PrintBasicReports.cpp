@@ -1,12 +1,12 @@
 #include "primary/PrintBasicReports.h"
 
 #include "platform/Files.h"
-#include "platform/Printer.h"
 #include "platform/Ui.h"
 #include "primary/EMSResponse.h"
 #include "primary/StandardReport.h"
 #include "printform/PrintFrame.h"
 #include "questionnaire/Messages.h"
+#include "report/Printer.h"
 #include "runtime/Program.h"
 
 namespace tav {
@@ -51,7 +51,7 @@ void PrintBasicReports::activate()
     tav.setPerson(working.PersonId, working.PersonName);
     txtSSNRept.setText(working.PersonId);
     txtNameFoundRept.setText(working.PersonName);
-    chart.show({working.profile.charted()});
+    chart.show({charted(working.profile)});
     setFocus(cmdPrintReports);
 }
 
@@ -75,7 +75,7 @@ void PrintBasicReports::print()
         : STAT.checked()                         ? StandardPages::SummaryOnly
                                                  : StandardPages::Forward;
     const auto heading = [&tav] { tav.PrintPageHeading("   TAVOLIN     page ", "Chart", "    "); };
-    chart.printReport(tav, output.reverse(), {profile.record.profile.charted()}, heading,
+    chart.printReport(tav, output.reverse(), {charted(profile.record.profile)}, heading,
         [&] { printStandardReport(tav, profile, p.clock().today(), pages); });
     showPrinted(run, cmdPrintReports, "&PRINTED!");
 }

@@ -1,8 +1,8 @@
 #include "primary/StandardReport.h"
 
-#include "platform/PairLetters.h"
 #include "questionnaire/CodeReading.h"
 #include "questionnaire/ProfileWords.h"
+#include "report/PairLetters.h"
 #include "textlib/TAVRoutines.h"
 
 #include <map>

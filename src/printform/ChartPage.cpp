@@ -1,17 +1,18 @@
 #include "printform/ChartPage.h"
 
-#include "platform/Cp1252.h"
+#include "codec/Cp1252.h"
 #include "questionnaire/CodeReading.h"
 #include "questionnaire/ProfileWords.h"
 #include "textlib/TAVRoutines.h"
 
 namespace tav {
 
-std::vector<std::string> profileInWords(const ChartedProfile& profile, bool named)
+std::vector<std::string> profileInWords(const ChartedProfile& charted, bool named)
 {
+    const Profile& profile = charted.profile;
     std::vector<std::string> words;
     if (named)
-        words.push_back(upperCase(profile.legend));
+        words.push_back(upperCase(charted.legend));
     words.push_back("CLEP RATING: " + spacedCode(profile.ClepCode));
     words.push_back("GREATEST CHARACTERISTIC: " + profile.GreatestLetter
         + "     SECONDARY CHARACTERISTIC: " + profile.SecondaryLetter);

@@ -1,6 +1,6 @@
 #include "printform/OutputOptions.h"
 
-#include "platform/Form.h"
+#include "forms/Form.h"
 
 namespace tav {
 namespace {

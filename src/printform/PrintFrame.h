@@ -1,8 +1,8 @@
 #pragma once
 
+#include "forms/Form.h"
+#include "forms/Layout.h"
 #include "platform/Files.h"
-#include "platform/Form.h"
-#include "platform/Layout.h"
 #include "runtime/Program.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "printform/ReportRun.h"
 
-#include "platform/Controls.h"
+#include "forms/Controls.h"
 #include "printform/OutputOptions.h"
 #include "questionnaire/Messages.h"
 #include "textlib/TAVRoutines.h"

@@ -1,6 +1,6 @@
 #include "printform/ResponseButtons.h"
 
-#include "platform/Controls.h"
+#include "forms/Controls.h"
 #include "platform/Ui.h"
 #include "questionnaire/DoubleKeying.h"
 #include "runtime/Navigation.h"

@@ -1,8 +1,8 @@
 #include "qt/Desktop.h"
 
 #include "app/StandardForms.h"
+#include "codec/Cp1252.h"
 #include "platform/Clock.h"
-#include "platform/Cp1252.h"
 #include "platform/Files.h"
 #include "qt/PdfFolder.h"
 #include "qt/QtPrinter.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Layout.h"
+#include "forms/Layout.h"
 
 #include <functional>
 

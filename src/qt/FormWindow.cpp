@@ -1,6 +1,6 @@
 #include "qt/FormWindow.h"
 
-#include "platform/ReportBox.h"
+#include "forms/ReportBox.h"
 #include "qt/ButtonBinding.h"
 #include "qt/ChartBinding.h"
 #include "qt/FormLayout.h"

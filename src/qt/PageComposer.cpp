@@ -1,9 +1,9 @@
 #include "qt/PageComposer.h"
 
-#include "platform/Printer.h"
 #include "qt/ChartPainter.h"
 #include "qt/QtText.h"
 #include "qt/ReportFonts.h"
+#include "report/Printer.h"
 
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>

@@ -1,6 +1,6 @@
 #include "qt/PrintJob.h"
 
-#include "platform/Printer.h"
+#include "report/Printer.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ProfileChart.h"
+#include "report/ProfileChart.h"
 
 #include <string>
 #include <vector>

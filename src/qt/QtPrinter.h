@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/Clock.h"
-#include "platform/Printer.h"
 #include "qt/PrintJob.h"
+#include "report/Printer.h"
 #include "runtime/Settings.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "qt/QtText.h"
 
-#include "platform/Cp1252.h"
+#include "codec/Cp1252.h"
 
 #include <QList>
 

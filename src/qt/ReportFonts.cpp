@@ -1,6 +1,6 @@
 #include "qt/ReportFonts.h"
 
-#include "platform/Printer.h"
+#include "report/Printer.h"
 #include <QFontDatabase>
 #include <QStringList>
 

@@ -1,8 +1,8 @@
 #include "qt/ReportView.h"
 
-#include "platform/ReportLines.h"
 #include "qt/QtText.h"
 #include "qt/ReportFonts.h"
+#include "report/ReportLines.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "qt/ReportViewBinding.h"
 
-#include "platform/ReportBox.h"
+#include "forms/ReportBox.h"
 #include "qt/FormWindow.h"
 #include "qt/ReportView.h"
 

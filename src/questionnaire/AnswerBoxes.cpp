@@ -1,6 +1,6 @@
 #include "questionnaire/AnswerBoxes.h"
 
-#include "platform/Form.h"
+#include "forms/Form.h"
 
 namespace tav {
 

@@ -1,6 +1,6 @@
 #include "questionnaire/AnswerSheet.h"
 
-#include "platform/PairLetters.h"
+#include "report/PairLetters.h"
 
 namespace tav {
 

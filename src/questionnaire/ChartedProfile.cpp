@@ -21,10 +21,11 @@ namespace {
 
 } // namespace
 
-ChartProfile chartProfile(const ChartedProfile& profile)
+ChartProfile chartProfile(const ChartedProfile& charted)
 {
+    const Profile& profile = charted.profile;
     ChartProfile chart {
-        profile.legend, profile.ClepCode, profile.GreatestLetter, profile.SecondaryLetter, {}};
+        charted.legend, profile.ClepCode, profile.GreatestLetter, profile.SecondaryLetter, {}};
     const CodeReading reading(profile.ClepCode);
     for (std::size_t i = 0; i < ChartRows; ++i) {
         ChartRow& row = chart.rows[i];

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/ProfileChart.h"
+#include "codec/Profile.h"
+#include "report/ProfileChart.h"
 
 #include <string>
 #include <vector>
@@ -11,13 +12,13 @@ namespace tav {
 struct ChartedProfile {
     // Names the profile where a chart shows two ("Self").
     std::string legend;
-    std::string ClepCode;
-    std::string GreatestLetter;
-    std::string SecondaryLetter;
-    // 0 where the evaluation does not carry it.
-    long DecisionMethod = 0;
-    long StaminaLevel = 0;
+    Profile profile;
 };
+
+inline ChartedProfile charted(const Profile& profile, std::string legend = {})
+{
+    return {std::move(legend), profile};
+}
 
 // The rows of one profile: each pair's bar from the code's letter and digit
 // (a "*", a missing digit or a letter of neither side draws no bar; a digit

@@ -1,6 +1,6 @@
 #include "questionnaire/DoubleKeying.h"
 
-#include "platform/Form.h"
+#include "forms/Form.h"
 #include "platform/Ui.h"
 #include "runtime/Program.h"
 

@@ -1,6 +1,6 @@
 #include "questionnaire/Messages.h"
 
-#include "platform/Cp1252.h"
+#include "codec/Cp1252.h"
 
 namespace tav::messages {
 

@@ -109,20 +109,20 @@ ScoringResult scoreAnswers(const AnswerSheet& answers)
         }
     }
 
-    score.GreatestLetter = characteristic(code, score.adjusted, LeftLetters, {P, E, C, L});
-    score.SecondaryLetter = characteristic(code, score.adjusted, RightLetters, {S, I, G, U});
+    score.profile.GreatestLetter = characteristic(code, score.adjusted, LeftLetters, {P, E, C, L});
+    score.profile.SecondaryLetter = characteristic(code, score.adjusted, RightLetters, {S, I, G, U});
 
-    if (score.GreatestLetter == "C" || score.GreatestLetter == "L")
+    if (score.profile.GreatestLetter == "C" || score.profile.GreatestLetter == "L")
         staminaBase += 2;
-    if (score.GreatestLetter == "P")
+    if (score.profile.GreatestLetter == "P")
         staminaBase -= 2;
-    if (score.SecondaryLetter == "I")
+    if (score.profile.SecondaryLetter == "I")
         staminaBase -= 2;
-    score.StaminaLevel = staminaBase >= 90 ? 4 : staminaBase >= 66 ? 3 : staminaBase >= 46 ? 2 : 1;
+    score.profile.StaminaLevel = staminaBase >= 90 ? 4 : staminaBase >= 66 ? 3 : staminaBase >= 46 ? 2 : 1;
 
     const bool fact = code[0] == 'C';
     const bool patient = code[6] == 'P';
-    score.DecisionMethod = fact ? (patient ? 4 : 3) : (patient ? 2 : 1);
+    score.profile.DecisionMethod = fact ? (patient ? 4 : 3) : (patient ? 2 : 1);
 
     for (std::size_t pair = 0; pair < 4; ++pair) {
         const char letter = code[pair * 2];
@@ -130,9 +130,9 @@ ScoringResult scoreAnswers(const AnswerSheet& answers)
             = letter == letterName(LeftLetters[pair]) ? LeftLetters[pair] : RightLetters[pair];
         code[pair * 2 + 1] = strengthDigit(score.adjusted[chosen]);
     }
-    score.ClepCode = code;
-    score.GreatestStrength = strengthOf(code, score.GreatestLetter);
-    score.SecondaryStrength = strengthOf(code, score.SecondaryLetter);
+    score.profile.ClepCode = code;
+    score.profile.GreatestStrength = strengthOf(code, score.profile.GreatestLetter);
+    score.profile.SecondaryStrength = strengthOf(code, score.profile.SecondaryLetter);
     return result;
 }
 

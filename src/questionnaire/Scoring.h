@@ -1,5 +1,7 @@
 #pragma once
 
+#include "codec/Profile.h"
+
 #include "questionnaire/AnswerSheet.h"
 
 #include <array>
@@ -9,13 +11,7 @@ namespace tav {
 
 // The profile a sheet of 40 answers reduces to.
 struct PrimaryScore {
-    std::string ClepCode = "********";
-    std::string GreatestLetter;
-    int GreatestStrength = 0;
-    std::string SecondaryLetter;
-    int SecondaryStrength = 0;
-    int DecisionMethod = 0;
-    int StaminaLevel = 0;
+    Profile profile {.ClepCode = "********"};
 
     // The letter sums, for tests and reports that want them.
     std::array<int, LetterCount> raw {};

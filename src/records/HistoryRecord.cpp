@@ -1,47 +1,10 @@
 #include "records/HistoryRecord.h"
 
+#include "codec/RecordCodec.h"
 #include "platform/Files.h"
 #include "platform/LineBlocks.h"
-#include "platform/RecordCodec.h"
 
 namespace tav {
-
-Profile Profile::from(const PrimaryScore& score)
-{
-    return {score.ClepCode, score.GreatestLetter, score.GreatestStrength, score.SecondaryLetter,
-        score.SecondaryStrength, score.DecisionMethod, score.StaminaLevel};
-}
-
-ChartedProfile Profile::charted(std::string legend) const
-{
-    return {std::move(legend), ClepCode, GreatestLetter, SecondaryLetter, DecisionMethod, StaminaLevel};
-}
-
-void Profile::encodeInto(RecordLine& line) const
-{
-    line.text(ClepCode)
-        .text(GreatestLetter)
-        .number(GreatestStrength)
-        .text(SecondaryLetter)
-        .number(SecondaryStrength)
-        .number(DecisionMethod)
-        .number(StaminaLevel);
-}
-
-std::optional<Profile> Profile::read(RecordReader& reader)
-{
-    auto code = reader.text();
-    auto greatest = reader.text();
-    auto greatestStrength = reader.number();
-    auto secondary = reader.text();
-    auto secondaryStrength = reader.number();
-    auto decision = reader.number();
-    auto stamina = reader.number();
-    if (!stamina)
-        return std::nullopt;
-    return Profile {std::move(*code), std::move(*greatest), *greatestStrength, std::move(*secondary),
-        *secondaryStrength, *decision, *stamina};
-}
 
 std::string HistoryRecord::encode() const
 {

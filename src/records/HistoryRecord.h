@@ -1,8 +1,7 @@
 #pragma once
 
+#include "codec/Profile.h"
 #include "platform/HistoryStore.h"
-#include "questionnaire/ChartedProfile.h"
-#include "questionnaire/Scoring.h"
 #include "records/Identifier.h"
 
 #include <functional>
@@ -17,27 +16,6 @@ class RecordLine;
 class RecordReader;
 
 inline constexpr const char* WorkingRecordFile = "History.tmp";
-
-// The profile fields that every stored evaluation carries.
-struct Profile {
-    std::string ClepCode;
-    std::string GreatestLetter;
-    long GreatestStrength = 0;
-    std::string SecondaryLetter;
-    long SecondaryStrength = 0;
-    long DecisionMethod = 0;
-    long StaminaLevel = 0;
-
-    static Profile from(const PrimaryScore& score);
-    // The profile as its chart shows it, named by legend where a chart shows two.
-    ChartedProfile charted(std::string legend = {}) const;
-    bool operator==(const Profile&) const = default;
-
-    // The seven fields in the order History and JOB.DAT keep them.
-    void encodeInto(RecordLine& line) const;
-    // nullopt when the data ends before the last of them.
-    static std::optional<Profile> read(RecordReader& reader);
-};
 
 // One evaluation in "History": 11 fields on one line.
 struct HistoryRecord {

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "forms/Form.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
-#include "platform/Form.h"
 #include "platform/HistoryStore.h"
-#include "platform/Printer.h"
 #include "platform/Ui.h"
+#include "report/Printer.h"
 #include "runtime/Settings.h"
 #include "textlib/TAVRoutines.h"
 

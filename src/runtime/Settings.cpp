@@ -1,7 +1,7 @@
 #include "runtime/Settings.h"
 
+#include "codec/Cp1252.h"
 #include "platform/Clock.h"
-#include "platform/Cp1252.h"
 #include "platform/Files.h"
 #include "platform/Lines.h"
 

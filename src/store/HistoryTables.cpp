@@ -1,6 +1,7 @@
 #include "store/HistoryTables.h"
 
-#include "platform/RecordCodec.h"
+#include "codec/RecordCodec.h"
+#include "records/ExpandedRecord.h"
 #include "records/HistoryRecord.h"
 #include "records/Identifier.h"
 #include "store/PgConnection.h"
@@ -256,25 +257,23 @@ FROM (SELECT oid AS ns FROM pg_catalog.pg_namespace WHERE nspname = current_sche
             .finish();
     }
 
-    // The expanded record's six text fields, split as its decoding splits
-    // them (its codec lies above this folder).
     std::optional<std::string> expandedRow(std::string_view line, std::string_view appendKey)
     {
-        RecordReader reader(line);
-        std::string_view fields[6];
-        for (std::string_view& field : fields) {
-            const auto read = reader.field();
-            if (!read)
-                return std::nullopt;
-            field = *read;
-        }
-        if (!reader.atEnd())
+        const auto record = ExpandedRecord::decode(line);
+        if (!record)
             return std::nullopt;
-        CopyRow row;
-        row.add(key(fields[0]));
-        for (std::string_view field : fields)
-            row.add(field);
-        return row.add(line).add(appendKey).finish();
+        const ExpandedResult& r = record->result;
+        return CopyRow()
+            .add(key(record->PersonId))
+            .add(record->PersonId)
+            .add(r.ExpandedCode)
+            .add(r.ExpandedGreatest)
+            .add(r.ExpandedSecondary)
+            .add(record->EvaluationDate)
+            .add(record->PersonName)
+            .add(line)
+            .add(appendKey)
+            .finish();
     }
 
     // A text of ASCII characters as an SQL literal that reads the same

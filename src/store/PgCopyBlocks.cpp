@@ -1,6 +1,6 @@
 #include "store/PgCopyBlocks.h"
 
-#include "platform/Cp1252.h"
+#include "codec/Cp1252.h"
 
 #include <cstring>
 

@@ -14,7 +14,7 @@ namespace {
     // others see the person over it.
     std::vector<ChartedProfile> chartedProfiles(const StressWorkingRecord& record)
     {
-        return {record.primary.charted("Self"), record.stress.charted("As others see you")};
+        return {charted(record.primary, "Self"), charted(record.stress, "As others see you")};
     }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "stress/StressPage.h"
 
-#include "platform/PairLetters.h"
+#include "report/PairLetters.h"
 #include "textlib/TAVRoutines.h"
 
 namespace tav {

@@ -1,12 +1,13 @@
 #include "stress/StressReport.h"
 
-#include "platform/Cp1252.h"
+#include "codec/Cp1252.h"
 #include "platform/Files.h"
 #include "platform/Ui.h"
 #include "printform/ReportRun.h"
 #include "printform/ResponseButtons.h"
 #include "questionnaire/KeyFilters.h"
 #include "questionnaire/Notices.h"
+#include "questionnaire/Scoring.h"
 #include "runtime/Navigation.h"
 #include "runtime/Program.h"
 #include "stress/PrintStress.h"
@@ -96,7 +97,7 @@ void StressReport::printReport()
         return;
     }
     const StressWorkingRecord record
-        = StressWorkingRecord::of(*m_person, Profile::from(result.score), p.clock().today());
+        = StressWorkingRecord::of(*m_person, result.score.profile, p.clock().today());
     if (Result written = p.files().replace(WorkingRecordFile, record.encode()); !written) {
         ui.message(messages::storeFailure(WorkingRecordFile, written));
         return;

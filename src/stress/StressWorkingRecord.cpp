@@ -1,6 +1,6 @@
 #include "stress/StressWorkingRecord.h"
 
-#include "platform/RecordCodec.h"
+#include "codec/RecordCodec.h"
 
 namespace tav {
 

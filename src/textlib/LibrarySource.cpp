@@ -1,6 +1,6 @@
 #include "textlib/LibrarySource.h"
 
-#include "platform/Cp1252.h"
+#include "codec/Cp1252.h"
 #include "platform/Lines.h"
 #include "textlib/Scramble.h"
 

@@ -2,9 +2,9 @@
 
 #include "platform/Clock.h"
 #include "platform/Files.h"
-#include "platform/Printer.h"
-#include "platform/ProfileChart.h"
 #include "platform/Ui.h"
+#include "report/Printer.h"
+#include "report/ProfileChart.h"
 
 namespace tav {
 
@@ -54,7 +54,7 @@ void TAVRoutines::setPerson(const std::string& id, const std::string& name)
     m_personName = name;
 }
 
-void TAVRoutines::setPerson(const std::string& id, const std::string& name, const PersonProfile& profile)
+void TAVRoutines::setPerson(const std::string& id, const std::string& name, const Profile& profile)
 {
     setPerson(id, name);
     m_personProfile = profile;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/Printer.h"
+#include "codec/Profile.h"
+#include "report/Printer.h"
 #include "textlib/LoadedLibrary.h"
 
 #include <cstdint>
@@ -20,13 +21,6 @@ struct ProfileChart;
 enum class ReportOutput { Printer, Screen };
 
 // The primary profile the program holds for the person being reported on.
-struct PersonProfile {
-    std::string ClepCode;
-    std::string GreatestLetter;
-    long GreatestStrength = 0;
-    std::string SecondaryLetter;
-    long SecondaryStrength = 0;
-};
 
 // What the report routines work with.
 struct ReportPorts {
@@ -74,7 +68,7 @@ public:
     // expanded lookup found for them.
     const std::string& PersonId() const { return m_personId; }
     const std::string& PersonName() const { return m_personName; }
-    const PersonProfile& personProfile() const { return m_personProfile; }
+    const Profile& personProfile() const { return m_personProfile; }
 
     // A report starts: its output, a fresh line count, the library its
     // sections come from, no file left open.
@@ -82,7 +76,7 @@ public:
     // The program-wide person, as a lookup or a hand-over fills it in; the
     // first keeps the profile held.
     void setPerson(const std::string& id, const std::string& name);
-    void setPerson(const std::string& id, const std::string& name, const PersonProfile& profile);
+    void setPerson(const std::string& id, const std::string& name, const Profile& profile);
     // The line count starts again at the top of a page.
     void countFromPageTop();
     // Counts lines the page holds beyond those printed (a blank line that
@@ -140,7 +134,7 @@ private:
     std::int16_t m_printToScreen = 0;
     std::string m_personId;
     std::string m_personName;
-    PersonProfile m_personProfile;
+    Profile m_personProfile;
 
     // CurrentText := the body of section CurrentKey, lines joined without breaks.
     void ReadSection();

@@ -1,6 +1,6 @@
 #include "batch/HistoryExport.h"
 #include "batch/Csv.h"
-#include "expanded/ExpandedRecord.h"
+#include "records/ExpandedRecord.h"
 #include "records/HistoryRecord.h"
 
 #include <gtest/gtest.h>

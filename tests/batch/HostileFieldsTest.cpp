@@ -1,7 +1,7 @@
 #include "batch/BatchCommands.h"
-#include "expanded/ExpandedRecord.h"
-#include "find/FindCommand.h"
-#include "platform/Cp1252.h"
+#include "batch/FindCommand.h"
+#include "codec/Cp1252.h"
+#include "records/ExpandedRecord.h"
 #include "records/HistoryRecord.h"
 #include "support/Fakes.h"
 

@@ -6,9 +6,9 @@
 
 #include "batch/BatchCommands.h"
 #include "batch/Erasures.h"
+#include "batch/FindCommand.h"
 #include "batch/FitCommand.h"
 #include "batch/HistoryCopy.h"
-#include "find/FindCommand.h"
 #include "jobmatch/JobProfile.h"
 #include "store/HistoryStores.h"
 

@@ -1,6 +1,6 @@
 #include "batch/BatchCommands.h"
-#include "expanded/ExpandedRecord.h"
-#include "find/FindCommand.h"
+#include "batch/FindCommand.h"
+#include "records/ExpandedRecord.h"
 #include "records/HistoryRecord.h"
 #include "support/Fakes.h"
 #include "support/Unzip.h"

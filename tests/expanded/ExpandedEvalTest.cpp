@@ -1,8 +1,8 @@
 #include "expanded/ExpandedEval.h"
 #include "app/MainMenu.h"
 #include "expanded/PrintExpanded.h"
-#include "platform/ProfileChart.h"
 #include "questionnaire/Notices.h"
+#include "report/ProfileChart.h"
 #include "support/Fakes.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // UTF-8, and Windows-1252 text (but its unused codes and DEL) survives the
 // trip through UTF-8 (NUL shows as "?", like the unused codes).
 
-#include "platform/Cp1252.h"
+#include "codec/Cp1252.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,9 +2,9 @@
 // may crash, hang or touch memory it should not, and a history read a block
 // at a time (of a size the data choose) must read as the whole of it does.
 
-#include "expanded/ExpandedRecord.h"
 #include "platform/Files.h"
 #include "platform/LineBlocks.h"
+#include "records/ExpandedRecord.h"
 #include "records/HistoryRecord.h"
 
 #include <cstdint>

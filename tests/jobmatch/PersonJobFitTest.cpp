@@ -5,7 +5,7 @@
 
 #include "jobmatch/PersonJobFit.h"
 
-#include "platform/PairLetters.h"
+#include "report/PairLetters.h"
 #include "support/PageLength.h"
 #include "textlib/LoadedLibrary.h"
 

@@ -1,5 +1,5 @@
 #include "printform/ChartPage.h"
-#include "platform/Printer.h"
+#include "report/Printer.h"
 #include "support/Fakes.h"
 #include "support/Golden.h"
 #include "support/PageLength.h"
@@ -10,8 +10,8 @@
 namespace tav::test {
 namespace {
 
-    const ChartedProfile OwnProfile {"Self", "C3L*I3P2", "C", "I", 4, 2};
-    const ChartedProfile OthersProfile {"As others see you", "G4S4I4P4", "P", "S", 1, 4};
+    const ChartedProfile OwnProfile {"Self", {"C3L*I3P2", "C", 0, "I", 0, 4, 2}};
+    const ChartedProfile OthersProfile {"As others see you", {"G4S4I4P4", "P", 0, "S", 0, 1, 4}};
 
     void standardHeading(TAVRoutines& tav)
     {
@@ -109,7 +109,7 @@ namespace {
             (std::vector<std::string> {"SELF", "CLEP RATING: C3 L* I3 P2",
                 "GREATEST CHARACTERISTIC: C     SECONDARY CHARACTERISTIC: I",
                 "DECISION METHOD: Factual     STAMINA LEVEL:  2"}));
-        EXPECT_EQ(profileInWords({"", "C3L2I3P2", "C", "", 0, 0}, false),
+        EXPECT_EQ(profileInWords({"", {"C3L2I3P2", "C", 0, ""}}, false),
             (std::vector<std::string> {
                 "CLEP RATING: C3 L2 I3 P2", "GREATEST CHARACTERISTIC: C     SECONDARY CHARACTERISTIC: "}));
     }

@@ -52,21 +52,21 @@ namespace {
     }
 
     INSTANTIATE_TEST_SUITE_P(Profiles, ChartedProfileTest,
-        testing::Values(ChartCase {"Mixed", {{"", "C3L2I3P2", "C", "I"}}, {"<3[Cg] <2 >3[Is] <2"},
+        testing::Values(ChartCase {"Mixed", {{"", {"C3L2I3P2", "C", 0, "I"}}}, {"<3[Cg] <2 >3[Is] <2"},
                             "C 3, L 2, I 3, P 2; greatest C, secondary I"},
             // The one-sided correction turned E into a weak I.
-            ChartCase {"AllLeftCorrected", {{"", "C4L4I1P3", "L", "I"}}, {"<4 <4[Lg] >1[Is] <3"},
+            ChartCase {"AllLeftCorrected", {{"", {"C4L4I1P3", "L", 0, "I"}}}, {"<4 <4[Lg] >1[Is] <3"},
                 "C 4, L 4, I 1, P 3; greatest L, secondary I"},
-            ChartCase {"StarStrengthDrawsNoBar", {{"", "C3L*I3P2", "C", "I"}}, {"<3[Cg] <0 >3[Is] <2"},
+            ChartCase {"StarStrengthDrawsNoBar", {{"", {"C3L*I3P2", "C", 0, "I"}}}, {"<3[Cg] <0 >3[Is] <2"},
                 "C 3, L *, I 3, P 2; greatest C, secondary I"},
-            ChartCase {"NoGreatest", {{"", "C1S2I2U2", "", "I"}}, {"<1 >2 >2[Is] >2"},
+            ChartCase {"NoGreatest", {{"", {"C1S2I2U2", "", 0, "I"}}}, {"<1 >2 >2[Is] >2"},
                 "C 1, S 2, I 2, U 2; secondary I"},
             // A damaged code: a letter of neither side, a digit past the scale,
             // a code cut short.
-            ChartCase {"DamagedCode", {{"", "X3L9I", "C", "Q"}}, {"-0[Cg] <4 >0 -0"},
+            ChartCase {"DamagedCode", {{"", {"X3L9I", "C", 0, "Q"}}}, {"-0[Cg] <4 >0 -0"},
                 "C-G none, L 4, I *, P-U none; greatest C, secondary Q"},
             ChartCase {"TwoProfilesOverlaid",
-                {{"Self", "C3L2E4U1", "E", "U"}, {"As others see you", "C3L2I3P2", "C", "I"}},
+                {{"Self", {"C3L2E4U1", "E", 0, "U"}}, {"As others see you", {"C3L2I3P2", "C", 0, "I"}}},
                 {"<3 <2 <4[Eg] >1[Us]", "<3[Cg] <2 >3[Is] <2"},
                 "Self: C 3, L 2, E 4, U 1; greatest E, secondary U. "
                 "As others see you: C 3, L 2, I 3, P 2; greatest C, secondary I"}),

@@ -41,7 +41,7 @@ namespace {
         const ScoringCase& c = GetParam();
         ScoringResult result = scoreAnswers(c.answers);
         ASSERT_EQ(result.verdict, ScoreVerdict::Scored);
-        const PrimaryScore& s = result.score;
+        const Profile& s = result.score.profile;
         EXPECT_EQ(s.ClepCode, c.code);
         EXPECT_EQ(s.GreatestLetter, c.greatest);
         EXPECT_EQ(s.GreatestStrength, c.greatestStrength);

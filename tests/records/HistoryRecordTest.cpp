@@ -1,5 +1,5 @@
 #include "records/HistoryRecord.h"
-#include "platform/RecordCodec.h"
+#include "codec/RecordCodec.h"
 
 #include <gtest/gtest.h>
 

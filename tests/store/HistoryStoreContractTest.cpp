@@ -1,5 +1,5 @@
+#include "codec/RecordCodec.h"
 #include "platform/Files.h"
-#include "platform/RecordCodec.h"
 #include "records/HistoryRecord.h"
 #include "store/PgTestServer.h"
 #include "store/PostgresHistoryStore.h"

@@ -46,11 +46,11 @@ namespace {
         ASSERT_EQ(result.verdict, c.verdict);
         if (c.verdict == ScoreVerdict::Tampering)
             return;
-        EXPECT_EQ(result.score.ClepCode, c.code);
-        EXPECT_EQ(result.score.GreatestLetter, c.greatest);
-        EXPECT_EQ(result.score.SecondaryLetter, c.secondary);
-        EXPECT_EQ(result.score.DecisionMethod, c.decision);
-        EXPECT_EQ(result.score.StaminaLevel, c.stamina);
+        EXPECT_EQ(result.score.profile.ClepCode, c.code);
+        EXPECT_EQ(result.score.profile.GreatestLetter, c.greatest);
+        EXPECT_EQ(result.score.profile.SecondaryLetter, c.secondary);
+        EXPECT_EQ(result.score.profile.DecisionMethod, c.decision);
+        EXPECT_EQ(result.score.profile.StaminaLevel, c.stamina);
     }
 
     INSTANTIATE_TEST_SUITE_P(Sheets, StressRatingsTest,

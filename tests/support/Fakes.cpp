@@ -3,8 +3,8 @@
 #include "app/ScreenPrintBasic.h"
 #include "app/StandardForms.h"
 #include "app/TitlePage.h"
-#include "platform/ProfileChart.h"
-#include "platform/RecordCodec.h"
+#include "codec/RecordCodec.h"
+#include "report/ProfileChart.h"
 #include "textlib/LibrarySource.h"
 
 #include <algorithm>

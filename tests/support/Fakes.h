@@ -3,8 +3,8 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/HistoryStore.h"
-#include "platform/Printer.h"
 #include "platform/Ui.h"
+#include "report/Printer.h"
 #include "runtime/Program.h"
 
 #include <map>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Controls.h"
-#include "platform/ReportLines.h"
+#include "forms/Controls.h"
+#include "report/ReportLines.h"
 
 #include <memory>
 

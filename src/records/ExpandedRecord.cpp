@@ -1,7 +1,7 @@
-#include "expanded/ExpandedRecord.h"
+#include "records/ExpandedRecord.h"
 
+#include "codec/RecordCodec.h"
 #include "platform/LineBlocks.h"
-#include "platform/RecordCodec.h"
 
 namespace tav {
 namespace {
@@ -137,11 +137,7 @@ ExpandedAssembly assembleExpandedWorkingRecord(
     working.PersonName = person.PersonName;
     working.PersonId = std::string(firstNine(person.PersonId));
     working.JobTitle = person.JobTitle;
-    working.profile.ClepCode = person.profile.ClepCode;
-    working.profile.GreatestLetter = person.profile.GreatestLetter;
-    working.profile.GreatestStrength = person.profile.GreatestStrength;
-    working.profile.SecondaryLetter = person.profile.SecondaryLetter;
-    working.profile.SecondaryStrength = person.profile.SecondaryStrength;
+    working.profile = handedOver(person.profile);
     working.expanded = expanded.result;
     found.working = working;
     return found;

@@ -1,6 +1,6 @@
-#include "platform/Controls.h"
+#include "forms/Controls.h"
 
-#include "platform/Form.h"
+#include "forms/Form.h"
 
 namespace tav {
 

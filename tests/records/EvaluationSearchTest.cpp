@@ -1,6 +1,6 @@
-#include "find/EvaluationSearch.h"
+#include "records/EvaluationSearch.h"
 
-#include "platform/Cp1252.h"
+#include "codec/Cp1252.h"
 #include "support/Fakes.h"
 #include "support/Records.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/PairLetters.h"
+#include "report/PairLetters.h"
 
 #include <array>
 #include <string>

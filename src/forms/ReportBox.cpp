@@ -1,4 +1,4 @@
-#include "platform/ReportBox.h"
+#include "forms/ReportBox.h"
 
 namespace tav {
 

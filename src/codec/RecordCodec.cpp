@@ -1,4 +1,4 @@
-#include "platform/RecordCodec.h"
+#include "codec/RecordCodec.h"
 
 #include <cctype>
 #include <charconv>

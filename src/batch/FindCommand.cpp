@@ -1,9 +1,9 @@
-#include "find/FindCommand.h"
+#include "batch/FindCommand.h"
 
 #include "batch/BatchCommands.h"
 #include "batch/ExportSheets.h"
-#include "find/EvaluationSearch.h"
-#include "platform/Cp1252.h"
+#include "codec/Cp1252.h"
+#include "records/EvaluationSearch.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "expanded/ExpandedScoring.h"
 #include "records/HistoryRecord.h"
 
 #include <functional>
@@ -9,6 +8,16 @@
 #include <string_view>
 
 namespace tav {
+
+// What an expanded answer sheet reduces to: the four letters of the code and
+// the two characteristics, no strengths.
+struct ExpandedResult {
+    std::string ExpandedCode = "********"; // letters at positions 1, 3, 5, 7; "*" between
+    std::string ExpandedGreatest; // "C", "L", "E", "P" or empty
+    std::string ExpandedSecondary; // "G", "S", "I", "U" or empty
+
+    bool operator==(const ExpandedResult&) const = default;
+};
 
 // One expanded evaluation in "History2": 6 text fields on one line.
 struct ExpandedRecord {

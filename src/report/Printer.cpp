@@ -1,6 +1,6 @@
-#include "platform/Printer.h"
+#include "report/Printer.h"
 
-#include "platform/ProfileChart.h"
+#include "report/ProfileChart.h"
 
 namespace tav {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Controls.h"
-#include "platform/Layout.h"
+#include "forms/Controls.h"
+#include "forms/Layout.h"
 
 #include <string>
 #include <vector>

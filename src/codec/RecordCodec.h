@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/LineBlocks.h"
-
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -62,23 +60,5 @@ long leadingNumber(std::string_view text);
 // A field that is a whole number and nothing else (a sign allowed), or
 // nullopt, also when it lies beyond what a long holds.
 std::optional<long> wholeNumber(std::string_view field);
-
-// Decodes each line of a history as a Record (one record a line) and calls
-// visit with each; blank lines are passed over. Returns how many lines were
-// damaged: lines that do not decode, and lines too long to be a record.
-template <class Record, class Visit> std::size_t forEachRecordLine(LineBlocks& history, Visit visit)
-{
-    std::size_t skipped = 0;
-    forEachLine(history, [&](std::string_view line) {
-        if (RecordReader(line).atEnd())
-            return true;
-        if (auto record = Record::decode(line))
-            visit(*record);
-        else
-            ++skipped;
-        return true;
-    });
-    return skipped + history.overlongLines();
-}
 
 } // namespace tav

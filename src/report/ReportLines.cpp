@@ -1,4 +1,4 @@
-#include "platform/ReportLines.h"
+#include "report/ReportLines.h"
 
 #include "platform/Files.h"
 #include "platform/LineBlocks.h"

@@ -1,4 +1,4 @@
-#include "platform/ProfileChart.h"
+#include "report/ProfileChart.h"
 
 namespace tav {
 namespace {

@@ -1,4 +1,4 @@
-#include "expanded/ExpandedRecord.h"
+#include "records/ExpandedRecord.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/Cp1252.h"
+#include "codec/Cp1252.h"
 
 namespace tav {
 namespace {

@@ -1,4 +1,4 @@
-#include "find/FindCommand.h"
+#include "batch/FindCommand.h"
 
 #include "batch/BatchCommands.h"
 #include "support/Fakes.h"
