@@ -33,6 +33,14 @@ void Control::setEnabled(bool enabled)
     changed();
 }
 
+void Control::setAccessibleName(std::string name)
+{
+    if (name == m_accessibleName)
+        return;
+    m_accessibleName = std::move(name);
+    changed();
+}
+
 void Control::setToolTip(std::string toolTip)
 {
     m_toolTip = std::move(toolTip);

@@ -40,6 +40,10 @@ public:
     void setEnabled(bool enabled);
     const std::string& toolTip() const { return m_toolTip; }
     void setToolTip(std::string toolTip);
+    // What a screen reader says for the control, where its caption is not
+    // enough; empty for the caption.
+    const std::string& accessibleName() const { return m_accessibleName; }
+    void setAccessibleName(std::string name);
 
     // Labels and charts take no focus; everything else does while visible and
     // enabled.
@@ -63,6 +67,7 @@ private:
     bool m_visible = true;
     bool m_enabled = true;
     std::string m_toolTip;
+    std::string m_accessibleName;
     ControlView* m_view = nullptr;
 };
 

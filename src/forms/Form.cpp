@@ -86,6 +86,8 @@ namespace {
 
 void Form::typeKey(std::optional<char> c)
 {
+    if (c && keyTyped(*c))
+        return;
     TextBox* box = asTextBox(m_focused);
     if (!box)
         return;
@@ -99,6 +101,8 @@ void Form::typeKey(std::optional<char> c)
 
 void Form::pressKey(SpecialKey key)
 {
+    if (keyPressed(key))
+        return;
     Control* focused = m_focused;
     TextBox* box = asTextBox(focused);
     if (box && box->onKeyDown) {
@@ -143,6 +147,9 @@ void Form::pressKey(SpecialKey key)
             else
                 table->setCurrent(0);
         }
+        break;
+    case SpecialKey::Left:
+    case SpecialKey::Right:
         break;
     }
 }

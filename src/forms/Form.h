@@ -14,7 +14,7 @@ class Program;
 class Ui;
 
 // The keys a user presses besides characters.
-enum class SpecialKey { Backspace, Enter, Escape, Tab, Space, Down, Up };
+enum class SpecialKey { Backspace, Enter, Escape, Tab, Space, Down, Up, Left, Right };
 
 // A front end that shows a form implements this.
 class FormView {
@@ -71,6 +71,23 @@ public:
     // asked to close (Alt+F4, the window menu): the cancel button, unless the
     // form's way out is one that Esc must not press (ending the program).
     virtual CommandButton* wayOut();
+
+    // A form that answers keys itself, whatever has the focus (the
+    // respondent view takes its answers from the digit keys): true when it
+    // took the key, which then goes no further.
+    virtual bool keyTyped(char c)
+    {
+        (void)c;
+        return false;
+    }
+    virtual bool keyPressed(SpecialKey key)
+    {
+        (void)key;
+        return false;
+    }
+    // A form that stands alone while it is up: no other form of the program
+    // is shown or reachable until it closes.
+    virtual bool isolates() const { return false; }
 
     // The Esc key presses the cancel button, if the form has one.
     void pressCancel();

@@ -29,11 +29,12 @@ EMSResponse::EMSResponse(Program& program)
     cmdPrintReports.onFocusEnter = [this] { upperCaseNames(); };
     answers.onFirstItem = [this] { NewAnswers = 1; };
     answers.setAfterLast(cmdPrintReports);
-    const ResponseButtons buttons {cmdPrintReports, cmdPrintResponse, cmdExit, keying};
+    const ResponseButtons buttons {cmdPrintReports, cmdPrintResponse, cmdExit, keying, &cmdLetAnswer};
     keying.setMode(program.settings().verification);
     keying.lockWhileKeying({&txtSSN, &txtName1, &txtJobTitle});
     wireResponseButtons(
-        *this, buttons, [this] { printReport(); }, [this] { printBlankForm(); });
+        *this, buttons, [this] { printReport(); }, [this] { printBlankForm(); },
+        [this] { return handOver(); });
 
     using namespace layout;
     setLayout(column({row({item(lblSSN), item(txtSSN), item(lblName), item(txtName1), item(lblJobTitle),
@@ -98,6 +99,18 @@ void EMSResponse::printBlankForm()
     TAVRoutines& tav = program().tav();
     printBlankQuestionnaire(cmdPrintResponse, tav, tav.PrimaryLibraryFile, "~099");
     setFocus(txtSSN);
+}
+
+std::optional<ScreenHandOver> EMSResponse::handOver()
+{
+    if (txtSSN.text().size() < IdentifierLength) {
+        beep();
+        program().ui().message(messages::ShortIdentifierOnPrint);
+        setFocus(txtSSN);
+        return std::nullopt;
+    }
+    upperCaseNames();
+    return ScreenHandOver {gridQuestionnaire(PrimaryItems, {lblInstruction1.caption()}), txtName1.text()};
 }
 
 void EMSResponse::printReport()

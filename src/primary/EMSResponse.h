@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/Form.h"
+#include "printform/ResponseButtons.h"
 #include "questionnaire/AnswerGrid.h"
 #include "questionnaire/DoubleKeying.h"
 #include "questionnaire/Messages.h"
@@ -33,6 +34,7 @@ public:
     DoubleKeying keying {*this, answers.boxes()};
     CommandButton cmdPrintReports {*this, "cmdPrintReports", "&Print Report"};
     CommandButton cmdPrintResponse {*this, "cmdPrintResponse", captions::PrintBlankForm};
+    CommandButton cmdLetAnswer {*this, "cmdLetAnswer", captions::LetAnswer};
     CommandButton cmdExit {*this, "cmdExit", "&Main Menu"};
 
     // 1 once item 1 was typed since the answers were last stored or cleared:
@@ -44,6 +46,7 @@ private:
     void checkIdentifierLength();
     void upperCaseNames();
     void printBlankForm();
+    std::optional<ScreenHandOver> handOver();
     void printReport();
     void score();
     void reprint();

@@ -3,21 +3,28 @@
 #include "forms/Controls.h"
 #include "platform/Ui.h"
 #include "questionnaire/DoubleKeying.h"
+#include "respondent/RespondentView.h"
 #include "runtime/Navigation.h"
 #include "runtime/Program.h"
 
 namespace tav {
 
 const char* const KeyingsDiscarded = "Both keyings of the sheet were discarded.  Nothing was stored.";
+const char* const LetAnswerTip = "Hands the screen to the person to answer the questionnaire.  Ctrl+Shift+O "
+                                 "takes it back once they finish.";
 
 LayoutNode ResponseButtons::layout() const
 {
     using namespace layout;
-    return column({keying.layout(), row({item(printBlank), stretch(), item(printReports), item(exit)})});
+    std::vector<LayoutNode> left {item(printBlank)};
+    if (letAnswer)
+        left.push_back(item(*letAnswer));
+    left.insert(left.end(), {stretch(), item(printReports), item(exit)});
+    return column({keying.layout(), row(std::move(left))});
 }
 
 void wireResponseButtons(Form& form, const ResponseButtons& buttons, std::function<void()> printReports,
-    std::function<void()> printBlank)
+    std::function<void()> printBlank, std::function<std::optional<ScreenHandOver>()> handOver)
 {
     DoubleKeying& keying = buttons.keying;
     // A marked box left empty in the third keying is refused before the
@@ -35,6 +42,20 @@ void wireResponseButtons(Form& form, const ResponseButtons& buttons, std::functi
             form.program().ui().message(KeyingsDiscarded);
         }
         toMainMenu(form);
+    };
+    if (!buttons.letAnswer)
+        return;
+    buttons.letAnswer->setToolTip(LetAnswerTip);
+    buttons.letAnswer->onClick = [&form, &keying, handOver = std::move(handOver)] {
+        std::optional<ScreenHandOver> given = handOver();
+        if (!given)
+            return;
+        Program& program = form.program();
+        program.show<RespondentView>().start(std::move(given->questionnaire), given->personName,
+            [&program, &form, &keying](const RespondentAnswers& answers) {
+                keying.takeScreenAnswers(answers);
+                program.ui().formReturnedTo(form);
+            });
     };
 }
 

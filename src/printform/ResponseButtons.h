@@ -1,8 +1,11 @@
 #pragma once
 
 #include "forms/Layout.h"
+#include "questionnaire/Respondent.h"
 
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace tav {
 
@@ -17,6 +20,8 @@ struct ResponseButtons {
     CommandButton& printBlank;
     CommandButton& exit;
     DoubleKeying& keying;
+    // "Let the Person Answer...", on a form a person answers on the screen.
+    CommandButton* letAnswer = nullptr;
 
     // Their row at the foot of the form: the blank questionnaire button
     // apart on the left.
@@ -26,12 +31,25 @@ struct ResponseButtons {
 // "Both keyings of the sheet were discarded.  Nothing was stored."
 extern const char* const KeyingsDiscarded;
 
+// What a person answering on the screen is handed: the form's questionnaire
+// and the person's name.
+struct ScreenHandOver {
+    Questionnaire questionnaire;
+    std::string personName;
+};
+
+// The answer button's tool tip: how the operator takes the screen back.
+extern const char* const LetAnswerTip;
+
 // Wires a response form's buttons: the print button runs `printReports`
 // (unless a third keying still has a marked box to key),
 // the blank questionnaire button `printBlank`, and the Main Menu button,
 // the cancel button (Esc), leaves for the main menu, discarding a keying
-// under way (and saying so).
+// under way (and saying so). Where the form has the answer button, it asks
+// handOver for what to show (nullopt once the form refused, having said why),
+// hands the screen to the person, and puts their answers in the boxes when
+// the operator takes it back.
 void wireResponseButtons(Form& form, const ResponseButtons& buttons, std::function<void()> printReports,
-    std::function<void()> printBlank);
+    std::function<void()> printBlank, std::function<std::optional<ScreenHandOver>()> handOver = {});
 
 } // namespace tav

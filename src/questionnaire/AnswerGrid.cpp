@@ -1,5 +1,9 @@
 #include "questionnaire/AnswerGrid.h"
 
+#include "questionnaire/Messages.h"
+
+#include <cctype>
+
 namespace tav {
 
 int& answerIn(AnswerSheet& sheet, std::string_view box)
@@ -56,6 +60,51 @@ LayoutNode AnswerGrid::layout()
         columns.push_back(column(std::move(rows)));
     }
     return row(std::move(columns));
+}
+
+std::vector<std::string> scaleWords(std::string_view scale)
+{
+    std::vector<std::string> words;
+    std::size_t at = 0;
+    for (int value = 1;; ++value) {
+        const std::string mark = std::to_string(value) + "-";
+        const std::size_t start = scale.find(mark, at);
+        if (start == std::string_view::npos)
+            break;
+        at = start + mark.size();
+        const std::size_t end = scale.find(std::to_string(value + 1) + "-", at);
+        words.push_back(plainText(scale.substr(at, end == std::string_view::npos ? end : end - at)));
+    }
+    return words;
+}
+
+std::string plainText(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    std::size_t digits = 0;
+    while (digits < text.size() && std::isdigit(static_cast<unsigned char>(text[digits])))
+        ++digits;
+    if (digits > 0 && digits < text.size() && text[digits] == '.') {
+        const std::size_t rest = text.find_first_not_of(' ', digits + 1);
+        text = rest == std::string_view::npos ? std::string_view {} : text.substr(rest);
+    }
+    return std::string(text);
+}
+
+Questionnaire gridQuestionnaire(
+    const AnswerGrid::Items40& items, std::vector<std::string> instructions, std::string lead)
+{
+    Questionnaire q;
+    for (const std::string& line : instructions)
+        q.instructions.push_back(plainText(line));
+    q.lead = std::move(lead);
+    q.answerWords = scaleWords(captions::RatingScale);
+    for (const AnswerItem& item : items)
+        q.items.push_back({plainText(item.caption), {}});
+    return q;
 }
 
 } // namespace tav

@@ -3,6 +3,7 @@
 #include "forms/Form.h"
 #include "questionnaire/AnswerBoxes.h"
 #include "questionnaire/AnswerSheet.h"
+#include "questionnaire/Respondent.h"
 
 #include <array>
 #include <functional>
@@ -52,5 +53,17 @@ private:
     // Set up once the boxes exist.
     std::optional<AnswerBoxes> m_check;
 };
+
+// The words of a scale as the forms show it ("1-Not very   2-Just a little
+// ..."): one for each answer from 1 up.
+std::vector<std::string> scaleWords(std::string_view scale);
+// A text as a person answering on the screen reads it: blanks around it and
+// an item's number before it left off ("12.   Calm" is "Calm").
+std::string plainText(std::string_view text);
+
+// The questionnaire of a grid's 40 items, on the forms' rating scale, under
+// the form's instruction lines.
+Questionnaire gridQuestionnaire(
+    const AnswerGrid::Items40& items, std::vector<std::string> instructions, std::string lead = {});
 
 } // namespace tav

@@ -5,6 +5,8 @@
 #include "runtime/Program.h"
 
 namespace tav {
+
+const char* const ScreenAnswersNote = "Answered on screen";
 namespace {
 
     constexpr const char* SecondKeyingLine = "Key the same sheet again to verify it.";
@@ -46,6 +48,7 @@ void DoubleKeying::lockWhileKeying(std::vector<TextBox*> heading, std::vector<Co
 
 void DoubleKeying::reset()
 {
+    m_onScreen = false;
     if (m_phase != Phase::None)
         m_form.setCaption(m_caption);
     m_phase = Phase::None;
@@ -100,6 +103,10 @@ bool DoubleKeying::settled()
     switch (m_phase) {
     case Phase::None:
         m_differed.reset();
+        if (m_onScreen) {
+            m_form.program().ui().status(ScreenAnswersNote);
+            return true;
+        }
         if (!wanted())
             return true;
         startSecondKeying();
@@ -136,6 +143,24 @@ bool DoubleKeying::settled()
     m_differed = differed;
     m_form.program().ui().status(verifiedNote());
     return true;
+}
+
+void DoubleKeying::takeScreenAnswers(const RespondentAnswers& given)
+{
+    const std::vector<int>& answers = given.answers;
+    reset();
+    m_boxes.clear();
+    // New answers, though the first item may be one left empty.
+    if (m_boxes.onFirstItem)
+        m_boxes.onFirstItem();
+    for (int item = 0; item < m_boxes.size() && static_cast<std::size_t>(item) < answers.size(); ++item) {
+        const int answer = answers[static_cast<std::size_t>(item)];
+        if (answer != 0)
+            m_boxes.box(item).setText(std::to_string(answer));
+    }
+    m_onScreen = true;
+    m_screenTiming = given.timing;
+    m_form.program().ui().status(ScreenAnswersNote);
 }
 
 std::string DoubleKeying::verifiedNote() const

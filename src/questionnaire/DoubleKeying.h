@@ -3,6 +3,7 @@
 #include "forms/Controls.h"
 #include "forms/Layout.h"
 #include "questionnaire/AnswerBoxes.h"
+#include "questionnaire/Respondent.h"
 #include "runtime/Settings.h"
 
 #include <optional>
@@ -45,6 +46,15 @@ public:
     // puts the focus on the first such box and returns true. The instruction
     // line already says what to key, so nothing more is said.
     bool refusesEmptyMarks();
+    // Puts the answers a person gave on the screen in the boxes (0 leaves a
+    // box empty), as if keyed. Nothing was keyed, so the sheet is settled
+    // without a second keying until it is reset, and the status line says
+    // "Answered on screen".
+    void takeScreenAnswers(const RespondentAnswers& given);
+    bool answeredOnScreen() const { return m_onScreen; }
+    // How long the person took over the answers last taken from the screen,
+    // for the checks of a response that will want it.
+    const RespondentTiming& screenTiming() const { return m_screenTiming; }
     // A second or third keying is under way.
     bool pending() const { return m_phase != Phase::None; }
     // How many answers of the sheet last settled differed from the first
@@ -76,7 +86,12 @@ private:
     std::vector<Control*> m_disabled;
     std::string m_caption;
     std::optional<int> m_differed;
+    bool m_onScreen = false;
+    RespondentTiming m_screenTiming;
 };
+
+// "Answered on screen"
+extern const char* const ScreenAnswersNote;
 
 // "3 answers differ from the first keying. Check them against the sheet."
 std::string differencesMessage(int count);

@@ -41,6 +41,7 @@ namespace captions {
 
     inline constexpr const char* PrintBlankForm = "Click to print evaluation form";
     inline constexpr const char* PrintAnotherBlankForm = "Click to print additional";
+    inline constexpr const char* LetAnswer = "Let the Person &Answer...";
     inline constexpr const char* RatingScale
         = "                 1-Not very   2-Just a little   3-Somewhat   4-Ordinarily   5-Very";
     inline constexpr const char* RatingGuide = "                                                             "

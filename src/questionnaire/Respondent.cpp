@@ -50,7 +50,13 @@ bool RespondentSession::answer(int value)
     if (m_reviewing || m_finished || value < 1 || value > m_questionnaire.highestAnswer())
         return false;
     m_answers[m_current] = value;
-    next();
+    if (m_backToReview) {
+        leaveItem();
+        m_reviewing = true;
+        m_backToReview = false;
+    } else {
+        next();
+    }
     return true;
 }
 
@@ -59,6 +65,7 @@ void RespondentSession::previous()
     if (m_finished || (!m_reviewing && m_current == 0))
         return;
     leaveItem();
+    m_backToReview = false;
     if (m_reviewing)
         m_reviewing = false;
     else
@@ -70,6 +77,7 @@ void RespondentSession::next()
     if (m_finished || m_reviewing)
         return;
     leaveItem();
+    m_backToReview = false;
     if (m_current + 1 < itemCount())
         ++m_current;
     else
@@ -81,6 +89,7 @@ void RespondentSession::goTo(std::size_t item)
     if (m_finished || item >= itemCount())
         return;
     leaveItem();
+    m_backToReview = m_reviewing;
     m_reviewing = false;
     m_current = item;
 }

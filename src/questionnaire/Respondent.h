@@ -81,7 +81,8 @@ public:
     void previous();
     // To the item after; from the last, to the review.
     void next();
-    // To an item, from anywhere but the end.
+    // To an item, from anywhere but the end; an item gone to from the review
+    // goes back to it once answered.
     void goTo(std::size_t item);
     // The items without an answer, in order.
     std::vector<std::size_t> unanswered() const;
@@ -100,6 +101,7 @@ private:
     RespondentTiming m_timing;
     std::size_t m_current = 0;
     bool m_reviewing = false;
+    bool m_backToReview = false;
     bool m_finished = false;
     std::chrono::milliseconds m_started {0};
     std::chrono::milliseconds m_shownAt {0};

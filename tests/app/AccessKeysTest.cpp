@@ -74,7 +74,7 @@ namespace {
         expectDistinctAccessKeys<MatchPerson>("MC");
         expectDistinctAccessKeys<PrintStress>("SCPBM");
         expectDistinctAccessKeys<PrintOperational>("SPBM");
-        expectDistinctAccessKeys<EMSResponse>("VPM");
+        expectDistinctAccessKeys<EMSResponse>("VPAM");
         expectDistinctAccessKeys<ExpandedEval>("VPM");
         expectDistinctAccessKeys<JobMatch>("VPM");
         expectDistinctAccessKeys<StressReport>("VPM");
