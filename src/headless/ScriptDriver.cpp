@@ -56,9 +56,11 @@ namespace {
         Form* form = m_program.activeForm();
         std::string name = reference;
         if (auto dot = reference.find('.'); dot != std::string::npos) {
+            Form* active = form;
             form = m_program.findForm(reference.substr(0, dot));
             name = reference.substr(dot + 1);
-            if (!form)
+            // A form that stands alone hides every other one.
+            if (!form || (active && active->isolates() && form != active))
                 throw ScriptError("no open form " + reference.substr(0, dot));
         }
         if (!form)
@@ -95,6 +97,8 @@ namespace {
             {"Space", SpecialKey::Space},
             {"Down", SpecialKey::Down},
             {"Up", SpecialKey::Up},
+            {"Left", SpecialKey::Left},
+            {"Right", SpecialKey::Right},
         };
         auto known
             = std::find_if(std::begin(keys), std::end(keys), [&](const auto& k) { return name == k.first; });
