@@ -3,6 +3,7 @@
 #include "app/MainMenu.h"
 #include "batch/Sheets.h"
 #include "support/Fakes.h"
+#include "support/Records.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -79,7 +80,7 @@ namespace {
     TEST_F(MenuActionsTest, ExportWritesTheChosenHistory)
     {
         t.files.files["History2"]
-            = "\"123456789\",\"C*L*E*P*\",\"C\",\"\",\"03-15-2002\",\"JOHN DOE\"\r\nbroken\r\n";
+            = ExpandedEvaluation {.result = {"C*L*E*P*", "C", ""}}.line() + "broken\r\n";
         t.ui.choiceAnswers = {1, 0};
         t.ui.fileAnswers = {ChosenFile {"out.csv", 0}, ChosenFile {"primary.csv", 0}};
         t.ui.events.clear();
@@ -106,8 +107,7 @@ namespace {
     // its extension to the name.
     TEST_F(MenuActionsTest, ExportWritesTheKindOfFileChosen)
     {
-        t.files.files["History"]
-            = "\"123456789\",\"C3L2I3P2\",\"C\",3,\"I\",3,4,2,\"03-15-2002\",\"JOHN DOE\",\"CLERK\"\r\n";
+        t.files.files["History"] = Evaluation {}.line();
         t.ui.choiceAnswers = {0, 0, 0};
         t.ui.fileAnswers = {ChosenFile {"out", 1}, ChosenFile {"named.CSV", 1}, ChosenFile {"plain", 0}};
         for (int i = 0; i < 3; ++i)

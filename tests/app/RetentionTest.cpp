@@ -20,7 +20,8 @@ namespace {
 
     const std::string Old = record("03-14-1992", "OLD");
     const std::string Kept = record("03-15-1992", "TEN YEARS TO THE DAY") + record("01-02-2001", "RECENT");
-    const std::string OldExpanded = "\"123456789\",\"G3L2\",\"G\",\"L\",\"06-30-1990\",\"OLD\"\r\n";
+    const std::string OldExpanded
+        = ExpandedEvaluation {.name = "OLD", .date = "06-30-1990", .result = {"G3L2", "G", "L"}}.line();
 
     struct Case {
         const char* what;

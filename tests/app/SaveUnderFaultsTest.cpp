@@ -14,6 +14,7 @@
 #include "records/ExpandedRecord.h"
 #include "stress/StressReport.h"
 #include "support/Fakes.h"
+#include "support/Records.h"
 #include "support/ScratchFolder.h"
 
 #include <cerrno>
@@ -106,10 +107,10 @@ namespace {
     };
 
     const std::string Earlier
-        = "\"111111111\",\"C3L2I3P2\",\"C\",3,\"I\",3,4,2,\"01-15-2002\",\"EARLIER\",\"CLERK\"\r\n";
-    const std::string Person
-        = "\"123456789\",\"C3L2I3P2\",\"C\",3,\"I\",3,4,2,\"01-15-2002\",\"JOHN DOE\",\"CLERK\"\r\n";
-    const std::string EarlierExpanded = "\"123456789\",\"A2B3\",\"A\",\"B\",\"01-15-2002\",\"JOHN DOE\"\r\n";
+        = Evaluation {.id = "111111111", .name = "EARLIER", .date = "01-15-2002"}.line();
+    const std::string Person = Evaluation {.date = "01-15-2002"}.line();
+    const std::string EarlierExpanded
+        = ExpandedEvaluation {.date = "01-15-2002", .result = {"A2B3", "A", "B"}}.line();
     const std::string Sheet = "3313252341433224444215115233433122242132";
 
     using Snapshot = std::map<std::string, std::string>;

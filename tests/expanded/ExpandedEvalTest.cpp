@@ -4,6 +4,7 @@
 #include "questionnaire/Notices.h"
 #include "report/ProfileChart.h"
 #include "support/Fakes.h"
+#include "support/Records.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +15,13 @@ namespace {
     // greatest C, secondary I.
     const std::string WorkedExample = "1345222331243433123451222454311321234234";
 
-    const std::string JohnDoe = "\"123456789\",\"C3L2I3P2\",\"C\",3,\"I\",3,4,2,\"03-14-2002\",\"JOHN DOE\","
-                                "\"CLERK\"\r\n";
+    const std::string JohnDoe = Evaluation {.date = "03-14-2002"}.line();
     const std::string JohnDoesRecord
         = "\"123456789\",\"C*L*I*P*\",\"C\",\"I\",\"03-15-2002\",\"JOHN DOE\"\r\n";
     // Someone else's expanded evaluation: History2 is there, so a press that took
     // the reprint path would not fall through to scoring.
     const std::string SomeoneElsesRecord
-        = "\"987654321\",\"G*L*E*P*\",\"L\",\"G\",\"02-01-2002\",\"SOMEONE\"\r\n";
+        = ExpandedEvaluation {"987654321", "SOMEONE", "02-01-2002", {"G*L*E*P*", "L", "G"}}.line();
     const std::string JohnDoesWorkingRecord
         = "\"JOHN DOE\",\"123456789\",\"C3L2I3P2\",\"CLERK\",\"C\",\"I\",3,3\r\n\"C*L*I*P*\",\"C\",\"I\"\r\n";
 
@@ -69,9 +69,11 @@ namespace {
     // the later record and the focus to item 1; an unknown one the notice.
     TEST_F(ExpandedEvalTest, LookupTakesTheLastMatchOrShowsTheNotice)
     {
-        t.files.files["History"]
-            = "\"123456789\",\"G1L1E1P1\",\"L\",1,\"G\",1,2,1,\"01-01-2001\",\"OLD NAME\","
-              "\"OLD JOB\"\r\n"
+        t.files.files["History"] = Evaluation {.name = "OLD NAME",
+                                       .date = "01-01-2001",
+                                       .job = "OLD JOB",
+                                       .profile = {"G1L1E1P1", "L", 1, "G", 1, 2, 1}}
+                                       .line()
             + JohnDoe;
         t.type(form().txtSSN, "12345678");
         EXPECT_EQ(form().txtName1.text(), "");
@@ -95,7 +97,7 @@ namespace {
     TEST_F(ExpandedEvalTest, IdentifierUpperCasedAsTypedSoItemEightKeepsTheFocus)
     {
         t.files.files["History"]
-            = "\"AB1234567\",\"C3L2I3P2\",\"C\",3,\"I\",3,4,2,\"03-14-2002\",\"ANN\",\"\"\r\n";
+            = Evaluation {.id = "AB1234567", .name = "ANN", .date = "03-14-2002", .job = ""}.line();
         t.type(form().txtSSN, "ab\"1234567");
         EXPECT_EQ(form().txtSSN.text(), "AB1234567");
         EXPECT_EQ(form().txtName1.text(), "ANN");
@@ -107,7 +109,8 @@ namespace {
     // hand over the later one and store nothing.
     TEST_F(ExpandedEvalTest, ReprintTakesTheLaterRecordAndStoresNothing)
     {
-        const std::string history2 = "\"123456789\",\"G*S*E*U*\",\"E\",\"S\",\"01-01-2002\",\"JOHN DOE\"\r\n"
+        const std::string history2
+            = ExpandedEvaluation {.date = "01-01-2002", .result = {"G*S*E*U*", "E", "S"}}.line()
             + SomeoneElsesRecord + JohnDoesRecord;
         t.files.files["History2"] = history2;
         t.type(form().txtSSN, "123456789");

@@ -4,6 +4,7 @@
 #include "history/HistorySearch.h"
 #include "platform/Lines.h"
 #include "support/Fakes.h"
+#include "support/Records.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -14,13 +15,14 @@ namespace {
     // Six evaluations; record k was made in month k, which tells the records apart
     // in a listing. Records 1 and 4 are the same person; 2 and 3 fit G3L*E2U*;
     // 5 and 6 miss that pattern at one position each.
-    const std::string SixRecords
-        = "\"111111111\",\"C3L2I3P2\",\"C\",3,\"I\",3,4,2,\"01-15-2002\",\"JOHN DOE\",\"CLERK\"\r\n"
-          "\"222222222\",\"G3L1E2U4\",\"L\",1,\"G\",3,2,3,\"02-15-2002\",\"MARY ROE\",\"NURSE\"\r\n"
-          "\"333333333\",\"G3L4E2U1\",\"L\",4,\"G\",3,4,1,\"03-15-2002\",\"PAT LEE\",\"DRIVER\"\r\n"
-          "\"111111111\",\"C3L2I3P2\",\"C\",3,\"I\",3,4,2,\"04-15-2002\",\"JOHN DOE\",\"HEAD CLERK\"\r\n"
-          "\"444444444\",\"G3S1E2U2\",\"E\",2,\"G\",3,2,3,\"05-15-2002\",\"ANN POE\",\"CHEMIST\"\r\n"
-          "\"555555555\",\"G3L2E2P3\",\"P\",3,\"G\",3,1,3,\"06-15-2002\",\"TOM KAY\",\"TAILOR\"\r\n";
+    const std::string SixRecords = historyOf({
+        {"111111111", "JOHN DOE", "01-15-2002", "CLERK", {"C3L2I3P2", "C", 3, "I", 3, 4, 2}},
+        {"222222222", "MARY ROE", "02-15-2002", "NURSE", {"G3L1E2U4", "L", 1, "G", 3, 2, 3}},
+        {"333333333", "PAT LEE", "03-15-2002", "DRIVER", {"G3L4E2U1", "L", 4, "G", 3, 4, 1}},
+        {"111111111", "JOHN DOE", "04-15-2002", "HEAD CLERK", {"C3L2I3P2", "C", 3, "I", 3, 4, 2}},
+        {"444444444", "ANN POE", "05-15-2002", "CHEMIST", {"G3S1E2U2", "E", 2, "G", 3, 2, 3}},
+        {"555555555", "TOM KAY", "06-15-2002", "TAILOR", {"G3L2E2P3", "P", 3, "G", 3, 1, 3}},
+    });
 
     const std::string Rule = std::string(60, '=');
 

@@ -3,6 +3,7 @@
 #include "operational/PrintOperational.h"
 #include "questionnaire/Notices.h"
 #include "support/Fakes.h"
+#include "support/Records.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +12,11 @@ namespace {
 
     // One person evaluated twice under two names: here the earlier record
     // names him.
-    const char* const TwoRecordsOfOnePerson
-        = "\"123456789\",\"G1L1E1P1\",\"L\",1,\"G\",1,2,1,\"01-01-2001\",\"JOHN SMITH\",\"CLERK\"\r\n"
-          "\"555555555\",\"C3L2I3P2\",\"C\",3,\"I\",3,4,2,\"01-02-2001\",\"MARY ROE\",\"NURSE\"\r\n"
-          "\"123456789\",\"C3L2I3P2\",\"C\",3,\"I\",3,4,2,\"02-02-2002\",\"JOHN DOE\",\"CLERK\"\r\n";
+    const std::string TwoRecordsOfOnePerson = historyOf({
+        {.name = "JOHN SMITH", .date = "01-01-2001", .profile = {"G1L1E1P1", "L", 1, "G", 1, 2, 1}},
+        {.id = "555555555", .name = "MARY ROE", .date = "01-02-2001", .job = "NURSE"},
+        {.date = "02-02-2002"},
+    });
 
     // Answers E1 ... E9, E0 whose total is 44 (rating 5).
     const char* const Total44 = "1113511511";

@@ -2,6 +2,7 @@
 #include "app/MainMenu.h"
 #include "primary/PrintBasicReports.h"
 #include "support/Fakes.h"
+#include "support/Records.h"
 
 #include <gtest/gtest.h>
 
@@ -140,9 +141,13 @@ namespace {
 
     TEST_F(EMSResponseTest, KnownIdentifierIsRecognisedAndReprintedWithTodaysDate)
     {
-        t.files.files["History"]
-            = "\"123456789\",\"G1L1E1P1\",\"L\",1,\"G\",1,2,1,\"01-01-2001\",\"OLD NAME\",\"OLD JOB\"\r\n"
-              "\"123456789\",\"C3L2I3P2\",\"C\",3,\"I\",3,4,2,\"02-02-2002\",\"JOHN DOE\",\"CLERK\"\r\n";
+        t.files.files["History"] = historyOf({
+            {.name = "OLD NAME",
+                .date = "01-01-2001",
+                .job = "OLD JOB",
+                .profile = {"G1L1E1P1", "L", 1, "G", 1, 2, 1}},
+            {.date = "02-02-2002"},
+        });
         t.type(form().txtSSN, "123456789");
         EXPECT_EQ(form().txtName1.text(), "JOHN DOE");
         EXPECT_EQ(form().txtJobTitle.text(), "CLERK");
@@ -199,7 +204,7 @@ namespace {
         shared.history = "office/";
         t.program.setSettings(shared);
         const std::string known
-            = "\"987654321\",\"C3L2I3P2\",\"C\",3,\"I\",3,4,2,\"02-02-2002\",\"JANE ROE\",\"CLERK\"\r\n";
+            = Evaluation {.id = "987654321", .name = "JANE ROE", .date = "02-02-2002"}.line();
         t.files.files["office/History"] = known;
         t.type(form().txtSSN, "987654321");
         EXPECT_EQ(form().txtName1.text(), "JANE ROE");

@@ -13,6 +13,7 @@
 #include "questionnaire/Messages.h"
 #include "stress/StressReport.h"
 #include "support/Fakes.h"
+#include "support/Records.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -276,8 +277,7 @@ namespace {
         KeyedForm open()
         {
             t.files.files["win/Win.ini"] = "[Tavolin]\r\nVerification=required\r\n";
-            t.files.files["History"] = "\"123456789\",\"C3L2I3P2\",\"C\",3,\"I\",3,4,2,\"03-14-2002\","
-                                       "\"JOHN DOE\",\"CLERK\"\r\n";
+            t.files.files["History"] = Evaluation {.date = "03-14-2002"}.line();
             t.toMainMenu();
             return GetParam().open(t);
         }

@@ -141,7 +141,7 @@ namespace {
     // Given an expanded history, we should show its code and letters.
     TEST_F(EvaluationSearchTest, ShowsExpandedEvaluations)
     {
-        files.files["History2"] = "\"123456789\",\"C*L*I*P*\",\"C\",\"I\",\"03-15-2002\",\"JOHN DOE\"\r\n";
+        files.files["History2"] = ExpandedEvaluation {}.line();
         const SearchResult result = findEvaluations(store, History::Expanded, EvaluationSearch("doe"));
         ASSERT_EQ(result.found.size(), 1u);
         const FoundEvaluation found = result.found[0];
@@ -155,8 +155,11 @@ namespace {
     // nothing rather than " 0".
     TEST_F(EvaluationSearchTest, ShowsNoSecondaryCharacteristicAsNothing)
     {
-        files.files["History"]
-            = "\"111223333\",\"C3L3E1P1\",\"C\",3,\"\",0,4,2,\"12-27-2005\",\"ANN LEE\",\"CLERK\"\r\n";
+        files.files["History"] = Evaluation {.id = "111223333",
+            .name = "ANN LEE",
+            .date = "12-27-2005",
+            .profile = {"C3L3E1P1", "C", 3, "", 0, 4,
+                2}}.line();
         const SearchResult result = findEvaluations(store, History::Primary, EvaluationSearch("lee"));
         ASSERT_EQ(result.found.size(), 1u);
         EXPECT_EQ(result.found[0].greatest, "C 3");

@@ -1,16 +1,15 @@
 #include "records/HistoryRecord.h"
 #include "support/Fakes.h"
+#include "support/Records.h"
 
 #include <gtest/gtest.h>
 
 namespace tav {
 namespace {
 
-    const Profile JohnDoe {"C3L2I3P2", "C", 3, "I", 3, 4, 2};
-
     std::string line(const char* id, const char* name)
     {
-        return HistoryRecord {id, JohnDoe, "01-02-2002", name, "CLERK"}.encode();
+        return test::Evaluation {id, name, "01-02-2002"}.line();
     }
 
     // Two records of 123456789 around another person's, and a damaged line

@@ -3,6 +3,7 @@
 #include "questionnaire/Notices.h"
 #include "stress/PrintStress.h"
 #include "support/Fakes.h"
+#include "support/Records.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +11,17 @@ namespace tav::test {
 namespace {
 
     // Two people of the primary history: the first one twice.
-    const std::string History
-        = "\"123456789\",\"G1L1E1P1\",\"L\",1,\"G\",1,2,1,\"01-01-2001\",\"OLD NAME\",\"OLD JOB\"\r\n"
-          "\"ABC456789\",\"G2S2I2U2\",\"\",0,\"S\",2,1,4,\"01-01-2001\",\"JANE ROE\",\"CLERK\"\r\n"
-          "\"123456789\",\"C3L2E4U1\",\"E\",4,\"U\",1,3,2,\"01-02-2002\",\"JOHN DOE\",\"CLERK\"\r\n";
+    const std::string History = historyOf({
+        {.name = "OLD NAME",
+            .date = "01-01-2001",
+            .job = "OLD JOB",
+            .profile = {"G1L1E1P1", "L", 1, "G", 1, 2, 1}},
+        {.id = "ABC456789",
+            .name = "JANE ROE",
+            .date = "01-01-2001",
+            .profile = {"G2S2I2U2", "", 0, "S", 2, 1, 4}},
+        {.date = "01-02-2002", .profile = {"C3L2E4U1", "E", 4, "U", 1, 3, 2}},
+    });
 
     // In item order G1 L1 P1 U1 G2 L2 C1 S1 P2 E1 U2 S2 P3 G3 I1 E2 L3 C2 S3 I2 C3 U3 S4 E3 G4 I3 P4 L4 G5
     // E4 C4 L5 I4 C5 U4 S5 P5 E5 U5 I5, from C 5,4,4,5,4; G 2,1,2,1,2; L 3,3,4,2,3; S 3,2,3,2,2; E
