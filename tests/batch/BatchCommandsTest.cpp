@@ -4,6 +4,7 @@
 
 #include "batch/Sheets.h"
 #include "support/Fakes.h"
+#include "support/Records.h"
 
 #include <algorithm>
 #include <functional>
@@ -13,8 +14,7 @@
 namespace tav::test {
 namespace {
 
-    const std::string Record
-        = "\"123456789\",\"C3L2I3P2\",\"C\",3,\"I\",3,4,2,\"03-15-2002\",\"JOHN DOE\",\"CLERK\"\r\n";
+    const std::string Record = Evaluation {}.line();
 
     // Fake printers for the import's report workers, each noting its last job.
     class FakePrinters : public ReportPrinters {
@@ -296,7 +296,7 @@ namespace {
         EXPECT_EQ(files.devices["/dev/null"], csv);
         EXPECT_EQ(files.files.count("/dev/null"), 0u);
 
-        files.files["History2"] = "\"123456789\",\"C*L*I*P*\",\"C\",\"I\",\"03-15-2002\",\"JOHN DOE\"\r\n";
+        files.files["History2"] = ExpandedEvaluation {}.line();
         EXPECT_EQ(exportTo("expanded.csv", true), 0);
         EXPECT_NE(files.files["expanded.csv"].find("123456789,C*L*I*P*,C,I,03-15-2002,JOHN DOE"),
             std::string::npos);

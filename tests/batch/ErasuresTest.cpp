@@ -7,6 +7,7 @@
 #include "batch/BatchCommands.h"
 
 #include "support/Fakes.h"
+#include "support/Records.h"
 #include "support/ScratchFolder.h"
 
 #include <filesystem>
@@ -17,14 +18,20 @@
 namespace tav::test {
 namespace {
 
+    // Records without their line ends: each test ends the lines as it needs.
+    std::string withoutLineEnd(const std::string& line)
+    {
+        return line.substr(0, line.size() - 2);
+    }
+
     std::string primary(const std::string& id, const std::string& date, const std::string& name)
     {
-        return "\"" + id + "\",\"C3L2I3P2\",\"C\",3,\"I\",3,4,2,\"" + date + "\",\"" + name + "\",\"CLERK\"";
+        return withoutLineEnd(Evaluation {.id = id, .name = name, .date = date}.line());
     }
 
     std::string expanded(const std::string& id, const std::string& date, const std::string& name)
     {
-        return "\"" + id + "\",\"G3L2\",\"G\",\"L\",\"" + date + "\",\"" + name + "\"";
+        return withoutLineEnd(ExpandedEvaluation {id, name, date, {"G3L2", "G", "L"}}.line());
     }
 
     const std::string Person = "12345678X";

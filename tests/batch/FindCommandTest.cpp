@@ -2,6 +2,7 @@
 
 #include "batch/BatchCommands.h"
 #include "support/Fakes.h"
+#include "support/Records.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -15,9 +16,10 @@ namespace {
     TEST(FindCommandTest, ListsAlignedOrAsCsv)
     {
         TestProgram t;
-        t.files.files["History"]
-            = "\"123456789\",\"C3L2I3P2\",\"C\",3,\"I\",3,4,2,\"03-15-2002\",\"JO\",\"=CLERK\"\r\n"
-              "\"A23456789\",\"G1S2E3U4\",\"G\",1,\"U\",4,1,3,\"01-02-2003\",\"MARY SMITH\",\"NURSE\"\r\n";
+        t.files.files["History"] = historyOf({
+            {.name = "JO", .job = "=CLERK"},
+            {"A23456789", "MARY SMITH", "01-02-2003", "NURSE", {"G1S2E3U4", "G", 1, "U", 4, 1, 3}},
+        });
         const BatchPorts ports {t.files, t.clock, t.environment};
         auto find = [&ports](FindOptions options, std::string& out) {
             std::ostringstream text, err;

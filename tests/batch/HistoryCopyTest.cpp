@@ -15,7 +15,8 @@ namespace {
 
     const std::string Ann = record("111111111", "ANN");
     const std::string Bob = record("222222222", "BOB");
-    const std::string Expanded = "\"111111111\",\"C*L*E*P*\",\"C\",\"\",\"03-15-2002\",\"ANN\"\r\n";
+    const std::string Expanded
+        = ExpandedEvaluation {"111111111", "ANN", "03-15-2002", {"C*L*E*P*", "C", ""}}.line();
 
     class HistoryCopyTest : public testing::Test {
     protected:

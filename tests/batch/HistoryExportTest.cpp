@@ -1,7 +1,6 @@
 #include "batch/HistoryExport.h"
 #include "batch/Csv.h"
-#include "records/ExpandedRecord.h"
-#include "records/HistoryRecord.h"
+#include "support/Records.h"
 
 #include <gtest/gtest.h>
 
@@ -31,11 +30,10 @@ namespace {
     // (in UTF-8), and count the damaged line.
     TEST(HistoryExportTest, ReadsBackFieldForField)
     {
-        const std::string history
-            = "\"123456789\",\"C3L2I3P2\",\"C\",3,\"I\",3,4,2,\"03-15-2002\",\"DOE, JOHN\",\"CLERK\"\r\n"
-              "\"12345\r\n"
-              "\"987654321\",\"G1S*E4U2\",\"\",0,\"U\",2,1,4,\"03-16-2002\",\"M\xDCLLER\",\"O'NEIL & "
-              "SONS\"\r\n";
+        const Evaluation doe {.name = "DOE, JOHN"};
+        const Evaluation muller {
+            "987654321", "M\xDCLLER", "03-16-2002", "O'NEIL & SONS", {"G1S*E4U2", "", 0, "U", 2, 1, 4}};
+        const std::string history = doe.line() + "\"12345\r\n" + muller.line();
         const HistoryCsv csv = csvOf(history);
         EXPECT_EQ(csv.counts.records, 2u);
         EXPECT_EQ(csv.counts.damaged, 1u);
@@ -56,8 +54,8 @@ namespace {
 
     TEST(HistoryExportTest, ExpandedHistoryHasItsOwnFields)
     {
-        const HistoryCsv csv = csvOf(
-            "\"123456789\",\"C*L*E*P*\",\"C\",\"\",\"03-15-2002\",\"JOHN DOE\"\r\n", History::Expanded);
+        const HistoryCsv csv
+            = csvOf(ExpandedEvaluation {.result = {"C*L*E*P*", "C", ""}}.line(), History::Expanded);
         EXPECT_EQ(csv.csv,
             "PersonId,ExpandedCode,ExpandedGreatest,ExpandedSecondary,EvaluationDate,PersonName\r\n"
             "123456789,C*L*E*P*,C,,03-15-2002,JOHN DOE\r\n");
@@ -81,11 +79,10 @@ namespace {
     TEST_P(ExportGuardTest, EveryTextField)
     {
         const GuardCase& c = GetParam();
-        const Profile code {"C3L2I3P2", "C", 3, "I", 3, 4, 2};
         const std::string history
-            = HistoryRecord {c.stored + "9", code, "03-15-2002", c.stored, c.stored + "X"}.encode();
+            = Evaluation {c.stored + "9", c.stored, "03-15-2002", c.stored + "X"}.line();
         const std::string expanded
-            = ExpandedRecord {c.stored + "9", {"C*L*E*P*", "C", ""}, "03-15-2002", c.stored}.encode();
+            = ExpandedEvaluation {c.stored + "9", c.stored, "03-15-2002", {"C*L*E*P*", "C", ""}}.line();
         const auto fields = [](const HistoryCsv& csv) {
             const auto rows = parseCsv(csv.csv);
             return rows.size() == 2 ? rows[1].fields : Fields {};

@@ -14,6 +14,7 @@
 
 #include "batch/Sheets.h"
 #include "support/Fakes.h"
+#include "support/Records.h"
 #include "support/ScratchFolder.h"
 
 #include <filesystem>
@@ -24,8 +25,7 @@
 namespace tav::test {
 namespace {
 
-    const std::string Record
-        = "\"123456789\",\"C3L2I3P2\",\"C\",3,\"I\",3,4,2,\"03-15-2002\",\"JOHN DOE\",\"CLERK\"\r\n";
+    const std::string Record = Evaluation {}.line();
 
     class UnreadableStoreTest : public testing::Test {
     protected:

@@ -21,7 +21,7 @@ namespace {
     const std::string History = record("123456789", "C3L2I3P2", "03-14-2002", "JOHN DOE", "CLERK")
         + record("987654321", "G1S2E3U4", "01-02-2003", "MARY SMITH", "NURSE")
         + record("123456789", "P1L2E3C4", "12-31-2001", "JOHN DOE", "HEAD CLERK");
-    const std::string Expanded = "\"123456789\",\"C*L*I*P*\",\"C\",\"I\",\"03-14-2002\",\"JOHN DOE\"\r\n";
+    const std::string Expanded = ExpandedEvaluation {.date = "03-14-2002"}.line();
 
     class HistoryBrowserTest : public testing::Test {
     protected:
@@ -198,8 +198,8 @@ namespace {
         EXPECT_FALSE(b.cmdPrintExpanded.enabled());
 
         // No secondary characteristic (stored as "" and 0) shows as nothing.
-        t.files.files["History"]
-            += "\"555555555\",\"C3L3E1P1\",\"C\",3,\"\",0,4,2,\"12-27-2005\",\"ANN LEE\",\"\"\r\n";
+        const Evaluation annLee {"555555555", "ANN LEE", "12-27-2005", "", {"C3L3E1P1", "C", 3, "", 0, 4, 2}};
+        t.files.files["History"] += annLee.line();
         b.txtSearch.setText("");
         t.type(b.txtSearch, "ann");
         b.tblFound.setCurrent(0);
