@@ -29,11 +29,12 @@ ExpandedEval::ExpandedEval(Program& program)
     answers.box(7).onFocusEnter = [this] { txtSSN.setText(upperCase(txtSSN.text())); };
     answers.onFirstItem = [this] { NewAnswers = 1; };
     answers.setAfterLast(cmdPrintReports);
-    const ResponseButtons buttons {cmdPrintReports, cmdPrintResponse, cmdExit, keying};
+    const ResponseButtons buttons {cmdPrintReports, cmdPrintResponse, cmdExit, keying, &cmdLetAnswer};
     keying.setMode(program.settings().verification);
     keying.lockWhileKeying({&txtSSN, &txtName1});
     wireResponseButtons(
-        *this, buttons, [this] { printReports(); }, [this] { printBlankForm(); });
+        *this, buttons, [this] { printReports(); }, [this] { printBlankForm(); },
+        [this] { return screenHandOver(); });
 
     using namespace layout;
     setLayout(column(
@@ -82,6 +83,16 @@ void ExpandedEval::printBlankForm()
     TAVRoutines& tav = program().tav();
     printBlankQuestionnaire(cmdPrintResponse, tav, tav.SecondLibraryFile, "~027");
     setFocus(txtSSN);
+}
+
+std::optional<ScreenHandOver> ExpandedEval::screenHandOver()
+{
+    if (txtSSN.text().size() < IdentifierLength) {
+        refuse(messages::ShortIdentifierOnPrint);
+        return std::nullopt;
+    }
+    txtSSN.setText(upperCase(txtSSN.text()));
+    return ScreenHandOver {gridQuestionnaire(ExpandedItems, {lblInstruction1.caption()}), txtName1.text()};
 }
 
 void ExpandedEval::printReports()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/Form.h"
+#include "printform/ResponseButtons.h"
 #include "questionnaire/AnswerGrid.h"
 #include "questionnaire/DoubleKeying.h"
 #include "questionnaire/Messages.h"
@@ -36,6 +37,7 @@ public:
     DoubleKeying keying {*this, answers.boxes()};
     CommandButton cmdPrintReports {*this, "cmdPrintReports", "&Print Reports"};
     CommandButton cmdPrintResponse {*this, "cmdPrintResponse", captions::PrintBlankForm};
+    CommandButton cmdLetAnswer {*this, "cmdLetAnswer", captions::LetAnswer};
     CommandButton cmdExit {*this, "cmdExit", "&Main Menu"};
 
     // 1 once item 1 was typed since the answers were last stored or cleared:
@@ -46,6 +48,7 @@ private:
     void lookUpIdentifier();
     void keepPerson(const HistoryRecord& found);
     void printBlankForm();
+    std::optional<ScreenHandOver> screenHandOver();
     void printReports();
     void score();
     void reprint();

@@ -29,11 +29,12 @@ JobMatch::JobMatch(Program& program)
     answers.box(0).onFocusEnter = [this] { upperCaseTitle(); };
     cmdPrintReports.onFocusEnter = [this] { checkJobTitle(); };
     answers.setAfterLast(cmdPrintReports);
-    const ResponseButtons buttons {cmdPrintReports, cmdPrintResponse, cmdExit, keying};
+    const ResponseButtons buttons {cmdPrintReports, cmdPrintResponse, cmdExit, keying, &cmdLetAnswer};
     keying.setMode(program.settings().verification);
     keying.lockWhileKeying({&txtJobTitle});
     wireResponseButtons(
-        *this, buttons, [this] { printReports(); }, [this] { printBlankForm(); });
+        *this, buttons, [this] { printReports(); }, [this] { printBlankForm(); },
+        [this] { return handOver(); });
 
     using namespace layout;
     setLayout(column({row({item(lblJobTitle), item(txtJobTitle), stretch()}), item(lblInstruction1),
@@ -75,6 +76,25 @@ void JobMatch::printBlankForm()
         tav.section("~098");
     });
     setFocus(txtJobTitle);
+}
+
+// The manager who knows the job answers; the view names the job. Only the
+// items the job's profile cannot do without must be answered.
+std::optional<ScreenHandOver> JobMatch::handOver()
+{
+    if (txtJobTitle.text().empty()) {
+        program().ui().beep();
+        program().ui().message(messages::AllDataRequired);
+        setFocus(txtJobTitle);
+        return std::nullopt;
+    }
+    upperCaseTitle();
+    Questionnaire questionnaire = gridQuestionnaire(JobItemTable, {lblInstruction1.caption()});
+    for (QuestionnaireItem& item : questionnaire.items)
+        item.required = false;
+    for (int item : RequiredItems)
+        questionnaire.items[static_cast<std::size_t>(item)].required = true;
+    return ScreenHandOver {std::move(questionnaire), txtJobTitle.text()};
 }
 
 void JobMatch::printReports()

@@ -2,6 +2,7 @@
 
 #include "forms/Form.h"
 #include "jobmatch/JobItems.h"
+#include "printform/ResponseButtons.h"
 #include "questionnaire/AnswerGrid.h"
 #include "questionnaire/DoubleKeying.h"
 #include "questionnaire/Messages.h"
@@ -27,12 +28,14 @@ public:
     CommandButton cmdPrintReports {*this, "cmdPrintReports", "&Print Reports"};
     static constexpr const char* PrintBlankJobForm = "Click to print Job Match form";
     CommandButton cmdPrintResponse {*this, "cmdPrintResponse", PrintBlankJobForm};
+    CommandButton cmdLetAnswer {*this, "cmdLetAnswer", captions::LetAnswer};
     CommandButton cmdExit {*this, "cmdExit", "&Main Menu"};
 
 private:
     void upperCaseTitle();
     void checkJobTitle();
     void printBlankForm();
+    std::optional<ScreenHandOver> handOver();
     void printReports();
 };
 

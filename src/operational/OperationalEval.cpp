@@ -8,6 +8,7 @@
 #include "platform/Ui.h"
 #include "printform/ReportRun.h"
 #include "printform/ResponseButtons.h"
+#include "questionnaire/AnswerGrid.h"
 #include "questionnaire/KeyFilters.h"
 #include "questionnaire/Messages.h"
 #include "questionnaire/Notices.h"
@@ -31,12 +32,13 @@ OperationalEval::OperationalEval(Program& program)
     txtSSN.onChange = [this] { lookUpIdentifier(); };
     E1.onFocusEnter = [this] { txtName1.setText(upperCase(txtName1.text())); };
     answers.setAfterLast(cmdPrintReports);
-    const ResponseButtons buttons {cmdPrintReports, cmdPrintResponse, cmdExit, keying};
+    const ResponseButtons buttons {cmdPrintReports, cmdPrintResponse, cmdExit, keying, &cmdLetAnswer};
     keying.setMode(program.settings().verification);
     // Which report the sheet is for decides whose it is: it stays as keyed.
     keying.lockWhileKeying({&txtSSN, &txtName1}, {&optIndividual, &optJob});
     wireResponseButtons(
-        *this, buttons, [this] { printReports(); }, [this] { printBlankForm(); });
+        *this, buttons, [this] { printReports(); }, [this] { printBlankForm(); },
+        [this] { return handOver(); });
 
     using namespace layout;
     std::vector<LayoutNode> questions;
@@ -103,6 +105,19 @@ void OperationalEval::printBlankForm()
     TAVRoutines& tav = program().tav();
     printBlankQuestionnaire(cmdPrintResponse, tav, tav.SecondLibraryFile, OperationalQuestionnaireKey);
     setFocus(firstEntry());
+}
+
+// The person (or, for a job, the one who knows it) answers each question
+// from the term on the left to the term on the right.
+std::optional<ScreenHandOver> OperationalEval::handOver()
+{
+    txtName1.setText(upperCase(txtName1.text()));
+    Questionnaire questionnaire;
+    questionnaire.instructions = {OperationalInstruction};
+    questionnaire.answerWords = scaleWords(captions::RatingScale);
+    for (const OperationalQuestion& question : OperationalQuestions)
+        questionnaire.items.push_back(operationalItem(question));
+    return ScreenHandOver {std::move(questionnaire), txtName1.text()};
 }
 
 void OperationalEval::printReports()

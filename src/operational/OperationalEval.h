@@ -2,8 +2,10 @@
 
 #include "forms/Form.h"
 #include "operational/OperationalRating.h"
+#include "printform/ResponseButtons.h"
 #include "questionnaire/AnswerBoxes.h"
 #include "questionnaire/DoubleKeying.h"
+#include "questionnaire/Messages.h"
 #include "records/Identifier.h"
 
 #include <array>
@@ -38,6 +40,7 @@ public:
     TextBox E9 {*this, "E9", 1};
     TextBox E0 {*this, "E0", 1};
     CommandButton cmdPrintResponse {*this, "cmdPrintResponse", "Click to print evaluation form"};
+    CommandButton cmdLetAnswer {*this, "cmdLetAnswer", captions::LetAnswer};
     CommandButton cmdPrintReports {*this, "cmdPrintReports", "&Print Reports"};
     CommandButton cmdExit {*this, "cmdExit", "&Main Menu"};
 
@@ -50,6 +53,7 @@ private:
     void showJob();
     void lookUpIdentifier();
     void printBlankForm();
+    std::optional<ScreenHandOver> handOver();
     void printReports();
     // Where the focus rests when no box asks for it: the identifier, or the
     // job's name when the identifier is hidden.

@@ -1,5 +1,7 @@
 #include "operational/OperationalRating.h"
 
+#include "questionnaire/AnswerGrid.h"
+
 namespace tav {
 
 const std::array<OperationalQuestion, OperationalQuestionCount> OperationalQuestions {{
@@ -48,6 +50,18 @@ int ratingForTotal(int total)
 int operationalRating(const OperationalAnswers& answers)
 {
     return ratingForTotal(operationalTotal(answers));
+}
+
+QuestionnaireItem operationalItem(const OperationalQuestion& question)
+{
+    const std::string label = plainText(question.label);
+    const std::string scale = "1  2  3  4  5";
+    const std::size_t at = label.find(scale);
+    const std::string left = label.substr(0, at);
+    // The question ends where a run of blanks begins before the left term.
+    const std::size_t gap = left.find("   ");
+    return {plainText(left.substr(0, gap)),
+        {plainText(left.substr(gap)), "", "", "", plainText(label.substr(at + scale.size()))}};
 }
 
 } // namespace tav

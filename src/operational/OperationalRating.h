@@ -1,5 +1,7 @@
 #pragma once
 
+#include "questionnaire/Respondent.h"
+
 #include <array>
 #include <cstddef>
 
@@ -18,6 +20,11 @@ struct OperationalQuestion {
 
 // The questions in form order; the box of question 10 is E0.
 extern const std::array<OperationalQuestion, OperationalQuestionCount> OperationalQuestions;
+
+// A question as a person answering on the screen sees it: "Which is most
+// important?", answered from 1 for the term on the left ("QUALITY") to 5 for
+// the term on the right ("QUANTITY").
+QuestionnaireItem operationalItem(const OperationalQuestion& question);
 
 // The instruction that stands above the questions.
 extern const char* const OperationalInstruction;

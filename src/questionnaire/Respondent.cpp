@@ -103,11 +103,19 @@ std::vector<std::size_t> RespondentSession::unanswered() const
     return items;
 }
 
+bool RespondentSession::missesRequired() const
+{
+    for (std::size_t i = 0; i < m_answers.size(); ++i)
+        if (m_answers[i] == 0 && m_questionnaire.items[i].required)
+            return true;
+    return false;
+}
+
 bool RespondentSession::finish()
 {
     if (m_finished)
         return true;
-    if (!m_questionnaire.allowsEmpty && !unanswered().empty())
+    if (missesRequired())
         return false;
     leaveItem();
     m_timing.total = m_now() - m_started;

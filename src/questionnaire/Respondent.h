@@ -16,6 +16,8 @@ struct QuestionnaireItem {
     // The words of the answers 1, 2, ... (empty words stand for none); empty
     // for the questionnaire's own.
     std::vector<std::string> answerWords;
+    // Whether the keyed form refuses a sheet without this answer.
+    bool required = true;
 };
 
 // What a person answering a questionnaire is shown, as data a front end
@@ -27,8 +29,6 @@ struct Questionnaire {
     std::string lead;
     std::vector<std::string> answerWords;
     std::vector<QuestionnaireItem> items;
-    // Whether the keyed form takes a sheet with empty boxes.
-    bool allowsEmpty = false;
 
     int highestAnswer() const { return static_cast<int>(answerWords.size()); }
     // The words of an item's answers: its own, else the questionnaire's.
@@ -86,8 +86,10 @@ public:
     void goTo(std::size_t item);
     // The items without an answer, in order.
     std::vector<std::size_t> unanswered() const;
+    // Whether an item the form needs is still unanswered.
+    bool missesRequired() const;
     // Ends the questionnaire; refused while an item the form needs is
-    // unanswered (the questionnaire says whether empty items are taken).
+    // unanswered.
     bool finish();
     // The answers and the time taken; only once finished.
     RespondentAnswers result() const;

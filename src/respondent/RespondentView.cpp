@@ -111,9 +111,9 @@ void RespondentView::showState()
     if (reviewing) {
         lblReview.setCaption(missing.empty()
                 ? "You have answered every item.  Choose Finish to end, or Previous to look again."
-                : std::string(q.allowsEmpty
-                        ? "These items have no answer yet.  Answer them, or choose Finish."
-                        : "These items have no answer yet.  Please answer them."));
+                : std::string(s.missesRequired()
+                        ? "These items have no answer yet.  Please answer them."
+                        : "These items have no answer yet.  Answer them, or choose Finish."));
         tblUnanswered.setRows(missing.size(), [missing, &q](std::size_t row, std::size_t column) {
             return column == 0 ? std::to_string(missing[row] + 1) : q.items[missing[row]].text;
         });

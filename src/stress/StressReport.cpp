@@ -26,11 +26,12 @@ StressReport::StressReport(Program& program)
     txtName1.setGrey(true);
     answers.box(0).onFocusEnter = [this] { txtSSN.setText(upperCase(txtSSN.text())); };
     answers.setAfterLast(cmdPrintReports);
-    const ResponseButtons buttons {cmdPrintReports, cmdPrintResponse, cmdExit, keying};
+    const ResponseButtons buttons {cmdPrintReports, cmdPrintResponse, cmdExit, keying, &cmdLetAnswer};
     keying.setMode(program.settings().verification);
     keying.lockWhileKeying({&txtSSN, &txtName1});
     wireResponseButtons(
-        *this, buttons, [this] { printReport(); }, [this] { printBlankForm(); });
+        *this, buttons, [this] { printReport(); }, [this] { printBlankForm(); },
+        [this] { return handOver(); });
 
     using namespace layout;
     setLayout(column(
@@ -70,6 +71,27 @@ void StressReport::printBlankForm()
     TAVRoutines& tav = program().tav();
     printBlankQuestionnaire(cmdPrintResponse, tav, tav.PrimaryLibraryFile, "~100");
     setFocus(txtSSN);
+}
+
+// The ratings are of how other people see the person, and each item says so;
+// as on paper, an item may be left unanswered.
+std::optional<ScreenHandOver> StressReport::handOver()
+{
+    if (txtSSN.text().size() < IdentifierLength) {
+        program().ui().beep();
+        setFocus(txtSSN);
+        return std::nullopt;
+    }
+    if (!m_person || m_person->PersonId != txtSSN.text()) {
+        setFocus(txtSSN);
+        program().showOver<NotFoundMain>(this);
+        return std::nullopt;
+    }
+    Questionnaire questionnaire
+        = gridQuestionnaire(StressItemTable, {lblInstruction1.caption()}, "As other people see you:");
+    for (QuestionnaireItem& item : questionnaire.items)
+        item.required = false;
+    return ScreenHandOver {std::move(questionnaire), txtName1.text()};
 }
 
 void StressReport::printReport()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/Form.h"
+#include "printform/ResponseButtons.h"
 #include "questionnaire/AnswerGrid.h"
 #include "questionnaire/DoubleKeying.h"
 #include "questionnaire/Messages.h"
@@ -28,12 +29,14 @@ public:
     AnswerGrid answers;
     DoubleKeying keying {*this, answers.boxes()};
     CommandButton cmdPrintResponse {*this, "cmdPrintResponse", captions::PrintBlankForm};
+    CommandButton cmdLetAnswer {*this, "cmdLetAnswer", captions::LetAnswer};
     CommandButton cmdPrintReports {*this, "cmdPrintReports", "&Print Reports"};
     CommandButton cmdExit {*this, "cmdExit", "&Main Menu"};
 
 private:
     void lookUpIdentifier();
     void printBlankForm();
+    std::optional<ScreenHandOver> handOver();
     void printReport();
 
     // The person the identifier last found; the stress page compares with

@@ -75,10 +75,10 @@ namespace {
         expectDistinctAccessKeys<PrintStress>("SCPBM");
         expectDistinctAccessKeys<PrintOperational>("SPBM");
         expectDistinctAccessKeys<EMSResponse>("VPAM");
-        expectDistinctAccessKeys<ExpandedEval>("VPM");
-        expectDistinctAccessKeys<JobMatch>("VPM");
-        expectDistinctAccessKeys<StressReport>("VPM");
-        expectDistinctAccessKeys<OperationalEval>("PMV");
+        expectDistinctAccessKeys<ExpandedEval>("VPAM");
+        expectDistinctAccessKeys<JobMatch>("VPAM");
+        expectDistinctAccessKeys<StressReport>("VAPM");
+        expectDistinctAccessKeys<OperationalEval>("APMV");
         expectDistinctAccessKeys<ScreenPrintBasic>("X");
         expectDistinctAccessKeys<NotFoundMain>("O");
         expectDistinctAccessKeys<NotFound>("O");

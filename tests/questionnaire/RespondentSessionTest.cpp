@@ -12,9 +12,8 @@ namespace {
         Questionnaire q;
         q.instructions = {"On a scale of 1 to 5, indicate HOW WELL THE TERM DESCRIBES YOU AS A PERSON."};
         q.answerWords = {"Not very", "Just a little", "Somewhat", "Ordinarily", "Very"};
-        q.items = {{"Ambitious", {}}, {"Patient", {}},
+        q.items = {{"Ambitious", {}}, {"Patient", {}, !allowsEmpty},
             {"Which is most important?", {"QUALITY", "", "", "", "QUANTITY"}}};
-        q.allowsEmpty = allowsEmpty;
         return q;
     }
 
@@ -70,7 +69,7 @@ namespace {
     }
 
     // Given an item left unanswered, finishing should be refused where the
-    // form needs every answer, and taken (with 0 for the item) where it does
+    // form needs that answer, and taken (with 0 for the item) where it does
     // not; the review lists the item, and going to it shows it.
     TEST(RespondentSessionTest, AnUnansweredItemBlocksFinishOnlyWhereEveryAnswerIsNeeded)
     {

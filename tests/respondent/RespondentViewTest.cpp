@@ -7,6 +7,8 @@
 #include "primary/EMSResponse.h"
 #include "questionnaire/DoubleKeying.h"
 #include "support/Fakes.h"
+#include "support/Records.h"
+#include "support/ResponseForms.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -150,6 +152,59 @@ namespace {
         EXPECT_EQ(view(), nullptr);
         EXPECT_EQ(t.program.activeForm(), &form());
     }
+
+    // Every response form a person (or, for the job form, a manager)
+    // answers: the sheet answered on the screen should store the same bytes
+    // in every file as the same sheet keyed, with double keying asked for.
+    class EveryFormOnScreenTest : public testing::TestWithParam<FormCase> {
+    protected:
+        // The files a run leaves, its settings aside.
+        static std::map<std::string, std::string> stored(TestProgram& t)
+        {
+            auto files = t.files.files;
+            files.erase("win/Win.ini");
+            return files;
+        }
+        static KeyedForm open(TestProgram& t, const char* verification)
+        {
+            t.files.files["win/Win.ini"] = std::string("[Tavolin]\r\nVerification=") + verification + "\r\n";
+            t.files.files["History"] = Evaluation {.date = "03-14-2002"}.line();
+            t.toMainMenu();
+            return GetParam().open(t);
+        }
+    };
+
+    TEST_P(EveryFormOnScreenTest, StoresWhatKeyingTheSameSheetStores)
+    {
+        const FormCase& c = GetParam();
+        TestProgram keyed {"~099\nBLANK FORM\n"};
+        KeyedForm k = open(keyed, "off");
+        for (int item = 0; item < k.boxes.size(); ++item)
+            keyed.type(k.boxes.box(item), c.sheet.substr(static_cast<std::size_t>(item), 1));
+        keyed.program.handle([&] { k.form.click(k.print); });
+        ASSERT_EQ(keyed.program.activeForm()->name(), c.next);
+
+        TestProgram t {"~099\nBLANK FORM\n"};
+        KeyedForm f = open(t, "required");
+        auto* letAnswer = dynamic_cast<CommandButton*>(f.form.find("cmdLetAnswer"));
+        ASSERT_NE(letAnswer, nullptr);
+        t.program.handle([&] { f.form.click(*letAnswer); });
+        auto* view = dynamic_cast<RespondentView*>(t.program.activeForm());
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->session().itemCount(), static_cast<std::size_t>(f.boxes.size()));
+        for (char answer : c.sheet)
+            t.program.handle([&] { view->typeKey(answer); });
+        t.program.handle([&] { view->click(view->cmdFinish); });
+        t.program.handle([&] { view->operatorReturns(); });
+        ASSERT_EQ(t.program.activeForm(), &f.form);
+        EXPECT_TRUE(f.keying.answeredOnScreen());
+        t.program.handle([&] { f.form.click(f.print); });
+        EXPECT_EQ(t.program.activeForm()->name(), c.next) << "no second keying";
+        EXPECT_EQ(stored(t), stored(keyed));
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Forms, EveryFormOnScreenTest, testing::ValuesIn(responseForms()),
+        [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tav::test

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "app/MainMenu.h"
+#include "expanded/ExpandedEval.h"
+#include "jobmatch/JobMatch.h"
+#include "jobmatch/JobProfile.h"
+#include "operational/OperationalEval.h"
+#include "operational/OperationalRecord.h"
+#include "primary/EMSResponse.h"
+#include "stress/StressReport.h"
+#include "support/Fakes.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tav::test {
+
+// What the rows need of a response form, whichever it is.
+struct KeyedForm {
+    Form& form;
+    AnswerBoxes& boxes;
+    CommandButton& print;
+    DoubleKeying& keying;
+    std::vector<TextBox*> heading; // the identifier (or job title) first
+    // Choices that decide whose sheet it is (the operational form's report).
+    std::vector<Control*> choices = {};
+};
+
+struct FormCase {
+    const char* name;
+    // Opens the form from the main menu and keys its heading.
+    std::function<KeyedForm(TestProgram&)> open;
+    std::string sheet;
+    const char* written; // the file a settled sheet is written to first
+    const char* next; // the form a stored sheet opens
+};
+
+template <class F> F& openFromMenu(TestProgram& t, CommandButton MainMenu::*button)
+{
+    (t.form<MainMenu>().*button).click();
+    t.program.collectGarbage();
+    return t.form<F>();
+}
+
+// The five response forms, each with its heading keyed for a person on file
+// (123456789, whose History line the test writes) and a sheet it takes.
+inline std::vector<FormCase> responseForms()
+{
+    return {FormCase {"Primary",
+                [](TestProgram& t) {
+                    auto& f = openFromMenu<EMSResponse>(t, &MainMenu::cmdPrimaryEval);
+                    t.type(f.txtSSN, "987654321");
+                    t.type(f.txtName1, "Mary Smith");
+                    t.type(f.txtJobTitle, "Clerk");
+                    return KeyedForm {f, f.answers.boxes(), f.cmdPrintReports, f.keying,
+                        {&f.txtSSN, &f.txtName1, &f.txtJobTitle}};
+                },
+                "3313252341433224444215115233433122242132", WorkingRecordFile, "PrintBasicReports"},
+        FormCase {"Expanded",
+            [](TestProgram& t) {
+                auto& f = openFromMenu<ExpandedEval>(t, &MainMenu::cmdExpandedEval);
+                t.type(f.txtSSN, "123456789");
+                return KeyedForm {
+                    f, f.answers.boxes(), f.cmdPrintReports, f.keying, {&f.txtSSN, &f.txtName1}};
+            },
+            "1345222331243433123451222454311321234234", WorkingRecordFile, "PrintExpanded"},
+        FormCase {"Job",
+            [](TestProgram& t) {
+                auto& f = openFromMenu<JobMatch>(t, &MainMenu::cmdJobEval);
+                t.type(f.txtJobTitle, "Clerk");
+                return KeyedForm {f, f.answers.boxes(), f.cmdPrintReports, f.keying, {&f.txtJobTitle}};
+            },
+            "2332135331123242443443211542225334123124", JobProfileFile, "PrintJobReport"},
+        FormCase {"Stress",
+            [](TestProgram& t) {
+                auto& f = openFromMenu<StressReport>(t, &MainMenu::cmdStressEval);
+                t.type(f.txtSSN, "123456789");
+                return KeyedForm {
+                    f, f.answers.boxes(), f.cmdPrintReports, f.keying, {&f.txtSSN, &f.txtName1}};
+            },
+            "2332135331123242443443211542225334123124", WorkingRecordFile, "PrintStress"},
+        FormCase {"Operational",
+            [](TestProgram& t) {
+                auto& f = openFromMenu<OperationalEval>(t, &MainMenu::cmdOperationalEval);
+                t.type(f.txtSSN, "123456789");
+                return KeyedForm {f, f.answers, f.cmdPrintReports, f.keying, {&f.txtSSN, &f.txtName1},
+                    {&f.optIndividual, &f.optJob}};
+            },
+            "1234512345", OperationalWorkingFile, "PrintOperational"}};
+}
+
+} // namespace tav::test
