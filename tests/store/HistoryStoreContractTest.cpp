@@ -1,4 +1,3 @@
-#include "codec/RecordCodec.h"
 #include "platform/Files.h"
 #include "records/HistoryRecord.h"
 #include "store/PgTestServer.h"
@@ -24,7 +23,7 @@ namespace {
 
     std::string expandedRecord(const std::string& id, const std::string& name)
     {
-        return RecordLine().text(id).text("G3L2").text("G").text("L").text("01-02-2002").text(name).finish();
+        return test::ExpandedEvaluation {id, name, "01-02-2002", {"G3L2", "G", "L"}}.line();
     }
 
     // Lines as stored: without their line ends.

@@ -1,7 +1,6 @@
 #include "store/PostgresHistoryStore.h"
 #include "batch/Erasures.h"
 #include "codec/Cp1252.h"
-#include "codec/RecordCodec.h"
 #include "records/HistoryRecord.h"
 #include "store/HistoryTables.h"
 #include "store/PgConnection.h"
@@ -34,7 +33,7 @@ namespace {
     std::string expandedRecord(
         const std::string& id, const std::string& name, const std::string& date = "01-02-2002")
     {
-        return RecordLine().text(id).text("G3L2").text("G").text("L").text(date).text(name).finish();
+        return test::ExpandedEvaluation {id, name, date, {"G3L2", "G", "L"}}.line();
     }
 
     std::vector<std::string> linesOf(LineBlocks* blocks)
