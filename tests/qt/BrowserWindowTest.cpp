@@ -1,6 +1,7 @@
 // The history browser in its window: its search runs off the window's
 // thread, so typing goes on while a slow one runs.
 
+#include "../support/Records.h"
 #include "DesktopFixture.h"
 #include "find/HistoryBrowser.h"
 
@@ -99,6 +100,15 @@ void writeHistory(const QString& folder, const QByteArray& lines)
     history.write(lines);
 }
 
+// JOHN DOE's evaluation and a later one of another person, 987654321.
+QByteArray johnDoeAnd(const std::string& name)
+{
+    return QByteArray::fromStdString(historyOf({
+        {.date = "03-14-2002"},
+        {"987654321", name, "03-15-2002", "NURSE", {"G1S2E3U4", "G", 1, "U", 4, 1, 3}},
+    }));
+}
+
 QString caption(const Label& label)
 {
     return QString::fromStdString(label.caption());
@@ -122,9 +132,7 @@ private slots:
 void BrowserWindowTest::typingFiltersAndEnterOpensThePrintForm()
 {
     DesktopFixture desktop;
-    writeHistory(desktop.folder(),
-        "\"123456789\",\"C3L2I3P2\",\"C\",3,\"I\",3,4,2,\"03-14-2002\",\"JOHN DOE\",\"CLERK\"\r\n"
-        "\"987654321\",\"G1S2E3U4\",\"G\",1,\"U\",4,1,3,\"03-15-2002\",\"MARY SMITH\",\"NURSE\"\r\n");
+    writeHistory(desktop.folder(), johnDoeAnd("MARY SMITH"));
 
     FormWindow* form = desktop.open({"TitlePage.cmdMenu", "MainMenu.cmdFindPeople"}, "HistoryBrowser");
     QVERIFY(form);
@@ -171,9 +179,7 @@ void BrowserWindowTest::typingGoesOnWhileASlowSearchRuns()
         Gate& gate;
         ~OpenAtEnd() { gate.open(); }
     } openAtEnd {gate};
-    writeHistory(desktop.folder(),
-        "\"123456789\",\"C3L2I3P2\",\"C\",3,\"I\",3,4,2,\"03-14-2002\",\"JOHN DOE\",\"CLERK\"\r\n"
-        "\"987654321\",\"G1S2E3U4\",\"G\",1,\"U\",4,1,3,\"03-15-2002\",\"JANE ROE\",\"NURSE\"\r\n");
+    writeHistory(desktop.folder(), johnDoeAnd("JANE ROE"));
 
     FormWindow* form = desktop.open({"TitlePage.cmdMenu", "MainMenu.cmdFindPeople"}, "HistoryBrowser");
     QVERIFY(form);

@@ -3,6 +3,7 @@
 // character of a known identifier fill the name and move the focus to item 1;
 // an unknown one brings up a notice whose text is wrapped within the form.
 
+#include "../support/Records.h"
 #include "DesktopFixture.h"
 
 #include <QApplication>
@@ -26,7 +27,7 @@ void ExpandedWindowTest::knownIdentifierFillsTheBoldName()
     DesktopFixture desktop;
     QFile history(desktop.folder() + QStringLiteral("/History"));
     QVERIFY(history.open(QIODevice::WriteOnly));
-    history.write("\"123456789\",\"C3L2I3P2\",\"C\",3,\"I\",3,4,2,\"03-14-2002\",\"JOHN DOE\",\"CLERK\"\r\n");
+    history.write(QByteArray::fromStdString(Evaluation {.date = "03-14-2002"}.line()));
     history.close();
 
     FormWindow* form = desktop.open({"TitlePage.cmdMenu", "MainMenu.cmdExpandedEval"}, "ExpandedEval");

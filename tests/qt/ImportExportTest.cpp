@@ -2,6 +2,7 @@
 // go through the file dialog and the progress dialog to a summary, and the
 // export should write the chosen history where the save dialog says.
 
+#include "../support/Records.h"
 #include "DesktopFixture.h"
 #include "qt/FileChooser.h"
 
@@ -86,7 +87,7 @@ void ImportExportTest::exportWritesWhereTheDialogSays()
     QVERIFY(menu);
     QFile history(desktop.folder() + QStringLiteral("/History"));
     QVERIFY(history.open(QIODevice::WriteOnly));
-    history.write("\"123456789\",\"C3L2I3P2\",\"C\",3,\"I\",3,4,2,\"03-15-2002\",\"JOHN DOE\",\"CLERK\"\r\n");
+    history.write(QByteArray::fromStdString(Evaluation {}.line()));
     history.close();
     const QString out = desktop.folder() + QStringLiteral("/out.csv");
     FileChooser::setNextChoice(0);
