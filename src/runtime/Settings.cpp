@@ -110,6 +110,8 @@ void applySettings(Settings& settings, std::string_view bytes)
             settings.verification = lower(value) == "required" ? Verification::Required
                 : lower(value) == "optional"                   ? Verification::Optional
                                                                : Verification::Off;
+        else if (key == "respondentwindow")
+            settings.respondentFullScreen = lower(value) != "window";
         else if (key == "retentionyears")
             settings.retentionYears = value.size() <= 3
                     && value.find_first_not_of("0123456789") == std::string::npos && !value.empty()

@@ -28,6 +28,9 @@ struct Settings {
     int retentionYears = 0;
     // "off", "optional" or "required"; anything else is off.
     Verification verification = Verification::Off;
+    // How the screen a person answers a questionnaire on is shown: full
+    // screen, or in a window when RespondentWindow=window.
+    bool respondentFullScreen = true;
 };
 
 // Reads the [Tavolin] section of an INI text; other sections, comments (";" or

@@ -19,6 +19,23 @@ namespace {
         EXPECT_EQ(s.printer, "default");
     }
 
+    // Given RespondentWindow, we should show the respondent's screen in a
+    // window for "window" in any case, and full screen for anything else.
+    TEST(SettingsTest, RespondentWindowIsFullScreenUnlessWindowIsAskedFor)
+    {
+        const std::pair<const char*, bool> cases[] = {
+            {"", true},
+            {"RespondentWindow=window\n", false},
+            {"respondentwindow = WINDOW\n", false},
+            {"RespondentWindow=windowed\n", true},
+            {"RespondentWindow=\n", true},
+        };
+        for (const auto& [line, fullScreen] : cases) {
+            SCOPED_TRACE(line);
+            EXPECT_EQ(parseSettings(std::string("[Tavolin]\n") + line).respondentFullScreen, fullScreen);
+        }
+    }
+
     TEST(SettingsTest, ReadsEveryCommonEncodingOfWinIni)
     {
         // Given Win.ini as editors save it, we should read the same settings:
