@@ -5,6 +5,7 @@
 #include "qt/QtUi.h"
 #include "runtime/Program.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -43,6 +44,15 @@ void ControlBinding::refresh()
     m_widget->setVisible(m_control->visible());
     m_widget->setEnabled(m_control->enabled());
     m_widget->setToolTip(toQString(m_control->toolTip()));
+    // A name the window gave the widget (a box named after its label) stays
+    // until the control names it itself.
+    const QString name = toQString(m_control->accessibleName());
+    if (name != m_accessibleName) {
+        m_accessibleName = name;
+        m_widget->setAccessibleName(name);
+        QAccessibleEvent changed(m_widget, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
     refreshContents();
 }
 

@@ -3,6 +3,7 @@
 #include "forms/Controls.h"
 
 #include <QObject>
+#include <QString>
 
 #include <functional>
 
@@ -26,7 +27,8 @@ public:
     // Stops mirroring and forwarding; the control may be destroyed afterwards.
     void detach();
 
-    // Visibility, enabled state and tool tip, then the kind's contents.
+    // Visibility, enabled state, tool tip and the control's own accessible
+    // name (a screen reader hears it change), then the kind's contents.
     void refresh() final;
 
 protected:
@@ -52,6 +54,8 @@ private:
     Control* m_control;
     FormWindow& m_window;
     QWidget* m_widget;
+    // The control's own accessible name as last given to the widget.
+    QString m_accessibleName;
 };
 
 } // namespace tav
