@@ -88,6 +88,15 @@ public:
     // A form that stands alone while it is up: no other form of the program
     // is shown or reachable until it closes.
     virtual bool isolates() const { return false; }
+    // Whether the form takes the whole screen (a form that isolates, unless
+    // the settings ask for a window).
+    virtual bool fullScreen() const { return false; }
+    // Whether the form is read at a distance by someone other than the
+    // operator: type larger than the rest of the program's.
+    virtual bool largeType() const { return false; }
+    // The operator's chord (Ctrl+Shift+O) on a form that isolates: the way
+    // the operator takes the screen back.
+    virtual void operatorChord() { }
 
     // The Esc key presses the cancel button, if the form has one.
     void pressCancel();

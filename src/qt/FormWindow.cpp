@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -47,6 +48,19 @@ namespace {
         while (text.endsWith(QLatin1Char(':')))
             text.chop(1);
         return text.trimmed();
+    }
+
+    // The desktop's font, larger: a form read at a distance still follows
+    // the size the user chose for the desktop.
+    constexpr double LargeType = 1.6;
+    QFont largeType()
+    {
+        QFont font = QApplication::font();
+        if (font.pointSizeF() > 0)
+            font.setPointSizeF(font.pointSizeF() * LargeType);
+        else
+            font.setPixelSize(static_cast<int>(font.pixelSize() * LargeType));
+        return font;
     }
 
     // The height a window that grows takes of the screen's, at first.
@@ -117,9 +131,23 @@ FormWindow::FormWindow(Form& form, QtUi& ui, QWidget* owner)
     , m_ui(ui)
     , m_owner(owner)
     , m_grows(growsWithWindow(form))
+    , m_fullScreen(form.fullScreen())
 {
     setObjectName(QString::fromStdString(form.name()));
     setWindowTitle(toQString(form.caption()));
+    if (form.largeType())
+        setFont(largeType());
+    if (form.isolates()) {
+        auto* chord = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), this);
+        chord->setContext(Qt::WindowShortcut);
+        connect(chord, &QShortcut::activated, this, [this] {
+            if (m_form) {
+                Form& shown = *m_form;
+                m_ui.handle(shown.program(), [&shown] { shown.operatorChord(); });
+            }
+        });
+        qApp->installEventFilter(this);
+    }
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -129,7 +157,21 @@ FormWindow::FormWindow(Form& form, QtUi& ui, QWidget* owner)
     auto* content = new QVBoxLayout;
     content->setContentsMargins(ContentMargin, ContentMargin, ContentMargin, ContentMargin);
     content->setSpacing(ContentSpacing);
-    outer->addLayout(content);
+    if (form.largeType()) {
+        // Read at a distance on a window larger than the form: the form in
+        // the middle, most of the window's width, or all it needs, and room
+        // between its lines.
+        auto* middle = new QHBoxLayout;
+        middle->addStretch(1);
+        middle->addLayout(content, 8);
+        middle->addStretch(1);
+        content->setSpacing(fontMetrics().height());
+        outer->addStretch(1);
+        outer->addLayout(middle);
+        outer->addStretch(1);
+    } else {
+        outer->addLayout(content);
+    }
     addFormLayout(*content, form.layout(), [this](Control& control) { return bind(control); });
     styleLabels(form.layout());
     nameTextBoxes(form.layout());
@@ -144,7 +186,9 @@ FormWindow::FormWindow(Form& form, QtUi& ui, QWidget* owner)
 
     content->addStrut(MinimumWidth - 2 * ContentMargin);
     m_status = new QStatusBar(this);
-    m_status->setSizeGripEnabled(m_grows);
+    m_status->setSizeGripEnabled(m_grows && !m_fullScreen);
+    if (form.largeType())
+        enlargeButtons();
     m_note = new StatusNote(m_status);
     m_status->addWidget(m_note, 1);
     outer->addWidget(m_status);
@@ -208,6 +252,18 @@ QWidget* FormWindow::bind(Control& control)
     return widget;
 }
 
+void FormWindow::enlargeButtons()
+{
+    // Buttons easy to hit, and a focus frame seen from a distance.
+    const int height = fontMetrics().height() * 2;
+    for (auto* button : findChildren<QPushButton*>())
+        button->setMinimumHeight(height);
+    setStyleSheet(QStringLiteral("QPushButton { padding: 0 1em; border: 3px solid palette(mid);"
+                                 " border-radius: 6px; background: palette(button); }"
+                                 "QPushButton:focus { border-color: palette(highlight); }"
+                                 "QPushButton:pressed { background: palette(midlight); }"));
+}
+
 void FormWindow::styleLabels(const LayoutNode& root)
 {
     // Lines of text that stand on their own in the form's main column are centred.
@@ -216,8 +272,11 @@ void FormWindow::styleLabels(const LayoutNode& root)
             if (node.kind != LayoutNode::Kind::Item || !node.control
                 || node.control->kind() != ControlKind::Label)
                 continue;
-            if (auto* label = qobject_cast<QLabel*>(widgetOf(node.control)))
+            if (auto* label = qobject_cast<QLabel*>(widgetOf(node.control))) {
                 label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+                // In large type a long line would not fit the screen.
+                label->setWordWrap(m_form->largeType());
+            }
         }
     }
     styleNode(root);
@@ -337,6 +396,8 @@ QWidget* FormWindow::widgetOf(const Control* control) const
 
 void FormWindow::centre()
 {
+    if (m_fullScreen)
+        return;
     layout()->activate();
     QScreen* display = m_owner ? m_owner->screen() : screen();
     const QRect available = display ? display->availableGeometry() : QRect();
@@ -441,6 +502,33 @@ void FormWindow::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+bool FormWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !m_form || !m_form->isolates())
+        return QWidget::eventFilter(watched, event);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    Form& form = *m_form;
+    if (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right) {
+        const SpecialKey special = key->key() == Qt::Key_Left ? SpecialKey::Left : SpecialKey::Right;
+        m_ui.handle(form.program(), [&form, special] { form.pressKey(special); });
+        return true;
+    }
+    const QString text = key->text();
+    if (text.size() != 1 || !text[0].isDigit() || text[0].unicode() > '9')
+        return false;
+    // A digit held down answers once, not an item after another.
+    if (!key->isAutoRepeat()) {
+        const char digit = static_cast<char>(text[0].unicode());
+        m_ui.handle(form.program(), [&form, digit] { form.typeKey(digit); });
+    }
+    return true;
 }
 
 } // namespace tav

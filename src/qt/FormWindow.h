@@ -25,6 +25,8 @@ class QtUi;
 // The window of one form, built from the form's layout: a fixed-size window
 // (a report viewer's grows with it) without a close box (unless the form has
 // one), centred on the screen or over its owner, with a status line at the bottom.
+// A form that isolates (the screen a person answers on) may take the whole
+// screen, in large type, and answers its keys and the operator's chord itself.
 class FormWindow : public QWidget, public FormView {
     Q_OBJECT
 
@@ -39,7 +41,11 @@ public:
     // Lets go of the form before it is destroyed.
     void detach();
 
+    // Centres the window, sized to its contents; a full-screen window stays
+    // as it is.
     void centre();
+    // Whether the form takes the whole screen.
+    bool fullScreen() const { return m_fullScreen; }
     // Whether the user may resize the window: it shows a report.
     bool showsReport() const { return m_grows; }
     // A note on the status line, in place of the earlier one; it takes away
@@ -64,10 +70,14 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // On a form that isolates: the digits and the arrow keys go to the form
+    // whatever widget has the focus.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* bind(Control& control);
     QButtonGroup* optionGroup(const std::string& name);
+    void enlargeButtons();
     void styleLabels(const LayoutNode& root);
     void styleNode(const LayoutNode& node);
     void nameTextBoxes(const LayoutNode& node);
@@ -80,6 +90,7 @@ private:
     // it was given its first size yet.
     bool m_grows;
     bool m_sized = false;
+    bool m_fullScreen;
     QStatusBar* m_status = nullptr;
     QLabel* m_note = nullptr;
     QFrame* m_flash = nullptr;

@@ -74,9 +74,44 @@ void QtUi::formShown(Form& form)
     // The print form's status line tells the last job, not an earlier PDF.
     if (owner && window->showsReport())
         owner->showStatus(QStringLiteral("Shown on the screen"));
+    if (form.isolates()) {
+        m_isolating = &form;
+        hideAllBut(*window);
+    }
     window->centre();
-    window->show();
+    if (window->fullScreen())
+        window->showFullScreen();
+    else
+        window->show();
     window->activateWindow();
+}
+
+void QtUi::hideAllBut(const FormWindow& window)
+{
+    std::vector<QWidget*> shown;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget != &window && widget->isVisible())
+            shown.push_back(widget);
+    for (QWidget* widget : shown) {
+        m_hidden.emplace_back(widget);
+        widget->hide();
+    }
+}
+
+void QtUi::showHidden()
+{
+    std::vector<QPointer<QWidget>> hidden = std::move(m_hidden);
+    m_hidden.clear();
+    for (const QPointer<QWidget>& widget : hidden) {
+        // A form unloaded meanwhile keeps its window hidden until it goes.
+        auto* window = qobject_cast<FormWindow*>(widget.data());
+        if (widget && (!window || window->form()))
+            widget->show();
+    }
+    if (FormWindow* active = activeWindow()) {
+        active->raise();
+        active->activateWindow();
+    }
 }
 
 void QtUi::formActivated(Form& form)
@@ -106,11 +141,19 @@ void QtUi::formClosed(Form& form)
         return;
     QPointer<FormWindow> window = it->second;
     m_windows.erase(it);
-    if (!window)
-        return;
-    window->detach();
-    window->hide();
-    window->deleteLater();
+    if (window) {
+        window->detach();
+        window->hide();
+        window->deleteLater();
+    }
+    if (&form == m_isolating) {
+        m_isolating = nullptr;
+        // The program's other windows come back, unless it is ending.
+        if (form.program().ended())
+            m_hidden.clear();
+        else
+            showHidden();
+    }
 }
 
 void QtUi::programEnded()

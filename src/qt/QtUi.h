@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace tav {
 
@@ -63,6 +64,10 @@ private:
     void show(const std::string& text, QMessageBox::Icon icon, const QString& path = {},
         const QString& openCaption = {}, const QString& title = {});
     FormWindow* activeWindow() const;
+    // A form that isolates stands alone: every other window of the program
+    // is hidden until it closes.
+    void hideAllBut(const FormWindow& window);
+    void showHidden();
 
     Program* m_program = nullptr;
     // The status note said during the event being handled.
@@ -70,6 +75,9 @@ private:
     QPointer<FormWindow> m_saidOn;
     QPointer<QProgressDialog> m_progress;
     std::map<const Form*, QPointer<FormWindow>> m_windows;
+    // The form standing alone, and the windows hidden for it.
+    const Form* m_isolating = nullptr;
+    std::vector<QPointer<QWidget>> m_hidden;
     int m_beeps = 0;
     std::unique_ptr<BackgroundTasks> m_background;
 };

@@ -47,8 +47,8 @@ RespondentView::RespondentView(Program& program)
     std::vector<LayoutNode> answers;
     for (auto& button : m_answers)
         answers.push_back(item(*button));
-    setLayout(
-        column({item(lblPerson), item(lblInstructions), item(lblLead), item(lblItem), row(std::move(answers)),
+    setLayout(column(
+        {item(lblPerson), item(lblInstructions), item(lblLead), heading(lblItem), row(std::move(answers)),
             row({item(cmdPrevious), stretch(), item(lblProgress), stretch(), item(cmdNext)}), item(lblReview),
             item(tblUnanswered), row({item(cmdAnswerItem), stretch(), item(cmdFinish)}), item(lblThanks)}));
 }
@@ -190,6 +190,11 @@ void RespondentView::operatorReturns()
         handBack();
     else
         askToStop();
+}
+
+bool RespondentView::fullScreen() const
+{
+    return program().settings().respondentFullScreen;
 }
 
 void RespondentView::closeBoxClicked()

@@ -38,6 +38,9 @@ public:
     bool hasCloseBox() const override { return true; }
     void closeBoxClicked() override;
     bool isolates() const override { return true; }
+    bool fullScreen() const override;
+    bool largeType() const override { return true; }
+    void operatorChord() override { operatorReturns(); }
     // The digit keys answer (0 for 10); the arrow keys go back and forward.
     bool keyTyped(char c) override;
     bool keyPressed(SpecialKey key) override;
