@@ -98,6 +98,9 @@ Questionnaire gridQuestionnaire(
     const AnswerGrid::Items40& items, std::vector<std::string> instructions, std::string lead)
 {
     Questionnaire q;
+    // The form's instructions, then the guide to its scale, as the form shows them.
+    instructions.push_back(captions::RatingGuide);
+    instructions.push_back(captions::RatingScale);
     for (const std::string& line : instructions)
         q.instructions.push_back(plainText(line));
     q.lead = std::move(lead);

@@ -58,7 +58,9 @@ namespace {
         ASSERT_NE(view(), nullptr);
         EXPECT_EQ(view()->lblPerson.caption(), "JOHN DOE");
         EXPECT_EQ(view()->lblInstructions.caption(),
-            "On a scale of 1 to 5, indicate HOW WELL THE TERM DESCRIBES YOU AS A PERSON.");
+            "On a scale of 1 to 5, indicate HOW WELL THE TERM DESCRIBES YOU AS A PERSON.\n"
+            "Please use the following as a guide:\n"
+            "1-Not very   2-Just a little   3-Somewhat   4-Ordinarily   5-Very");
         EXPECT_EQ(view()->lblItem.caption(), "Calm");
         EXPECT_EQ(view()->answerButton(1).caption(), "&1  Not very");
         EXPECT_EQ(view()->answerButton(5).caption(), "&5  Very");
