@@ -9,7 +9,7 @@ namespace tav {
 
 // Declarative layout of a form, so one generic renderer serves every form.
 struct LayoutNode {
-    enum class Kind { Row, Column, Group, Item, Stretch, Fields, Chart };
+    enum class Kind { Row, Flow, Column, Group, Item, Stretch, Fields, Chart };
     // How an item reads: as it stands, as the form's heading, as the caption of
     // a numbered questionnaire item, in bold type (a label or a text box), or
     // as a paragraph (a long label wrapped to a readable width).
@@ -28,6 +28,12 @@ namespace layout {
     {
         return {LayoutNode::Kind::Row, {}, nullptr, std::move(children)};
     }
+    // A row that goes on in a new line where the width runs out.
+    inline LayoutNode flow(std::vector<LayoutNode> children)
+    {
+        return {LayoutNode::Kind::Flow, {}, nullptr, std::move(children)};
+    }
+
     inline LayoutNode column(std::vector<LayoutNode> children)
     {
         return {LayoutNode::Kind::Column, {}, nullptr, std::move(children)};

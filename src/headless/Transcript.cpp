@@ -106,7 +106,11 @@ std::optional<std::size_t> TranscriptUi::chooseOne(const Choice& choice)
     m_answers.pop_front();
     const bool picked = answer < choice.choices.size();
     m_out << "question " << cp1252ToUtf8(choice.title) << ": " << cp1252ToUtf8(choice.question) << '\n'
-          << "answer " << (picked ? cp1252ToUtf8(choice.choices[answer]) : "Cancel") << '\n';
+          << "answer "
+          << (picked                         ? cp1252ToUtf8(choice.choices[answer])
+                     : choice.cancel.empty() ? std::string("Cancel")
+                                             : cp1252ToUtf8(choice.cancel))
+          << '\n';
     return picked ? std::optional(answer) : std::nullopt;
 }
 

@@ -28,6 +28,8 @@ struct Choice {
     std::vector<std::string> choices;
     // What cannot be undone: Enter cancels rather than picks the first choice.
     bool destructive = false;
+    // The caption of the button that picks nothing; empty for "Cancel".
+    std::string cancel = {};
 };
 
 // What a task beyond the forms did, in a notice titled after the task; with

@@ -82,6 +82,11 @@ std::optional<std::size_t> FileChooser::ask(QWidget* parent, const Choice& choic
     QMessageBox box(QMessageBox::Question, toQString(choice.title), toQString(choice.question),
         QMessageBox::Cancel, parent);
     box.setTextFormat(Qt::PlainText);
+    // A question over a window in large type is asked in the same type.
+    if (parent)
+        box.setFont(parent->font());
+    if (!choice.cancel.empty())
+        box.button(QMessageBox::Cancel)->setText(toQString(choice.cancel));
     std::vector<QAbstractButton*> buttons;
     for (const std::string& caption : choice.choices)
         buttons.push_back(box.addButton(toQString(caption), QMessageBox::AcceptRole));

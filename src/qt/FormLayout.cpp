@@ -1,5 +1,6 @@
 #include "qt/FormLayout.h"
 
+#include "qt/FlowLayout.h"
 #include "qt/QtText.h"
 
 #include <QBoxLayout>
@@ -26,6 +27,15 @@ void addFormLayout(
         auto* row = new QHBoxLayout;
         into.addLayout(row);
         addChildren(*row, node, widgetFor);
+        break;
+    }
+    case LayoutNode::Kind::Flow: {
+        auto* flow = new FlowLayout;
+        into.addLayout(flow);
+        for (const LayoutNode& child : node.children)
+            if (child.kind == LayoutNode::Kind::Item && child.control)
+                if (QWidget* widget = widgetFor(*child.control))
+                    flow->addWidget(widget);
         break;
     }
     case LayoutNode::Kind::Column: {

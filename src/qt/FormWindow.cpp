@@ -154,7 +154,7 @@ FormWindow::FormWindow(Form& form, QtUi& ui, QWidget* owner)
     outer->setSpacing(0);
     if (!m_grows)
         outer->setSizeConstraint(QLayout::SetFixedSize);
-    auto* content = new QVBoxLayout;
+    auto* content = m_content = new QVBoxLayout;
     content->setContentsMargins(ContentMargin, ContentMargin, ContentMargin, ContentMargin);
     content->setSpacing(ContentSpacing);
     if (form.largeType()) {
@@ -163,7 +163,7 @@ FormWindow::FormWindow(Form& form, QtUi& ui, QWidget* owner)
         // between its lines.
         auto* middle = new QHBoxLayout;
         middle->addStretch(1);
-        middle->addLayout(content, 8);
+        middle->addLayout(content, 18);
         middle->addStretch(1);
         content->setSpacing(fontMetrics().height());
         outer->addStretch(1);
@@ -255,10 +255,8 @@ QWidget* FormWindow::bind(Control& control)
 void FormWindow::enlargeButtons()
 {
     // Buttons easy to hit, and a focus frame seen from a distance.
-    const int height = fontMetrics().height() * 2;
-    for (auto* button : findChildren<QPushButton*>())
-        button->setMinimumHeight(height);
-    setStyleSheet(QStringLiteral("QPushButton { padding: 0 1em; border: 3px solid palette(mid);"
+    sizeButtons();
+    setStyleSheet(QStringLiteral("QPushButton { padding: 0 0.6em; border: 3px solid palette(mid);"
                                  " border-radius: 6px; background: palette(button); }"
                                  "QPushButton:focus { border-color: palette(highlight); }"
                                  "QPushButton:pressed { background: palette(midlight); }"));
@@ -472,10 +470,51 @@ void FormWindow::flashFocused()
     QTimer::singleShot(FlashMilliseconds, m_flash, &QWidget::hide);
 }
 
+void FormWindow::fitLargeType()
+{
+    // Large type, but no larger than the screen holds: where the form as it
+    // stands needs more room, the type steps down, never below the desktop's.
+    const QScreen* shownOn = screen();
+    if (!shownOn)
+        return;
+    const QSize room = shownOn->availableGeometry().size();
+    constexpr double Step = 0.9;
+    const double floor = QApplication::font().pointSizeF();
+    for (;;) {
+        layout()->activate();
+        const QSize need = minimumSizeHint();
+        const int height
+            = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(room.width()) : need.height();
+        if ((need.width() <= room.width() && height <= room.height()) || font().pointSizeF() * Step < floor)
+            return;
+        // Type set on a widget of its own (a heading) steps down with the rest.
+        for (auto* child : findChildren<QWidget*>())
+            if (child->testAttribute(Qt::WA_SetFont)) {
+                QFont smaller = child->font();
+                smaller.setPointSizeF(smaller.pointSizeF() * Step);
+                child->setFont(smaller);
+            }
+        QFont smaller = font();
+        smaller.setPointSizeF(smaller.pointSizeF() * Step);
+        setFont(smaller);
+        m_content->setSpacing(fontMetrics().height());
+        sizeButtons();
+    }
+}
+
+void FormWindow::sizeButtons()
+{
+    const int height = fontMetrics().height() * 2;
+    for (auto* button : findChildren<QPushButton*>())
+        button->setMinimumHeight(height);
+}
+
 void FormWindow::focusChanged()
 {
     if (!m_form)
         return;
+    if (m_form->largeType())
+        fitLargeType();
     QWidget* widget = widgetOf(m_form->focused());
     if (widget && QApplication::focusWidget() != widget)
         widget->setFocus(Qt::OtherFocusReason);

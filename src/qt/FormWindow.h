@@ -16,6 +16,7 @@ class QLabel;
 class QPushButton;
 class QStatusBar;
 class QTimer;
+class QVBoxLayout;
 
 namespace tav {
 
@@ -78,6 +79,8 @@ private:
     QWidget* bind(Control& control);
     QButtonGroup* optionGroup(const std::string& name);
     void enlargeButtons();
+    void fitLargeType();
+    void sizeButtons();
     void styleLabels(const LayoutNode& root);
     void styleNode(const LayoutNode& node);
     void nameTextBoxes(const LayoutNode& node);
@@ -92,6 +95,7 @@ private:
     bool m_sized = false;
     bool m_fullScreen;
     QStatusBar* m_status = nullptr;
+    QVBoxLayout* m_content = nullptr;
     QLabel* m_note = nullptr;
     QFrame* m_flash = nullptr;
     QPushButton* m_openPdf = nullptr;

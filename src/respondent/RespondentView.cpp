@@ -48,9 +48,13 @@ RespondentView::RespondentView(Program& program)
     for (auto& button : m_answers)
         answers.push_back(item(*button));
     setLayout(column(
-        {item(lblPerson), item(lblInstructions), item(lblLead), heading(lblItem), row(std::move(answers)),
+        {item(lblPerson), item(lblInstructions), item(lblLead), heading(lblItem), flow(std::move(answers)),
             row({item(cmdPrevious), stretch(), item(lblProgress), stretch(), item(cmdNext)}), item(lblReview),
             item(tblUnanswered), row({item(cmdAnswerItem), stretch(), item(cmdFinish)}), item(lblThanks)}));
+    // Nothing of the review or the end until the person gets there.
+    for (Control* later :
+        std::initializer_list<Control*> {&lblReview, &tblUnanswered, &cmdAnswerItem, &cmdFinish, &lblThanks})
+        later->setVisible(false);
 }
 
 void RespondentView::start(Questionnaire questionnaire, const std::string& personName,
@@ -121,8 +125,8 @@ void RespondentView::showState()
     lblThanks.setVisible(s.finished());
 
     if (s.finished())
-        setFocus(lblThanks);
-    else if (reviewing)
+        return; // only the thank-you is left, and nothing to focus
+    if (reviewing)
         setFocus(missing.empty() ? cmdFinish : static_cast<Control&>(tblUnanswered));
     else if (int given = s.answerOf(s.current()); given != 0)
         setFocus(answerButton(given));
@@ -205,7 +209,7 @@ void RespondentView::closeBoxClicked()
 void RespondentView::askToStop()
 {
     const std::optional<std::size_t> picked
-        = program().ui().chooseOne({"Questionnaire", StopQuestionnaire, {"&Yes", "&No"}, true});
+        = program().ui().chooseOne({"Questionnaire", StopQuestionnaire, {"&Yes"}, true, "&No"});
     if (picked == 0)
         program().unload(*this);
 }

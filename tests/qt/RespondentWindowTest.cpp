@@ -9,8 +9,10 @@
 #include "respondent/RespondentView.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 using namespace tav;
 using namespace tav::test;
@@ -20,6 +22,7 @@ class RespondentWindowTest : public QObject {
 
 private slots:
     void answersFromKeysAndStandsAlone();
+    void fitsTheScreenAtALargeDesktopFont();
 };
 
 void RespondentWindowTest::answersFromKeysAndStandsAlone()
@@ -81,6 +84,40 @@ void RespondentWindowTest::answersFromKeysAndStandsAlone()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(desktop.activeWindow("EMSResponse"), response);
     QVERIFY(response->isVisible());
+}
+
+// Given a desktop font a size larger than usual, the view should still be in
+// type larger than the desktop's, with every answer button whole on the
+// screen and none over another.
+void RespondentWindowTest::fitsTheScreenAtALargeDesktopFont()
+{
+    QFont desktopFont = QApplication::font();
+    desktopFont.setPointSize(13);
+    QApplication::setFont(desktopFont);
+    DesktopFixture desktop;
+    FormWindow* response = desktop.openResponseForm();
+    QVERIFY(response);
+    QTest::mouseClick(response->findChild<QLineEdit*>(QStringLiteral("txtSSN")), Qt::LeftButton);
+    QTest::keyClicks(nullptr, QStringLiteral("123456789"));
+    QTest::mouseClick(response->findChild<QPushButton*>(QStringLiteral("cmdLetAnswer")), Qt::LeftButton);
+    FormWindow* window = desktop.activeWindow("RespondentView");
+    QVERIFY(window);
+    window->layout()->activate();
+
+    const QRect screen = window->screen()->availableGeometry();
+    QVERIFY(window->font().pointSizeF() > 13);
+    std::vector<QRect> placed;
+    for (auto* button : window->findChildren<QPushButton*>()) {
+        if (!button->isVisible())
+            continue;
+        const QRect at(button->mapTo(window, QPoint(0, 0)), button->size());
+        QVERIFY2(QRect(QPoint(0, 0), screen.size()).contains(at), qPrintable(button->objectName()));
+        QVERIFY(button->width() >= button->minimumSizeHint().width());
+        for (const QRect& other : placed)
+            QVERIFY2(!other.intersects(at), qPrintable(button->objectName()));
+        placed.push_back(at);
+    }
+    QVERIFY(placed.size() >= 7);
 }
 
 QTEST_MAIN(RespondentWindowTest)
