@@ -6,7 +6,7 @@ set -eu
 # libqt6svg6 draws the SVG window icon. libpq keeps the histories in PostgreSQL.
 # libxlsxwriter writes the exports as workbooks; it links zlib, which the tests
 # also use to read the workbooks back.
-TAV_PACKAGES="build-essential cmake qt6-base-dev libqt6svg6 libgtest-dev fonts-liberation2 libcups2-dev libpq-dev pkg-config libxlsxwriter-dev zlib1g-dev"
+TAV_PACKAGES="build-essential cmake qt6-base-dev libqt6svg6 libgtest-dev fonts-liberation2 libcups2-dev libpq-dev pkg-config libxlsxwriter-dev zlib1g-dev nettle-dev"
 # Only the tests need these: PDF text extraction, the formatting check, a
 # CUPS scheduler with a PDF printer for printing through a real queue, and a
 # PostgreSQL server for the database store.

@@ -300,6 +300,42 @@ Result DiskFiles::replace(const std::string& path, const std::string& bytes)
     return Result::success();
 }
 
+Result DiskFiles::createNew(const std::string& path, const std::string& bytes, bool& existed)
+{
+    existed = false;
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, DataFileMode);
+    if (fd < 0) {
+        existed = errno == EEXIST;
+        return errnoFailure("Cannot create", path);
+    }
+    shareAsFolder(fd, path);
+    if (!writeAll(m_calls, fd, bytes) || m_calls.fsync(fd) != 0) {
+        Result failure = errnoFailure("Cannot write", path);
+        m_calls.close(fd);
+        ::unlink(path.c_str());
+        return failure;
+    }
+    m_calls.close(fd);
+    syncFolderOf(path);
+    return Result::success();
+}
+
+Result DiskFiles::makeFolder(const std::string& path)
+{
+    struct stat parent { };
+    const bool shared = ::stat(folderOf(path).c_str(), &parent) == 0 && (parent.st_mode & S_IWGRP);
+    // A shared folder's new folder keeps its group (setgid) and lets the group in.
+    const mode_t mode = shared ? 02770 : 0700;
+    if (::mkdir(path.c_str(), mode) != 0) {
+        if (errno == EEXIST && isFolder(path))
+            return Result::success();
+        return errnoFailure("Cannot create the folder", path);
+    }
+    (void)::chmod(path.c_str(), mode);
+    syncFolderOf(path);
+    return Result::success();
+}
+
 bool DiskFiles::isSpecial(const std::string& path)
 {
     struct stat info { };

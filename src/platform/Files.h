@@ -189,6 +189,14 @@ public:
     virtual std::unique_ptr<LineAppender> openAppender(const std::string& path) = 0;
     // nullptr when the file cannot be opened for reading.
     virtual std::unique_ptr<FileReader> openReader(const std::string& path) = 0;
+    // Makes a new file holding bytes, for good before it returns, shared as
+    // its folder's data files are. When anything stands at path already it
+    // changes nothing and sets `existed`: of two programs making the same
+    // file, one only succeeds.
+    virtual Result createNew(const std::string& path, const std::string& bytes, bool& existed) = 0;
+    // Makes the folder unless it is there: shared as its parent is (group
+    // access where the parent is group-writable), else private.
+    virtual Result makeFolder(const std::string& path) = 0;
     // Deletes the file; a missing file or a failure is ignored.
     virtual void remove(const std::string& path) = 0;
     // The names of the regular files in a folder (empty: the current one),
@@ -243,6 +251,8 @@ public:
     Result writeInto(const std::string& path, const std::string& bytes) override;
     std::unique_ptr<LineAppender> openAppender(const std::string& path) override;
     std::unique_ptr<FileReader> openReader(const std::string& path) override;
+    Result createNew(const std::string& path, const std::string& bytes, bool& existed) override;
+    Result makeFolder(const std::string& path) override;
     void remove(const std::string& path) override;
     std::vector<std::string> filesIn(const std::string& folder) override;
     std::unique_ptr<FolderLock> lockFolder(const std::string& path) override;

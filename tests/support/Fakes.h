@@ -179,6 +179,18 @@ public:
     std::unique_ptr<LineAppender> openAppender(const std::string& path) override;
     // Reads a copy of the contents, which outlives the name as on disk.
     std::unique_ptr<FileReader> openReader(const std::string& path) override;
+    Result createNew(const std::string& path, const std::string& bytes, bool& existed) override
+    {
+        existed = files.count(path) > 0;
+        if (existed || fails(path))
+            return Result::failure("Cannot create " + path);
+        files[path] = bytes;
+        return Result::success();
+    }
+    Result makeFolder(const std::string& path) override
+    {
+        return fails(path) ? Result::failure("Cannot create the folder " + path) : Result::success();
+    }
     // A failing path cannot be removed either (a folder that is read-only).
     void remove(const std::string& path) override
     {
