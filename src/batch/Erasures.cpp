@@ -1,6 +1,7 @@
 #include "batch/Erasures.h"
 
 #include "batch/BatchCommands.h"
+#include "batch/InviteCommand.h"
 #include "codec/Cp1252.h"
 #include "codec/RecordCodec.h"
 #include "operational/OperationalRecord.h"
@@ -20,6 +21,12 @@
 
 namespace tav {
 namespace {
+
+    // "1 invitation to answer", "2 invitations to answer"
+    std::string invitationCount(std::size_t n)
+    {
+        return counted(n, "invitation") + " to answer";
+    }
 
     // mm-dd-yyyy as yyyy-mm-dd, which sorts as the dates do; empty when the
     // text is no date.
@@ -127,8 +134,18 @@ namespace {
 
 } // namespace
 
-ErasureSurvey surveyErasure(
-    HistoryStore& store, Files& files, const Erasure& erasure, const std::string& pdfFolder)
+std::function<bool(const Invitation&)> invitationsPicked(const Erasure& erasure)
+{
+    if (!erasure.idKey.empty())
+        return [id = erasure.idKey](
+                   const Invitation& invitation) { return upperCase(invitation.identifier) == id; };
+    return [before = erasure.before](const Invitation& invitation) {
+        return !before.empty() && invitation.made.substr(0, 10) < before;
+    };
+}
+
+ErasureSurvey surveyErasure(HistoryStore& store, Files& files, const Erasure& erasure,
+    const std::string& pdfFolder, InvitationStore* invitations)
 {
     ErasureSurvey survey;
     for (History history : BothHistories) {
@@ -162,6 +179,9 @@ ErasureSurvey surveyErasure(
                 survey.workingFiles.push_back(file);
     if (!erasure.idKey.empty() && !pdfFolder.empty())
         survey.pdfs = pdfsNamed(files, pdfFolder, survey.names);
+    if (invitations)
+        if (Result counted = invitations->count(invitationsPicked(erasure), survey.invitations); !counted)
+            survey.error = counted.error();
     return survey;
 }
 
@@ -200,11 +220,15 @@ std::string erasureFailure(const Result& failure)
 }
 
 Result carryOutErasure(HistoryStore& store, Files& files, const Erasure& erasure, const ErasureSurvey& survey,
-    ErasedCounts& removed)
+    ErasedCounts& removed, InvitationStore* invitations)
 {
     removed = {};
     if (survey.records.primary > 0 || survey.records.expanded > 0)
         if (Result erased = store.erase(erasure, removed); !erased)
+            return erased;
+    std::size_t gone = 0;
+    if (invitations && survey.invitations > 0)
+        if (Result erased = invitations->erase(invitationsPicked(erasure), gone); !erased)
             return erased;
     for (const std::string& file : survey.workingFiles)
         files.remove(file);
@@ -232,7 +256,10 @@ int runErase(const EraseOptions& options, const BatchPorts& ports, std::ostream&
     const std::unique_ptr<HistoryStore> store
         = options.store.empty() ? openSettingsHistory(ports) : openStore(ports, options.store);
     const Settings settings = readSettings(ports.files, ports.environment, ports.dataDir);
-    ErasureSurvey survey = surveyErasure(*store, ports.files, erasure, settings.pdfFolder);
+    std::string noInvitations;
+    const std::unique_ptr<InvitationStore> invitations = openInvitations(
+        ports.files, options.store.empty() ? settings.history : options.store, noInvitations);
+    ErasureSurvey survey = surveyErasure(*store, ports.files, erasure, settings.pdfFolder, invitations.get());
     if (options.keepPdfs)
         survey.pdfs.clear();
     tellNotice(*store, err);
@@ -255,6 +282,8 @@ int runErase(const EraseOptions& options, const BatchPorts& ports, std::ostream&
         out << (options.dryRun ? "Would delete the working file " : "and the working file ") << file << '\n';
     for (const std::string& pdf : survey.pdfs)
         out << (options.dryRun ? "Would delete the PDF " : "and the PDF ") << pdf << '\n';
+    if (survey.invitations > 0)
+        out << (options.dryRun ? "Would delete " : "and ") << invitationCount(survey.invitations) << '\n';
     if (options.dryRun) {
         out << "Dry run: nothing was removed.\n";
         return 0;
@@ -271,7 +300,7 @@ int runErase(const EraseOptions& options, const BatchPorts& ports, std::ostream&
         }
     }
     ErasedCounts removed;
-    const Result erased = carryOutErasure(*store, ports.files, erasure, survey, removed);
+    const Result erased = carryOutErasure(*store, ports.files, erasure, survey, removed, invitations.get());
     tellNotice(*store, err);
     if (!erased) {
         err << "tavolin: " << erased.error() << '\n';
@@ -282,6 +311,8 @@ int runErase(const EraseOptions& options, const BatchPorts& ports, std::ostream&
         out << "; deleted " << file;
     for (const std::string& pdf : survey.pdfs)
         out << "; deleted " << pdf;
+    if (survey.invitations > 0)
+        out << "; deleted " << invitationCount(survey.invitations);
     out << ".\n";
     return 0;
 }

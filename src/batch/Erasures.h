@@ -12,6 +12,8 @@
 namespace tav {
 
 class Clock;
+class InvitationStore;
+struct Invitation;
 class Files;
 struct BatchPorts;
 
@@ -46,12 +48,22 @@ struct ErasureSurvey {
     // Why a history could not be read to its end (the counts may be short);
     // empty when both were.
     std::string error;
+    // The invitations to answer (with any answers that came back) it picks.
+    std::size_t invitations = 0;
     bool failed() const { return !error.empty(); }
-    bool empty() const { return records.primary == 0 && records.expanded == 0 && workingFiles.empty(); }
+    bool empty() const
+    {
+        return records.primary == 0 && records.expanded == 0 && workingFiles.empty() && invitations == 0;
+    }
 };
-// pdfFolder is where print jobs are kept as PDFs (the PdfFolder setting).
-ErasureSurvey surveyErasure(
-    HistoryStore& store, Files& files, const Erasure& erasure, const std::string& pdfFolder = {});
+// pdfFolder is where print jobs are kept as PDFs (the PdfFolder setting);
+// invitations, where invitations are kept, if anywhere.
+ErasureSurvey surveyErasure(HistoryStore& store, Files& files, const Erasure& erasure,
+    const std::string& pdfFolder = {}, InvitationStore* invitations = nullptr);
+
+// The invitations an erasure takes with the records: a person's, or those
+// made before its date.
+std::function<bool(const Invitation&)> invitationsPicked(const Erasure& erasure);
 
 // The names on the records: "JOHN SMITH, J. SMITH and JOHN A. SMITH".
 std::string namesOn(const ErasureSurvey& survey);
@@ -67,7 +79,7 @@ std::string erasureFailure(const Result& failure);
 // Carries the erasure out: the records through the store (with its log
 // entry), then the working files and PDFs the survey found.
 Result carryOutErasure(HistoryStore& store, Files& files, const Erasure& erasure, const ErasureSurvey& survey,
-    ErasedCounts& removed);
+    ErasedCounts& removed, InvitationStore* invitations = nullptr);
 
 // `tavolin erase IDENTIFIER | --before YYYY-MM-DD [--dry-run] [--yes]
 // [--keep-pdfs] [--store STORE]`. confirm asks the operator (nullopt: no terminal to ask

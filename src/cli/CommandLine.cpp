@@ -5,6 +5,8 @@
 #include "batch/FindCommand.h"
 #include "batch/FitCommand.h"
 #include "batch/HistoryCopy.h"
+#include "batch/InviteCommand.h"
+#include "codec/Cp1252.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "store/HistoryStores.h"
@@ -116,6 +118,34 @@ namespace {
         return runFind(options, ports, std::cout, std::cerr);
     }
 
+    // `tavolin invite IDENTIFIER --form FORM [--name NAME] [--job TITLE]`;
+    // names and titles are typed in the terminal's UTF-8 and kept, as the
+    // forms keep them, in capitals.
+    int inviteCommand(int argc, char** argv, const BatchPorts& ports)
+    {
+        InviteOptions options;
+        bool haveForm = false;
+        for (int i = 2; i < argc; ++i) {
+            const std::string arg = argv[i];
+            if (arg == "--form" && i + 1 < argc) {
+                const auto form = invitedFormNamed(argv[++i]);
+                if (!form)
+                    return usage();
+                options.form = *form;
+                haveForm = true;
+            } else if ((arg == "--name" || arg == "--job") && i + 1 < argc) {
+                const auto text = utf8ToCp1252Lossy(argv[++i]);
+                (arg == "--name" ? options.name : options.job) = upperCase(text.value_or(""));
+            } else if (options.identifier.empty() && !arg.starts_with("--") && !arg.empty())
+                options.identifier = arg;
+            else
+                return usage();
+        }
+        if (!haveForm || (options.identifier.empty() && options.form != InvitedForm::Job))
+            return usage();
+        return runInvite(options, ports, std::cout, std::cerr);
+    }
+
     // `tavolin history copy FROM TO`.
     int historyCommand(int argc, char** argv, const BatchPorts& ports)
     {
@@ -177,6 +207,9 @@ namespace {
                 "erase --before YYYY-MM-DD [--dry-run] [--yes] [--store STORE]"},
             here<eraseCommand>},
         {"history", {"history copy FROM TO"}, here<historyCommand>},
+        {"invite",
+            {"invite IDENTIFIER --form primary|expanded|stress|operational|job [--name NAME] [--job TITLE]"},
+            here<inviteCommand>},
         {"find", {"find TEXT [--expanded] [--show-ids] [--csv [--no-bom] | --xlsx OUT.xlsx]"},
             here<findCommand>},
         {"fit", {"fit IDENTIFIER [--job FILE] [--pdf DIR] [--json] [--today MM-DD-YYYY]"}, fitHere},

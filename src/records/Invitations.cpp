@@ -232,17 +232,32 @@ Result FolderInvitationStore::settle(const std::string& key)
     return Result::success();
 }
 
-Result FolderInvitationStore::erase(const std::function<bool(const Invitation&)>& picks, std::size_t& removed)
+std::vector<std::string> FolderInvitationStore::keysPicked(
+    const std::function<bool(const Invitation&)>& picks)
 {
-    removed = 0;
+    std::vector<std::string> keys;
     for (const std::string& name : m_files.filesIn(m_folder)) {
         if (!invitationKey(name))
             continue;
         const auto text = m_files.read(pathOf(name));
         const auto invitation = text ? Invitation::decode(*text) : std::nullopt;
-        if (!invitation || !picks(*invitation))
-            continue;
-        if (Result gone = settle(name); !gone)
+        if (invitation && picks(*invitation))
+            keys.push_back(name);
+    }
+    return keys;
+}
+
+Result FolderInvitationStore::count(const std::function<bool(const Invitation&)>& picks, std::size_t& found)
+{
+    found = keysPicked(picks).size();
+    return Result::success();
+}
+
+Result FolderInvitationStore::erase(const std::function<bool(const Invitation&)>& picks, std::size_t& removed)
+{
+    removed = 0;
+    for (const std::string& key : keysPicked(picks)) {
+        if (Result gone = settle(key); !gone)
             return gone;
         ++removed;
     }

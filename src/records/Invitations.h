@@ -80,6 +80,8 @@ public:
     // Removes an invitation with its answers, once they are scored: its link
     // is then unknown.
     virtual Result settle(const std::string& key) = 0;
+    // How many invitations picks picks.
+    virtual Result count(const std::function<bool(const Invitation&)>& picks, std::size_t& found) = 0;
     // Removes every invitation (and its answers) picks picks; counts them.
     virtual Result erase(const std::function<bool(const Invitation&)>& picks, std::size_t& removed) = 0;
 };
@@ -100,11 +102,14 @@ public:
     Result receive(const std::string& key, const ReceivedAnswers& answers, bool& refused) override;
     Result received(std::vector<ReceivedSheet>& sheets) override;
     Result settle(const std::string& key) override;
+    Result count(const std::function<bool(const Invitation&)>& picks, std::size_t& found) override;
     Result erase(const std::function<bool(const Invitation&)>& picks, std::size_t& removed) override;
 
     const std::string& folder() const { return m_folder; }
 
 private:
+    // The keys of the invitations picks picks.
+    std::vector<std::string> keysPicked(const std::function<bool(const Invitation&)>& picks);
     std::string pathOf(const std::string& name) const;
 
     Files& m_files;

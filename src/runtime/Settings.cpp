@@ -112,6 +112,17 @@ void applySettings(Settings& settings, std::string_view bytes)
                                                                : Verification::Off;
         else if (key == "respondentwindow")
             settings.respondentFullScreen = lower(value) != "window";
+        else if (key == "serveaddress" && !value.empty())
+            settings.serveAddress = value;
+        else if (key == "invitationdays") {
+            const bool number = !value.empty() && value.size() <= 3
+                && value.find_first_not_of("0123456789") == std::string::npos;
+            const int days = number ? std::stoi(value) : 0;
+            settings.invitationDays = days >= 1 && days <= 365 ? days : 14;
+        } else if (key == "servecertificate")
+            settings.serveCertificate = value;
+        else if (key == "servekey")
+            settings.serveKey = value;
         else if (key == "retentionyears")
             settings.retentionYears = value.size() <= 3
                     && value.find_first_not_of("0123456789") == std::string::npos && !value.empty()

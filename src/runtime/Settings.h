@@ -31,6 +31,14 @@ struct Settings {
     // How the screen a person answers a questionnaire on is shown: full
     // screen, or in a window when RespondentWindow=window.
     bool respondentFullScreen = true;
+    // The address people reach `tavolin serve` at, which invitation links
+    // begin with, and how many days a link answers (1 to 365).
+    std::string serveAddress = "http://127.0.0.1:8470";
+    int invitationDays = 14;
+    // The certificate and private key `tavolin serve` answers HTTPS with;
+    // without them it speaks plain HTTP (behind the office's proxy).
+    std::string serveCertificate;
+    std::string serveKey;
 };
 
 // Reads the [Tavolin] section of an INI text; other sections, comments (";" or

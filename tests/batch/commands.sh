@@ -2,7 +2,7 @@
 # The subcommands run as a user runs them, by a tavolin that has no desktop
 # part beside it (a copy with only the data folder), so each shows it needs
 # none: find, export --person, fit (as text and as JSON), import without
-# PDFs, erase and history copy; and none of them makes the desktop's
+# PDFs, invite, erase and history copy; and none of them makes the desktop's
 # retention offer (no Retention.dat).
 #   commands.sh TAVOLIN MAKE-SHEETS
 set -u
@@ -56,7 +56,23 @@ grep -q '"overall": 31, "band": "weak"' fit.json || { fail "fit --json"; cat fit
 grep -q '^3 imported, 0 skipped as already imported, 0 refused.$' import.txt || { fail "import"; cat import.txt; }
 [ "$(wc -l <History | tr -d ' ')" = 5 ] || fail "import: History should hold 5 records"
 
+# An invitation: its link printed, the person's name taken from the file for
+# the stress questionnaire, kept under a digest (not the token); refused
+# for a person not on file, and taken by the person's erasure.
+link=$("$tavolin" invite 123456789 --form stress 2>err.txt) || { fail "invite: status $?"; cat err.txt; }
+token=${link##*/answer/}
+echo "$link" | grep -Eq '^http://127\.0\.0\.1:8470/answer/[0-9a-f]{32}$' || fail "invite: the link $link"
+[ "$(ls Invitations | wc -l | tr -d ' ')" = 1 ] || fail "invite: one invitation kept"
+grep -q '^name=JOHN DOE$' Invitations/* || fail "invite: the name on file"
+grep -rq "$token" Invitations && fail "invite: the token kept in the clear"
+"$tavolin" invite 555555555 --form stress >/dev/null 2>&1
+[ $? -eq 1 ] || fail "invite: a person not on file"
+"$tavolin" invite 12345 --form primary >/dev/null 2>&1
+[ $? -eq 1 ] || fail "invite: a short identifier"
+
 "$tavolin" erase 123456789 --yes >erase.txt 2>&1 || { fail "erase: status $?"; cat erase.txt; }
+grep -q "deleted 1 invitation to answer" erase.txt || { fail "erase: the invitation"; cat erase.txt; }
+[ -z "$(ls Invitations)" ] || fail "erase left the invitation"
 grep -q 123456789 History History2 && fail "erase left a record of 123456789"
 grep -q '^Erased 1 primary record and 1 expanded record' erase.txt || { fail "erase said"; cat erase.txt; }
 

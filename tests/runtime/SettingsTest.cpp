@@ -36,6 +36,25 @@ namespace {
         }
     }
 
+    // Given the invitation settings, we should keep the days a link answers
+    // within a year, falling back on two weeks for anything else.
+    TEST(SettingsTest, InvitationDaysStayWithinAYear)
+    {
+        const std::pair<const char*, int> cases[] = {{"", 14}, {"InvitationDays=30\n", 30},
+            {"InvitationDays=365\n", 365}, {"InvitationDays=0\n", 14}, {"InvitationDays=366\n", 14},
+            {"InvitationDays=-3\n", 14}, {"InvitationDays=two\n", 14}};
+        for (const auto& [line, days] : cases) {
+            SCOPED_TRACE(line);
+            EXPECT_EQ(parseSettings(std::string("[Tavolin]\n") + line).invitationDays, days);
+        }
+        const Settings s = parseSettings("[Tavolin]\nServeAddress=https://answers.example.org\n"
+                                         "ServeCertificate=/etc/ssl/a.pem\nServeKey=/etc/ssl/a.key\n");
+        EXPECT_EQ(s.serveAddress, "https://answers.example.org");
+        EXPECT_EQ(s.serveCertificate, "/etc/ssl/a.pem");
+        EXPECT_EQ(s.serveKey, "/etc/ssl/a.key");
+        EXPECT_EQ(parseSettings("[Tavolin]\n").serveAddress, "http://127.0.0.1:8470");
+    }
+
     TEST(SettingsTest, ReadsEveryCommonEncodingOfWinIni)
     {
         // Given Win.ini as editors save it, we should read the same settings:
