@@ -92,7 +92,12 @@ std::optional<ScreenHandOver> ExpandedEval::screenHandOver()
         return std::nullopt;
     }
     txtSSN.setText(upperCase(txtSSN.text()));
-    return ScreenHandOver {gridQuestionnaire(ExpandedItems, {lblInstruction1.caption()}), txtName1.text()};
+    return ScreenHandOver {expandedQuestionnaire(), txtName1.text()};
+}
+
+Questionnaire expandedQuestionnaire()
+{
+    return gridQuestionnaire(ExpandedItems, {captions::RateYourself});
 }
 
 void ExpandedEval::printReports()

@@ -20,13 +20,15 @@ void keepExpandedPerson(TAVRoutines& tav, const HistoryRecord& found);
 
 // The expanded response form: the identifier of a person already evaluated,
 // whose name comes from the primary history, and 40 further self-ratings.
+// The expanded questionnaire as a person answering it sees it.
+Questionnaire expandedQuestionnaire();
+
 class ExpandedEval : public Form {
 public:
     explicit ExpandedEval(Program& program);
     void activate() override;
 
-    Label lblInstruction1 {*this, "lblInstruction1",
-        "     On a scale of 1 to 5, indicate HOW WELL THE TERM DESCRIBES YOU AS A PERSON."};
+    Label lblInstruction1 {*this, "lblInstruction1", captions::RateYourself};
     Label lblInstruction2 {*this, "lblInstruction2", captions::RatingGuide};
     Label lblInstruction3 {*this, "lblInstruction3", captions::RatingScale};
     Label lblSSN {*this, "lblSSN", "SSN or ID#:"};

@@ -89,12 +89,17 @@ std::optional<ScreenHandOver> JobMatch::handOver()
         return std::nullopt;
     }
     upperCaseTitle();
-    Questionnaire questionnaire = gridQuestionnaire(JobItemTable, {lblInstruction1.caption()});
+    return ScreenHandOver {jobQuestionnaire(), txtJobTitle.text()};
+}
+
+Questionnaire jobQuestionnaire()
+{
+    Questionnaire questionnaire = gridQuestionnaire(JobItemTable, {JobInstruction});
     for (QuestionnaireItem& item : questionnaire.items)
         item.required = false;
     for (int item : RequiredItems)
         questionnaire.items[static_cast<std::size_t>(item)].required = true;
-    return ScreenHandOver {std::move(questionnaire), txtJobTitle.text()};
+    return questionnaire;
 }
 
 void JobMatch::printReports()

@@ -12,6 +12,12 @@ namespace tav {
 // Job profile entry: a job title and how important each of 40 traits is to
 // the job. The ratings are scored like a person's answers and the profile
 // goes to JOB.DAT for the job report.
+inline constexpr const char* JobInstruction
+    = "On a scale of 1 to 5, indicate HOW IMPORTANT THIS TRAIT IS TO THIS JOB.";
+// The job's questionnaire as the one who knows the job sees it: only the
+// items the job's profile cannot do without must be answered.
+Questionnaire jobQuestionnaire();
+
 class JobMatch : public Form {
 public:
     explicit JobMatch(Program& program);
@@ -19,8 +25,7 @@ public:
 
     Label lblJobTitle {*this, "lblJobTitle", "JOB TITLE:"};
     TextBox txtJobTitle {*this, "txtJobTitle", 30};
-    Label lblInstruction1 {
-        *this, "lblInstruction1", "On a scale of 1 to 5, indicate HOW IMPORTANT THIS TRAIT IS TO THIS JOB."};
+    Label lblInstruction1 {*this, "lblInstruction1", JobInstruction};
     Label lblInstruction2 {*this, "lblInstruction2", "Please use the following as a guide:"};
     Label lblInstruction3 {*this, "lblInstruction3", captions::RatingScale};
     AnswerGrid answers;

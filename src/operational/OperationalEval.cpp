@@ -112,12 +112,17 @@ void OperationalEval::printBlankForm()
 std::optional<ScreenHandOver> OperationalEval::handOver()
 {
     txtName1.setText(upperCase(txtName1.text()));
+    return ScreenHandOver {operationalQuestionnaire(), txtName1.text()};
+}
+
+Questionnaire operationalQuestionnaire()
+{
     Questionnaire questionnaire;
     questionnaire.instructions = {OperationalInstruction};
     questionnaire.answerWords = scaleWords(captions::RatingScale);
     for (const OperationalQuestion& question : OperationalQuestions)
         questionnaire.items.push_back(operationalItem(question));
-    return ScreenHandOver {std::move(questionnaire), txtName1.text()};
+    return questionnaire;
 }
 
 void OperationalEval::printReports()

@@ -15,6 +15,10 @@ namespace tav {
 
 // The operational questionnaire: ten either/or questions answered for a person
 // in the primary history (individual evaluation) or for a job.
+// The operational questionnaire as a person answering it sees it: each
+// question's answers run from its left term to its right one.
+Questionnaire operationalQuestionnaire();
+
 class OperationalEval : public Form {
 public:
     explicit OperationalEval(Program& program);

@@ -110,7 +110,12 @@ std::optional<ScreenHandOver> EMSResponse::handOver()
         return std::nullopt;
     }
     upperCaseNames();
-    return ScreenHandOver {gridQuestionnaire(PrimaryItems, {lblInstruction1.caption()}), txtName1.text()};
+    return ScreenHandOver {primaryQuestionnaire(), txtName1.text()};
+}
+
+Questionnaire primaryQuestionnaire()
+{
+    return gridQuestionnaire(PrimaryItems, {captions::RateYourself});
 }
 
 void EMSResponse::printReport()

@@ -14,14 +14,16 @@ namespace tav {
 // failed, when either could not be written; then nothing is stored.
 bool storeEvaluation(Program& program, const HistoryRecord& record);
 
+// The primary questionnaire as a person answering it sees it.
+Questionnaire primaryQuestionnaire();
+
 // The primary response form: identifier, name, job title and 40 self-ratings.
 class EMSResponse : public Form {
 public:
     explicit EMSResponse(Program& program);
     void activate() override;
 
-    Label lblInstruction1 {*this, "lblInstruction1",
-        "     On a scale of 1 to 5, indicate HOW WELL THE TERM DESCRIBES YOU AS A PERSON."};
+    Label lblInstruction1 {*this, "lblInstruction1", captions::RateYourself};
     Label lblInstruction2 {*this, "lblInstruction2", captions::RatingGuide};
     Label lblInstruction3 {*this, "lblInstruction3", captions::RatingScale};
     Label lblSSN {*this, "lblSSN", "SSN or ID#:"};

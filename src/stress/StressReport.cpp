@@ -87,11 +87,16 @@ std::optional<ScreenHandOver> StressReport::handOver()
         program().showOver<NotFoundMain>(this);
         return std::nullopt;
     }
+    return ScreenHandOver {stressQuestionnaire(), txtName1.text()};
+}
+
+Questionnaire stressQuestionnaire()
+{
     Questionnaire questionnaire
-        = gridQuestionnaire(StressItemTable, {lblInstruction1.caption()}, "As other people see you:");
+        = gridQuestionnaire(StressItemTable, {StressInstruction}, "As other people see you:");
     for (QuestionnaireItem& item : questionnaire.items)
         item.required = false;
-    return ScreenHandOver {std::move(questionnaire), txtName1.text()};
+    return questionnaire;
 }
 
 void StressReport::printReport()

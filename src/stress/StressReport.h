@@ -13,6 +13,12 @@ namespace tav {
 
 // The stress response form: a person already evaluated, and 40 ratings of how
 // other people perceive him.
+inline constexpr const char* StressInstruction
+    = "On a scale of 1 to 5, indicate HOW OTHER PEOPLE PERCEIVE YOU.";
+// The stress questionnaire as a person answering it sees it: each item says
+// it asks how other people see the person, and any may be left unanswered.
+Questionnaire stressQuestionnaire();
+
 class StressReport : public Form {
 public:
     explicit StressReport(Program& program);
@@ -22,8 +28,7 @@ public:
     TextBox txtSSN {*this, "txtSSN", IdentifierLength};
     Label lblName {*this, "lblName", "NAME:"};
     TextBox txtName1 {*this, "txtName1"};
-    Label lblInstruction1 {
-        *this, "lblInstruction1", "On a scale of 1 to 5, indicate HOW OTHER PEOPLE PERCEIVE YOU."};
+    Label lblInstruction1 {*this, "lblInstruction1", StressInstruction};
     Label lblInstruction2 {*this, "lblInstruction2", captions::RatingGuide};
     Label lblInstruction3 {*this, "lblInstruction3", captions::RatingScale};
     AnswerGrid answers;
