@@ -8,16 +8,6 @@
 
 namespace tav {
 
-std::unique_ptr<InvitationStore> openInvitations(
-    Files& files, const std::string& historySetting, std::string& why)
-{
-    if (namesDatabase(historySetting)) {
-        why = "Invitations are kept beside the histories in a folder; a database does not keep them yet.";
-        return nullptr;
-    }
-    return std::make_unique<FolderInvitationStore>(files, historySetting);
-}
-
 int runInvite(const InviteOptions& options, const BatchPorts& ports, std::ostream& out, std::ostream& err)
 {
     const Settings settings = readSettings(ports.files, ports.environment, ports.dataDir);

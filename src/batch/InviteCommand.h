@@ -16,11 +16,6 @@ struct InviteOptions {
     std::string job = {};
 };
 
-// The invitations kept beside the histories the settings name; nullptr, said
-// in `why`, where they cannot be kept (a database, for now).
-std::unique_ptr<InvitationStore> openInvitations(
-    Files& files, const std::string& historySetting, std::string& why);
-
 // `tavolin invite`: makes an invitation as the form's button does, after the
 // same refusals (an identifier too short; for the stress questionnaire a
 // person not on file; for a job, no title), and prints its link. 0, or 1

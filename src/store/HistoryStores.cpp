@@ -16,4 +16,14 @@ std::unique_ptr<HistoryStore> openHistoryStore(Files& files, const std::string& 
     return std::make_unique<FolderHistoryStore>(files, setting);
 }
 
+std::unique_ptr<InvitationStore> openInvitations(
+    Files& files, const std::string& historySetting, std::string& why)
+{
+    if (namesDatabase(historySetting)) {
+        why = "Invitations are kept beside the histories in a folder; a database does not keep them yet.";
+        return nullptr;
+    }
+    return std::make_unique<FolderInvitationStore>(files, historySetting);
+}
+
 } // namespace tav
