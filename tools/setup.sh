@@ -5,12 +5,14 @@ set -eu
 # libcups2-dev lets the program tell the number CUPS gave a print job.
 # libqt6svg6 draws the SVG window icon. libpq keeps the histories in PostgreSQL.
 # libxlsxwriter writes the exports as workbooks; it links zlib, which the tests
-# also use to read the workbooks back.
-TAV_PACKAGES="build-essential cmake qt6-base-dev libqt6svg6 libgtest-dev fonts-liberation2 libcups2-dev libpq-dev pkg-config libxlsxwriter-dev zlib1g-dev nettle-dev"
+# also use to read the workbooks back. libmicrohttpd serves the pages an
+# invited person answers on (tavolin serve).
+TAV_PACKAGES="build-essential cmake qt6-base-dev libqt6svg6 libgtest-dev fonts-liberation2 libcups2-dev libpq-dev pkg-config libxlsxwriter-dev zlib1g-dev nettle-dev libmicrohttpd-dev"
 # Only the tests need these: PDF text extraction, the formatting check, a
-# CUPS scheduler with a PDF printer for printing through a real queue, and a
-# PostgreSQL server for the database store.
-TAV_LOOK_PACKAGES="poppler-utils clang-format cups printer-driver-cups-pdf postgresql"
+# CUPS scheduler with a PDF printer for printing through a real queue, a
+# PostgreSQL server for the database store, and curl and openssl to ask
+# tavolin serve, over HTTPS too.
+TAV_LOOK_PACKAGES="poppler-utils clang-format cups printer-driver-cups-pdf postgresql curl openssl"
 # The Debian package: dpkg-shlibdeps works out its dependencies, lintian and
 # appstreamcli check it (./package, and its test).
 TAV_PACKAGE_TOOLS="dpkg-dev lintian appstream"

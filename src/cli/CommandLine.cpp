@@ -9,6 +9,7 @@
 #include "codec/Cp1252.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
+#include "serve/ServeCommand.h"
 #include "store/HistoryStores.h"
 
 #include <filesystem>
@@ -146,6 +147,20 @@ namespace {
         return runInvite(options, ports, std::cout, std::cerr);
     }
 
+    // `tavolin serve [--listen ADDRESS:PORT]`, in the foreground until
+    // SIGTERM or SIGINT.
+    int serveCommand(int argc, char** argv, const BatchPorts& ports)
+    {
+        ServeOptions options;
+        for (int i = 2; i < argc; ++i) {
+            if (std::string(argv[i]) == "--listen" && i + 1 < argc)
+                options.listen = argv[++i];
+            else
+                return usage();
+        }
+        return runServe(options, ports, std::cout, std::cerr);
+    }
+
     // `tavolin history copy FROM TO`.
     int historyCommand(int argc, char** argv, const BatchPorts& ports)
     {
@@ -210,6 +225,7 @@ namespace {
         {"invite",
             {"invite IDENTIFIER --form primary|expanded|stress|operational|job [--name NAME] [--job TITLE]"},
             here<inviteCommand>},
+        {"serve", {"serve [--listen ADDRESS:PORT]"}, here<serveCommand>},
         {"find", {"find TEXT [--expanded] [--show-ids] [--csv [--no-bom] | --xlsx OUT.xlsx]"},
             here<findCommand>},
         {"fit", {"fit IDENTIFIER [--job FILE] [--pdf DIR] [--json] [--today MM-DD-YYYY]"}, fitHere},
