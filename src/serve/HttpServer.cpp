@@ -280,13 +280,13 @@ bool HttpServer::start(const ListenAddress& address, const std::optional<TlsPair
         {MHD_OPTION_HTTPS_PRIORITIES, 0, const_cast<char*>("NORMAL:-VERS-ALL:+VERS-TLS1.3:+VERS-TLS1.2")},
         {MHD_OPTION_END, 0, nullptr},
     };
-    m_daemon = MHD_start_daemon(flags, 0, nullptr, nullptr, &Handler::access, this, MHD_OPTION_SOCK_ADDR,
-        bound, MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(m_limits.idleSeconds),
+    m_daemon = MHD_start_daemon(flags, 0, nullptr, nullptr, &Handler::access, this,
+        MHD_OPTION_EXTERNAL_LOGGER, &logError, nullptr, MHD_OPTION_SOCK_ADDR, bound,
+        MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(m_limits.idleSeconds),
         MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(m_limits.connections),
         MHD_OPTION_CONNECTION_MEMORY_LIMIT, static_cast<std::size_t>(32 * 1024), MHD_OPTION_NOTIFY_COMPLETED,
-        &requestDone, nullptr, MHD_OPTION_UNESCAPE_CALLBACK, &leaveEscaped, nullptr,
-        MHD_OPTION_EXTERNAL_LOGGER, &logError, nullptr, MHD_OPTION_ARRAY, m_tls ? tlsOptions : tlsOptions + 3,
-        MHD_OPTION_END);
+        &requestDone, nullptr, MHD_OPTION_UNESCAPE_CALLBACK, &leaveEscaped, nullptr, MHD_OPTION_ARRAY,
+        m_tls ? tlsOptions : tlsOptions + 3, MHD_OPTION_END);
     if (!m_daemon) {
         why = m_tls ? "cannot listen on that address with that certificate and key"
                     : "cannot listen on that address";

@@ -134,6 +134,7 @@ status=$?
 server=""
 [ "$status" = 0 ] || fail "SIGTERM: status $status"
 grep -q "$live\|$used\|$expired" serve.log serve.log.err && fail "a token in the log"
+[ -s serve.log.err ] && { fail "the server complained"; cat serve.log.err; }
 grep -Eq '^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9:]{8} 404 GET /answer/… [0-9]+$' serve.log ||
     { fail "no log line for a look-up"; cat serve.log; }
 grep -Eq '^[0-9-]{10} [0-9:]{8} 413 POST /answer/… [0-9]+$' serve.log || fail "no log line for the 413"
