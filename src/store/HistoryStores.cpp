@@ -1,6 +1,7 @@
 #include "store/HistoryStores.h"
 
 #include "store/PostgresHistoryStore.h"
+#include "store/PostgresInvitationStore.h"
 
 namespace tav {
 
@@ -19,10 +20,9 @@ std::unique_ptr<HistoryStore> openHistoryStore(Files& files, const std::string& 
 std::unique_ptr<InvitationStore> openInvitations(
     Files& files, const std::string& historySetting, std::string& why)
 {
-    if (namesDatabase(historySetting)) {
-        why = "Invitations are kept beside the histories in a folder; a database does not keep them yet.";
-        return nullptr;
-    }
+    why.clear();
+    if (namesDatabase(historySetting))
+        return std::make_unique<PostgresInvitationStore>(historySetting);
     return std::make_unique<FolderInvitationStore>(files, historySetting);
 }
 

@@ -16,8 +16,10 @@ bool namesDatabase(const std::string& setting);
 // database is connected to on first use, not here.
 std::unique_ptr<HistoryStore> openHistoryStore(Files& files, const std::string& setting);
 
-// The invitations kept with the histories a History= setting names; nullptr,
-// said in `why`, where they cannot be kept (a database, for now).
+// The invitations kept with the histories a History= setting names: in the
+// folder "Invitations" beside them, or in the database's table
+// "invitations", connected to (on a connection of its own) on first use.
+// Never nullptr as yet; `why` is for a store that cannot be had.
 std::unique_ptr<InvitationStore> openInvitations(
     Files& files, const std::string& historySetting, std::string& why);
 

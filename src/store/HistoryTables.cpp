@@ -70,6 +70,20 @@ CREATE UNIQUE INDEX history_append_key ON history (append_key);
 ALTER TABLE history2 ADD COLUMN append_key uuid;
 CREATE UNIQUE INDEX history2_append_key ON history2 (append_key);
 )sql",
+        R"sql(
+CREATE TABLE invitations (
+    key text COLLATE "C" PRIMARY KEY CHECK (key ~ '^[0-9a-f]{64}$'),
+    form text NOT NULL,
+    identifier text NOT NULL,
+    name text NOT NULL,
+    job text NOT NULL,
+    made text NOT NULL,
+    expires text NOT NULL,
+    received text,
+    answers smallint[],
+    CHECK ((received IS NULL) = (answers IS NULL))
+);
+)sql",
     };
     static_assert(std::size(Migrations) == SchemaVersion);
 

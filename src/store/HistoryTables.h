@@ -18,14 +18,15 @@ class PgConnection;
 // IdentifierLength characters of the identifier in id_key (indexed with the
 // order), the record's exact line without its line end in "line", and the
 // key its append gave it in append_key (unique; NULL in rows stored before
-// version 3). The table "erasures" logs the erasures.
+// version 3). The table "erasures" logs the erasures, and "invitations" holds
+// the invitations (see PostgresInvitationStore.h).
 
 // The layout this program writes; schema_version holds a row for every
 // version the database was brought to: 1 the histories, 2 the erasure log,
-// 3 the append keys. Besides, the owner's connection adds a trigram index on
+// 3 the append keys, 4 the invitations. Besides, the owner's connection adds a trigram index on
 // the lines of each history (history_line_words, history2_line_words) when
 // the extension pg_trgm can be had, and goes without it otherwise.
-inline constexpr int SchemaVersion = 3;
+inline constexpr int SchemaVersion = 4;
 
 const char* tableName(History history);
 

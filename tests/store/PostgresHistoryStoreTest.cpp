@@ -123,7 +123,8 @@ namespace {
         EXPECT_TRUE(firstOutcome.ok()) << firstOutcome.error();
         EXPECT_TRUE(secondOutcome.ok()) << secondOutcome.error();
         EXPECT_EQ(listed(first, History::Primary).size(), 100u);
-        EXPECT_EQ(sql("SELECT string_agg(version::text, ',' ORDER BY version) FROM schema_version"), "1,2,3");
+        EXPECT_EQ(
+            sql("SELECT string_agg(version::text, ',' ORDER BY version) FROM schema_version"), "1,2,3,4");
     }
 
     // Given a database of the first layout (no erasure log of its own
@@ -138,16 +139,18 @@ namespace {
         }
         ASSERT_TRUE(test::runSql(database().uri(),
             "DELETE FROM schema_version WHERE version > 1; ALTER TABLE history DROP COLUMN append_key; "
-            "ALTER TABLE history2 DROP COLUMN append_key; "
+            "ALTER TABLE history2 DROP COLUMN append_key; DROP TABLE invitations; "
             "INSERT INTO erasures VALUES ('2002-03-15 14:05:09', 'identifier', 1, 0)")
                         .ok());
         PostgresHistoryStore store(database().uri());
         ASSERT_TRUE(store.append(History::Primary, record("123456789", "NEW")).ok());
         EXPECT_EQ(listed(store, History::Primary),
             (std::vector<std::string> {record("123456789", "OLD"), record("123456789", "NEW")}));
-        EXPECT_EQ(sql("SELECT string_agg(version::text, ',' ORDER BY version) FROM schema_version"), "1,2,3");
+        EXPECT_EQ(
+            sql("SELECT string_agg(version::text, ',' ORDER BY version) FROM schema_version"), "1,2,3,4");
         EXPECT_EQ(sql("SELECT count(*) || ' ' || count(append_key) FROM history"), "2 1");
         EXPECT_EQ(sql("SELECT count(*) FROM erasures"), "1");
+        EXPECT_EQ(sql("SELECT count(*) FROM invitations"), "0");
     }
 
     // Given a role granted only SELECT and INSERT, it should not be able to
@@ -673,7 +676,7 @@ CREATE CONSTRAINT TRIGGER hold AFTER INSERT ON history DEFERRABLE INITIALLY DEFE
             PostgresHistoryStore newer(database().uri());
             ASSERT_TRUE(newer.append(History::Primary, record("123456789", "NEWER")).ok());
             ASSERT_TRUE(
-                test::runSql(database().uri(), "INSERT INTO schema_version (version) VALUES (4)").ok());
+                test::runSql(database().uri(), "INSERT INTO schema_version (version) VALUES (5)").ok());
         }
         const FailureCase cases[] = {
             {"malformed",
@@ -715,8 +718,8 @@ CREATE CONSTRAINT TRIGGER hold AFTER INSERT ON history DEFERRABLE INITIALLY DEFE
                 [&](const std::string& uri) { return test::withParameters(uri, "password=" + password); },
                 [this](const std::string&) {
                     return "The database " + database().name()
-                        + " was brought to a newer layout (version 4) by a newer Tavolin; this one knows "
-                          "version 3. "
+                        + " was brought to a newer layout (version 5) by a newer Tavolin; this one knows "
+                          "version 4. "
                           "Update Tavolin on this seat.";
                 },
                 ""},
