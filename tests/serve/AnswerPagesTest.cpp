@@ -349,6 +349,63 @@ namespace {
                 EXPECT_EQ(response.body.find(secret), std::string::npos) << secret;
     }
 
+    // The folder's invitations, but answers that cannot be kept.
+    class NoReceipts : public InvitationStore {
+    public:
+        explicit NoReceipts(InvitationStore& store)
+            : m_store(store)
+        {
+        }
+        Result keep(const std::string& key, const Invitation& invitation) override
+        {
+            return m_store.keep(key, invitation);
+        }
+        Result find(const std::string& key, std::optional<Invitation>& found, bool& answered) override
+        {
+            return m_store.find(key, found, answered);
+        }
+        Result receive(const std::string&, const ReceivedAnswers&, bool& refused) override
+        {
+            refused = true;
+            return Result::failure("/srv/history/Invitations: disk full");
+        }
+        Result received(std::vector<ReceivedSheet>& sheets) override { return m_store.received(sheets); }
+        Result settle(const std::string& key) override { return m_store.settle(key); }
+        Result count(const std::function<bool(const Invitation&)>& picks, std::size_t& found) override
+        {
+            return m_store.count(picks, found);
+        }
+        Result erase(const std::function<bool(const Invitation&)>& picks, std::size_t& removed) override
+        {
+            return m_store.erase(picks, removed);
+        }
+
+    private:
+        InvitationStore& m_store;
+    };
+
+    // Answers that cannot be kept stay with the page, to be finished again;
+    // why is for the server's log, not for the page.
+    TEST_F(AnswerPagesTest, AnswersThatCannotBeKeptStayOnThePage)
+    {
+        const std::string path = invite(InvitedForm::Stress);
+        NoReceipts failing(store);
+        AnswerPages failingPages(failing, "this run's secret");
+        const PageResponse start = get(path);
+        const std::string answers(invitedQuestionnaire(InvitedForm::Stress).items.size(), '2');
+        const PageResponse failed = failingPages.respond({"POST", path, "application/x-www-form-urlencoded",
+            "check=" + hidden(start.body, "check") + "&answers=" + answers + "&at=review&go=finish",
+            "192.0.2.1", Now});
+        EXPECT_EQ(failed.status, 503);
+        expectHeaded(failed);
+        EXPECT_NE(failed.body.find("could not be kept just now"), std::string::npos);
+        EXPECT_EQ(hidden(failed.body, "answers"), answers);
+        EXPECT_NE(failed.body.find("name=\"go\" value=\"finish\""), std::string::npos);
+        EXPECT_EQ(failed.body.find("/srv"), std::string::npos);
+        EXPECT_NE(failed.trouble.find("disk full"), std::string::npos);
+        EXPECT_TRUE(received().empty());
+    }
+
     TEST_F(AnswerPagesTest, TooManyFailedLookUpsFromOneClientAreRefusedForTheMinute)
     {
         const std::string live = invite();
