@@ -29,7 +29,8 @@ ExpandedEval::ExpandedEval(Program& program)
     answers.box(7).onFocusEnter = [this] { txtSSN.setText(upperCase(txtSSN.text())); };
     answers.onFirstItem = [this] { NewAnswers = 1; };
     answers.setAfterLast(cmdPrintReports);
-    const ResponseButtons buttons {cmdPrintReports, cmdPrintResponse, cmdExit, keying, &cmdLetAnswer};
+    const ResponseButtons buttons {
+        cmdPrintReports, cmdPrintResponse, cmdExit, keying, &cmdLetAnswer, &cmdInvite};
     keying.setMode(program.settings().verification);
     keying.lockWhileKeying({&txtSSN, &txtName1});
     wireResponseButtons(
@@ -92,7 +93,8 @@ std::optional<ScreenHandOver> ExpandedEval::screenHandOver()
         return std::nullopt;
     }
     txtSSN.setText(upperCase(txtSSN.text()));
-    return ScreenHandOver {expandedQuestionnaire(), txtName1.text()};
+    return ScreenHandOver {
+        expandedQuestionnaire(), txtName1.text(), {InvitedForm::Expanded, txtSSN.text(), txtName1.text()}};
 }
 
 Questionnaire expandedQuestionnaire()

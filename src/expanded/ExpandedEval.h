@@ -40,6 +40,7 @@ public:
     CommandButton cmdPrintReports {*this, "cmdPrintReports", "&Print Reports"};
     CommandButton cmdPrintResponse {*this, "cmdPrintResponse", captions::PrintBlankForm};
     CommandButton cmdLetAnswer {*this, "cmdLetAnswer", captions::LetAnswer};
+    CommandButton cmdInvite {*this, "cmdInvite", captions::Invite};
     CommandButton cmdExit {*this, "cmdExit", "&Main Menu"};
 
     // 1 once item 1 was typed since the answers were last stored or cleared:

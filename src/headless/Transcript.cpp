@@ -85,6 +85,11 @@ bool TranscriptUi::fontAvailable(const std::string&)
     return !m_fontsMissing;
 }
 
+void TranscriptUi::copyText(const std::string&)
+{
+    m_out << "clipboard (copied)\n";
+}
+
 void TranscriptUi::status(const std::string& text)
 {
     m_out << "status " << cp1252ToUtf8(text) << '\n';

@@ -24,6 +24,8 @@ public:
     void programEnded() override;
     bool fontAvailable(const std::string& family) override;
     void status(const std::string& text) override;
+    // Says that something was copied, not what: a link holds a token.
+    void copyText(const std::string& text) override;
     // No file dialog can be answered here: it is told, and counts as cancelled.
     std::optional<ChosenFile> chooseFile(const FileDialog& dialog) override;
     // A question takes the answer a script gave for it (`answer N`; a

@@ -29,7 +29,8 @@ JobMatch::JobMatch(Program& program)
     answers.box(0).onFocusEnter = [this] { upperCaseTitle(); };
     cmdPrintReports.onFocusEnter = [this] { checkJobTitle(); };
     answers.setAfterLast(cmdPrintReports);
-    const ResponseButtons buttons {cmdPrintReports, cmdPrintResponse, cmdExit, keying, &cmdLetAnswer};
+    const ResponseButtons buttons {
+        cmdPrintReports, cmdPrintResponse, cmdExit, keying, &cmdLetAnswer, &cmdInvite};
     keying.setMode(program.settings().verification);
     keying.lockWhileKeying({&txtJobTitle});
     wireResponseButtons(
@@ -89,7 +90,8 @@ std::optional<ScreenHandOver> JobMatch::handOver()
         return std::nullopt;
     }
     upperCaseTitle();
-    return ScreenHandOver {jobQuestionnaire(), txtJobTitle.text()};
+    return ScreenHandOver {
+        jobQuestionnaire(), txtJobTitle.text(), {InvitedForm::Job, {}, {}, txtJobTitle.text()}};
 }
 
 Questionnaire jobQuestionnaire()

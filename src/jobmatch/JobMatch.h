@@ -34,6 +34,7 @@ public:
     static constexpr const char* PrintBlankJobForm = "Click to print Job Match form";
     CommandButton cmdPrintResponse {*this, "cmdPrintResponse", PrintBlankJobForm};
     CommandButton cmdLetAnswer {*this, "cmdLetAnswer", captions::LetAnswer};
+    CommandButton cmdInvite {*this, "cmdInvite", captions::Invite};
     CommandButton cmdExit {*this, "cmdExit", "&Main Menu"};
 
 private:

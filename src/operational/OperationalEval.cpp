@@ -32,7 +32,8 @@ OperationalEval::OperationalEval(Program& program)
     txtSSN.onChange = [this] { lookUpIdentifier(); };
     E1.onFocusEnter = [this] { txtName1.setText(upperCase(txtName1.text())); };
     answers.setAfterLast(cmdPrintReports);
-    const ResponseButtons buttons {cmdPrintReports, cmdPrintResponse, cmdExit, keying, &cmdLetAnswer};
+    const ResponseButtons buttons {
+        cmdPrintReports, cmdPrintResponse, cmdExit, keying, &cmdLetAnswer, &cmdInvite};
     keying.setMode(program.settings().verification);
     // Which report the sheet is for decides whose it is: it stays as keyed.
     keying.lockWhileKeying({&txtSSN, &txtName1}, {&optIndividual, &optJob});
@@ -112,7 +113,8 @@ void OperationalEval::printBlankForm()
 std::optional<ScreenHandOver> OperationalEval::handOver()
 {
     txtName1.setText(upperCase(txtName1.text()));
-    return ScreenHandOver {operationalQuestionnaire(), txtName1.text()};
+    return ScreenHandOver {operationalQuestionnaire(), txtName1.text(),
+        {InvitedForm::Operational, txtSSN.text(), txtName1.text()}};
 }
 
 Questionnaire operationalQuestionnaire()

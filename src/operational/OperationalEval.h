@@ -45,6 +45,7 @@ public:
     TextBox E0 {*this, "E0", 1};
     CommandButton cmdPrintResponse {*this, "cmdPrintResponse", "Click to print evaluation form"};
     CommandButton cmdLetAnswer {*this, "cmdLetAnswer", captions::LetAnswer};
+    CommandButton cmdInvite {*this, "cmdInvite", captions::Invite};
     CommandButton cmdPrintReports {*this, "cmdPrintReports", "&Print Reports"};
     CommandButton cmdExit {*this, "cmdExit", "&Main Menu"};
 

@@ -86,6 +86,8 @@ public:
     virtual bool fontAvailable(const std::string& family) = 0;
     // A one-line note for the status line (where a print job went).
     virtual void status(const std::string& text) = 0;
+    // Puts text on the clipboard, for the user to paste elsewhere.
+    virtual void copyText(const std::string& text) { (void)text; }
     // Runs `fire` once the user paused for about `milliseconds` (a search
     // that follows typing): asked again before, the pause starts over; the
     // form unloaded first, it never runs. A front end without a clock of its

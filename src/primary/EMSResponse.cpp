@@ -29,7 +29,8 @@ EMSResponse::EMSResponse(Program& program)
     cmdPrintReports.onFocusEnter = [this] { upperCaseNames(); };
     answers.onFirstItem = [this] { NewAnswers = 1; };
     answers.setAfterLast(cmdPrintReports);
-    const ResponseButtons buttons {cmdPrintReports, cmdPrintResponse, cmdExit, keying, &cmdLetAnswer};
+    const ResponseButtons buttons {
+        cmdPrintReports, cmdPrintResponse, cmdExit, keying, &cmdLetAnswer, &cmdInvite};
     keying.setMode(program.settings().verification);
     keying.lockWhileKeying({&txtSSN, &txtName1, &txtJobTitle});
     wireResponseButtons(
@@ -110,7 +111,8 @@ std::optional<ScreenHandOver> EMSResponse::handOver()
         return std::nullopt;
     }
     upperCaseNames();
-    return ScreenHandOver {primaryQuestionnaire(), txtName1.text()};
+    return ScreenHandOver {primaryQuestionnaire(), txtName1.text(),
+        {InvitedForm::Primary, txtSSN.text(), txtName1.text(), txtJobTitle.text()}};
 }
 
 Questionnaire primaryQuestionnaire()

@@ -2,6 +2,7 @@
 
 #include "forms/Controls.h"
 #include "platform/Ui.h"
+#include "printform/InvitationView.h"
 #include "questionnaire/DoubleKeying.h"
 #include "respondent/RespondentView.h"
 #include "runtime/Navigation.h"
@@ -19,6 +20,8 @@ LayoutNode ResponseButtons::layout() const
     std::vector<LayoutNode> left {item(printBlank)};
     if (letAnswer)
         left.push_back(item(*letAnswer));
+    if (invite)
+        left.push_back(item(*invite));
     left.insert(left.end(), {stretch(), item(printReports), item(exit)});
     return column({keying.layout(), row(std::move(left))});
 }
@@ -43,6 +46,11 @@ void wireResponseButtons(Form& form, const ResponseButtons& buttons, std::functi
         }
         toMainMenu(form);
     };
+    if (buttons.invite)
+        buttons.invite->onClick = [&form, handOver] {
+            if (std::optional<ScreenHandOver> given = handOver())
+                invite(form, given->invited);
+        };
     if (!buttons.letAnswer)
         return;
     buttons.letAnswer->setToolTip(LetAnswerTip);

@@ -2,6 +2,7 @@
 
 #include "forms/Layout.h"
 #include "questionnaire/Respondent.h"
+#include "records/Invitations.h"
 
 #include <functional>
 #include <optional>
@@ -22,6 +23,8 @@ struct ResponseButtons {
     DoubleKeying& keying;
     // "Let the Person Answer...", on a form a person answers on the screen.
     CommandButton* letAnswer = nullptr;
+    // "Invite to Answer...", on a form a person may answer through a link.
+    CommandButton* invite = nullptr;
 
     // Their row at the foot of the form: the blank questionnaire button
     // apart on the left.
@@ -32,10 +35,12 @@ struct ResponseButtons {
 extern const char* const KeyingsDiscarded;
 
 // What a person answering on the screen is handed: the form's questionnaire
-// and the person's name.
+// and the person's name; and what an invitation to answer it elsewhere
+// holds, but for its dates.
 struct ScreenHandOver {
     Questionnaire questionnaire;
     std::string personName;
+    Invitation invited = {};
 };
 
 // The answer button's tool tip: how the operator takes the screen back.
@@ -48,7 +53,8 @@ extern const char* const LetAnswerTip;
 // under way (and saying so). Where the form has the answer button, it asks
 // handOver for what to show (nullopt once the form refused, having said why),
 // hands the screen to the person, and puts their answers in the boxes when
-// the operator takes it back.
+// the operator takes it back. Where it has the invite button, the same
+// handOver gives the invitation, kept with the histories, its link shown.
 void wireResponseButtons(Form& form, const ResponseButtons& buttons, std::function<void()> printReports,
     std::function<void()> printBlank, std::function<std::optional<ScreenHandOver>()> handOver = {});
 

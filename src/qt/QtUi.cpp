@@ -9,6 +9,7 @@
 #include "runtime/Program.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 
 namespace tav {
@@ -166,6 +167,11 @@ void QtUi::programEnded()
 bool QtUi::fontAvailable(const std::string& family)
 {
     return fontFamilyAvailable(toQString(family));
+}
+
+void QtUi::copyText(const std::string& text)
+{
+    QApplication::clipboard()->setText(toQString(text));
 }
 
 void QtUi::status(const std::string& text)

@@ -36,6 +36,7 @@ public:
     void programEnded() override;
     bool fontAvailable(const std::string& family) override;
     void status(const std::string& text) override;
+    void copyText(const std::string& text) override;
     void afterPause(Form& form, int milliseconds, std::function<void()> fire) override;
     // Work on a thread of the form's own; posts and done through handle().
     void inBackground(

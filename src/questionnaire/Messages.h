@@ -45,6 +45,7 @@ namespace captions {
     inline constexpr const char* RateYourself
         = "     On a scale of 1 to 5, indicate HOW WELL THE TERM DESCRIBES YOU AS A PERSON.";
     inline constexpr const char* LetAnswer = "Let the Person &Answer...";
+    inline constexpr const char* Invite = "&Invite to Answer...";
     inline constexpr const char* RatingScale
         = "                 1-Not very   2-Just a little   3-Somewhat   4-Ordinarily   5-Very";
     inline constexpr const char* RatingGuide = "                                                             "

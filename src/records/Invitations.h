@@ -25,13 +25,13 @@ std::optional<InvitedForm> invitedFormNamed(std::string_view name);
 // form was filled in the office) and how long the link answers.
 struct Invitation {
     InvitedForm form = InvitedForm::Primary;
-    std::string identifier;
-    std::string name;
-    std::string job;
+    std::string identifier = {};
+    std::string name = {};
+    std::string job = {};
     // When it was made, "2026-12-14 05:40:02", and the last day the link
     // answers, "2026-12-28".
-    std::string made;
-    std::string expires;
+    std::string made = {};
+    std::string expires = {};
 
     // As kept in a file: one "field=value" line each.
     std::string encode() const;

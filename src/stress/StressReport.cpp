@@ -26,7 +26,8 @@ StressReport::StressReport(Program& program)
     txtName1.setGrey(true);
     answers.box(0).onFocusEnter = [this] { txtSSN.setText(upperCase(txtSSN.text())); };
     answers.setAfterLast(cmdPrintReports);
-    const ResponseButtons buttons {cmdPrintReports, cmdPrintResponse, cmdExit, keying, &cmdLetAnswer};
+    const ResponseButtons buttons {
+        cmdPrintReports, cmdPrintResponse, cmdExit, keying, &cmdLetAnswer, &cmdInvite};
     keying.setMode(program.settings().verification);
     keying.lockWhileKeying({&txtSSN, &txtName1});
     wireResponseButtons(
@@ -87,7 +88,8 @@ std::optional<ScreenHandOver> StressReport::handOver()
         program().showOver<NotFoundMain>(this);
         return std::nullopt;
     }
-    return ScreenHandOver {stressQuestionnaire(), txtName1.text()};
+    return ScreenHandOver {
+        stressQuestionnaire(), txtName1.text(), {InvitedForm::Stress, txtSSN.text(), txtName1.text()}};
 }
 
 Questionnaire stressQuestionnaire()

@@ -35,6 +35,7 @@ public:
     DoubleKeying keying {*this, answers.boxes()};
     CommandButton cmdPrintResponse {*this, "cmdPrintResponse", captions::PrintBlankForm};
     CommandButton cmdLetAnswer {*this, "cmdLetAnswer", captions::LetAnswer};
+    CommandButton cmdInvite {*this, "cmdInvite", captions::Invite};
     CommandButton cmdPrintReports {*this, "cmdPrintReports", "&Print Reports"};
     CommandButton cmdExit {*this, "cmdExit", "&Main Menu"};
 

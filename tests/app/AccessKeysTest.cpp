@@ -74,11 +74,11 @@ namespace {
         expectDistinctAccessKeys<MatchPerson>("MC");
         expectDistinctAccessKeys<PrintStress>("SCPBM");
         expectDistinctAccessKeys<PrintOperational>("SPBM");
-        expectDistinctAccessKeys<EMSResponse>("VPAM");
-        expectDistinctAccessKeys<ExpandedEval>("VPAM");
-        expectDistinctAccessKeys<JobMatch>("VPAM");
-        expectDistinctAccessKeys<StressReport>("VAPM");
-        expectDistinctAccessKeys<OperationalEval>("APMV");
+        expectDistinctAccessKeys<EMSResponse>("VPAIM");
+        expectDistinctAccessKeys<ExpandedEval>("VPAIM");
+        expectDistinctAccessKeys<JobMatch>("VPAIM");
+        expectDistinctAccessKeys<StressReport>("VAIPM");
+        expectDistinctAccessKeys<OperationalEval>("AIPMV");
         expectDistinctAccessKeys<ScreenPrintBasic>("X");
         expectDistinctAccessKeys<NotFoundMain>("O");
         expectDistinctAccessKeys<NotFound>("O");

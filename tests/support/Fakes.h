@@ -37,6 +37,7 @@ public:
     }
     bool fontAvailable(const std::string&) override { return fontsInstalled; }
     void status(const std::string& text) override { events.push_back("status " + text); }
+    void copyText(const std::string& text) override { copied = text; }
     // Answers file dialogs from fileAnswers, first to last; none left: cancelled.
     std::optional<ChosenFile> chooseFile(const FileDialog& dialog) override
     {
@@ -101,6 +102,7 @@ public:
     std::vector<std::unique_ptr<HeldTask>> held;
     std::vector<std::string> events;
     std::vector<std::string> messages;
+    std::string copied;
     bool ended = false;
     bool fontsInstalled = true;
     std::vector<std::optional<ChosenFile>> fileAnswers;
