@@ -22,12 +22,6 @@
 namespace tav {
 namespace {
 
-    // "1 invitation to answer", "2 invitations to answer"
-    std::string invitationCount(std::size_t n)
-    {
-        return counted(n, "invitation") + " to answer";
-    }
-
     // mm-dd-yyyy as yyyy-mm-dd, which sorts as the dates do; empty when the
     // text is no date.
     std::string isoOf(const std::string& mmddyyyy)
@@ -133,6 +127,11 @@ namespace {
     }
 
 } // namespace
+
+std::string invitationCount(std::size_t n)
+{
+    return counted(n, "invitation") + " to answer";
+}
 
 std::function<bool(const Invitation&)> invitationsPicked(const Erasure& erasure)
 {

@@ -64,6 +64,8 @@ ErasureSurvey surveyErasure(HistoryStore& store, Files& files, const Erasure& er
 // The invitations an erasure takes with the records: a person's, or those
 // made before its date.
 std::function<bool(const Invitation&)> invitationsPicked(const Erasure& erasure);
+// "1 invitation to answer", "2 invitations to answer"
+std::string invitationCount(std::size_t n);
 
 // The names on the records: "JOHN SMITH, J. SMITH and JOHN A. SMITH".
 std::string namesOn(const ErasureSurvey& survey);

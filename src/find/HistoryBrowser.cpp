@@ -16,6 +16,7 @@
 #include "questionnaire/Messages.h"
 #include "runtime/Navigation.h"
 #include "runtime/Program.h"
+#include "store/HistoryStores.h"
 
 #include <algorithm>
 #include <new>
@@ -463,7 +464,11 @@ void HistoryBrowser::erasePerson()
     Program& p = program();
     Ui& ui = p.ui();
     const Erasure erasure = erasureOfPerson(selected->PersonId, erasureTime(p.clock()));
-    const ErasureSurvey survey = surveyErasure(p.history(), p.files(), erasure, p.settings().pdfFolder);
+    std::string noInvitations;
+    const std::unique_ptr<InvitationStore> invitations
+        = openInvitations(p.files(), p.settings().history, noInvitations);
+    const ErasureSurvey survey
+        = surveyErasure(p.history(), p.files(), erasure, p.settings().pdfFolder, invitations.get());
     if (survey.failed()) {
         ui.message(shownPath(survey.error) + "  Nothing was erased.");
         return;
@@ -475,12 +480,15 @@ void HistoryBrowser::erasePerson()
     if (!survey.pdfs.empty())
         question += ", and " + std::to_string(survey.pdfs.size())
             + (survey.pdfs.size() == 1 ? " PDF of their reports" : " PDFs of their reports");
+    if (survey.invitations > 0)
+        question += ", and " + invitationCount(survey.invitations);
     question += "?  This cannot be undone.";
     const auto answer = ui.chooseOne({"Erase Person", question, {"&Erase"}, true});
     if (answer != std::size_t {0})
         return;
     ErasedCounts removed;
-    if (Result erased = carryOutErasure(p.history(), p.files(), erasure, survey, removed); !erased) {
+    if (Result erased = carryOutErasure(p.history(), p.files(), erasure, survey, removed, invitations.get());
+        !erased) {
         ui.message(erasureFailure(erased));
         return;
     }

@@ -4,6 +4,7 @@
 #include "expanded/PrintExpanded.h"
 #include "primary/EMSResponse.h"
 #include "primary/PrintBasicReports.h"
+#include "records/Invitations.h"
 #include "support/Fakes.h"
 #include "support/Records.h"
 
@@ -267,6 +268,31 @@ namespace {
         EXPECT_EQ(t.form<PrintExpanded>().cmdBack.caption(), "&Back to History Browser");
         EXPECT_EQ(t.files.files["History.tmp"].substr(0, 23), "\"JOHN DOE\",\"123456789\",");
         EXPECT_EQ(t.files.files["History"], History);
+    }
+
+    // Given a person with an invitation to answer, erasing them should ask
+    // about it too and delete it with their records, keeping another's.
+    TEST_F(HistoryBrowserTest, ErasingAPersonDeletesTheirInvitations)
+    {
+        FolderInvitationStore invitations {t.files, ""};
+        MadeInvitation john;
+        MadeInvitation mary;
+        ASSERT_TRUE(makeInvitation(invitations, {InvitedForm::Primary, "123456789", "JOHN DOE"}, john));
+        ASSERT_TRUE(makeInvitation(invitations, {InvitedForm::Stress, "987654321", "MARY SMITH"}, mary));
+        HistoryBrowser& b = browser();
+        t.type(b.txtSearch, "john");
+        b.tblFound.setCurrent(0);
+        t.ui.choiceAnswers = {0};
+        t.program.handle([&] { b.click(b.cmdErase); });
+        EXPECT_TRUE(std::any_of(t.ui.events.begin(), t.ui.events.end(),
+            [](const std::string& e) { return e == "question Erase Person"; }));
+        bool answered = false;
+        std::optional<Invitation> found;
+        ASSERT_TRUE(invitations.find(john.key, found, answered));
+        EXPECT_FALSE(found);
+        ASSERT_TRUE(invitations.find(mary.key, found, answered));
+        EXPECT_TRUE(found);
+        EXPECT_EQ(t.files.files["History"].find("JOHN DOE"), std::string::npos);
     }
 
 } // namespace
