@@ -10,9 +10,10 @@ set -eu
 TAV_PACKAGES="build-essential cmake qt6-base-dev libqt6svg6 libgtest-dev fonts-liberation2 libcups2-dev libpq-dev pkg-config libxlsxwriter-dev zlib1g-dev nettle-dev libmicrohttpd-dev"
 # Only the tests need these: PDF text extraction, the formatting check, a
 # CUPS scheduler with a PDF printer for printing through a real queue, a
-# PostgreSQL server for the database store, and curl and openssl to ask
-# tavolin serve, over HTTPS too.
-TAV_LOOK_PACKAGES="poppler-utils clang-format cups printer-driver-cups-pdf postgresql curl openssl"
+# PostgreSQL server for the database store, curl and openssl to ask
+# tavolin serve, over HTTPS too, and a headless Chromium driven by Selenium
+# to answer its pages as a person's browser does, with and without scripts.
+TAV_LOOK_PACKAGES="poppler-utils clang-format cups printer-driver-cups-pdf postgresql curl openssl chromium chromium-driver python3-selenium"
 # The Debian package: dpkg-shlibdeps works out its dependencies, lintian and
 # appstreamcli check it (./package, and its test).
 TAV_PACKAGE_TOOLS="dpkg-dev lintian appstream"
