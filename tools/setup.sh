@@ -6,8 +6,9 @@ set -eu
 # libqt6svg6 draws the SVG window icon. libpq keeps the histories in PostgreSQL.
 # libxlsxwriter writes the exports as workbooks; it links zlib, which the tests
 # also use to read the workbooks back. libmicrohttpd serves the pages an
-# invited person answers on (tavolin serve).
-TAV_PACKAGES="build-essential cmake qt6-base-dev libqt6svg6 libgtest-dev fonts-liberation2 libcups2-dev libpq-dev pkg-config libxlsxwriter-dev zlib1g-dev nettle-dev libmicrohttpd-dev"
+# invited person answers on (tavolin serve); libqrencode draws its link as a
+# QR code.
+TAV_PACKAGES="build-essential cmake qt6-base-dev libqt6svg6 libgtest-dev fonts-liberation2 libcups2-dev libpq-dev pkg-config libxlsxwriter-dev zlib1g-dev nettle-dev libmicrohttpd-dev libqrencode-dev"
 # Only the tests need these: PDF text extraction, the formatting check, a
 # CUPS scheduler with a PDF printer for printing through a real queue, a
 # PostgreSQL server for the database store, curl and openssl to ask

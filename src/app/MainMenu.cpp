@@ -1,10 +1,14 @@
 #include "app/MainMenu.h"
 
+#include "app/AnswersReceived.h"
 #include "app/MenuActions.h"
 #include "app/MenuEntries.h"
 #include "find/HistoryBrowser.h"
+#include "platform/Ui.h"
+#include "store/HistoryStores.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace tav {
 
@@ -23,6 +27,8 @@ MainMenu::MainMenu(Program& program)
     cmdFindPeople.onClick = [this] { this->program().moveTo<HistoryBrowser>(*this); };
     cmdImportSheets.onClick = [this] { importSheets(this->program()); };
     cmdExportHistory.onClick = [this] { exportHistory(this->program()); };
+    cmdReceived.setVisible(false);
+    cmdReceived.onClick = [this] { this->program().moveTo<AnswersReceived>(*this); };
     Command2.onClick = [this] { this->program().end(); };
 
     using namespace layout;
@@ -30,12 +36,36 @@ MainMenu::MainMenu(Program& program)
                           column({item(cmdStressEval), item(cmdOperationalEval), item(cmdHistoryReport)})}),
         row({stretch(), item(cmdFindPeople), stretch()}),
         row({stretch(), item(cmdImportSheets), item(cmdExportHistory), stretch()}),
-        row({stretch(), item(Command2), stretch()}), item(lblCopyright)}));
+        row({stretch(), item(cmdReceived), stretch()}), row({stretch(), item(Command2), stretch()}),
+        item(lblCopyright)}));
 }
 
 void MainMenu::activate()
 {
     lblCopyright.setCaption(program().tav().CopyrightNotice);
+    countReceived();
+}
+
+void MainMenu::countReceived()
+{
+    Program& p = program();
+    auto count = std::make_shared<std::size_t>(0);
+    p.ui().inBackground(
+        *this,
+        [&files = p.files(), history = p.settings().history, count](const BackgroundTask&) {
+            std::string why;
+            const std::unique_ptr<InvitationStore> store = openInvitations(files, history, why);
+            std::vector<ReceivedSheet> sheets;
+            std::size_t unreadable = 0;
+            // A store out of reach shows no count: the list says why.
+            if (store && store->received(sheets, unreadable))
+                *count = sheets.size() + unreadable;
+        },
+        [this, count] {
+            cmdReceived.setCaption(
+                std::to_string(*count) + (*count == 1 ? " answer &received" : " answers &received"));
+            cmdReceived.setVisible(*count > 0);
+        });
 }
 
 } // namespace tav

@@ -23,8 +23,16 @@ public:
     // Answer sheets collected elsewhere, and the histories for spreadsheets.
     CommandButton cmdImportSheets {*this, "cmdImportSheets", "I&mport Sheets..."};
     CommandButton cmdExportHistory {*this, "cmdExportHistory", "Expor&t History..."};
+    // "3 answers received" through the links people were sent; shown once
+    // there are any.
+    CommandButton cmdReceived {*this, "cmdReceived", ""};
     CommandButton Command2 {*this, "Command2", "E&xit"};
     Label lblCopyright {*this, "lblCopyright", "Copyright Notice"};
+
+private:
+    // Counts the answers received, away from the window: the store may be a
+    // server slow to answer.
+    void countReceived();
 };
 
 } // namespace tav

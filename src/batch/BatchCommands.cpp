@@ -169,6 +169,49 @@ namespace {
         return std::move(read.file);
     }
 
+    // The answers received through links to the primary questionnaire, as
+    // sheets to import: row n (from 1) is the nth oldest of `sheets`.
+    struct ReceivedRows {
+        SheetFile file;
+        std::vector<ReceivedSheet> sheets;
+        std::size_t unreadable = 0;
+    };
+    std::optional<ReceivedRows> readReceived(InvitationStore* store, std::string why, std::ostream& err)
+    {
+        ReceivedRows read;
+        std::vector<ReceivedSheet> every;
+        if (store)
+            if (Result listed = store->received(every, read.unreadable); !listed)
+                why = listed.error();
+        if (!why.empty()) {
+            err << "tavolin: the answers received cannot be read: " << cp1252ToUtf8(why) << '\n';
+            return std::nullopt;
+        }
+        SheetFile& file = read.file;
+        file.header = {"Identifier", "Name", "Job title"};
+        file.idColumn = 0;
+        file.nameColumn = 1;
+        file.jobColumn = 2;
+        for (std::size_t item = 0; item < file.answerColumns.size(); ++item) {
+            file.answerColumns[item] = file.header.size();
+            file.header.push_back(std::to_string(item + 1));
+        }
+        for (ReceivedSheet& sheet : every) {
+            if (sheet.invitation.form != InvitedForm::Primary)
+                continue;
+            CsvRecord row {{cp1252ToUtf8(sheet.invitation.identifier), cp1252ToUtf8(sheet.invitation.name),
+                               cp1252ToUtf8(sheet.invitation.job)},
+                static_cast<int>(read.sheets.size()) + 1};
+            for (std::size_t item = 0; item < file.answerColumns.size(); ++item) {
+                const int answer = item < sheet.answers.answers.size() ? sheet.answers.answers[item] : 0;
+                row.fields.push_back(answer == 0 ? std::string() : std::to_string(answer));
+            }
+            file.rows.push_back(std::move(row));
+            read.sheets.push_back(std::move(sheet));
+        }
+        return read;
+    }
+
 } // namespace
 
 void BatchUi::message(const std::string& text)
@@ -206,7 +249,21 @@ int runImport(const ImportOptions& options, const BatchPorts& ports, ReportPrint
     }
     const Settings settings = start ? start->settings : readSettings(files, ports.environment, ports.dataDir);
     std::string ledgerPath = namesDatabase(settings.history) ? std::string() : settings.history;
-    std::optional<SheetFile> sheets = readSheets(files, options.sheets, err, &ledgerPath);
+    // The answers received: each invitation is settled once its record is
+    // in History (or found there, from a run cut short), which is what
+    // resumes this import; the refused ones stay received.
+    std::unique_ptr<InvitationStore> invitations;
+    std::optional<ReceivedRows> received;
+    std::optional<SheetFile> sheets;
+    if (options.received) {
+        std::string why;
+        invitations = openInvitations(files, settings.history, why);
+        received = readReceived(invitations.get(), why, err);
+        if (!received)
+            return ImportFailed;
+        sheets = std::move(received->file);
+    } else
+        sheets = readSheets(files, options.sheets, err, &ledgerPath);
     std::optional<SheetFile> second;
     if (!options.verify.empty())
         second = readSheets(files, options.verify, err);
@@ -230,7 +287,7 @@ int runImport(const ImportOptions& options, const BatchPorts& ports, ReportPrint
     if (second)
         import.verifyAgainst(std::move(*second), options.verify);
     std::optional<ImportLedger> ledger;
-    if (!options.dryRun) {
+    if (!options.dryRun && !received) {
         ledger.emplace(files, ledgerPath, clock.today());
         import.keepLedger(*ledger);
     }
@@ -243,34 +300,63 @@ int runImport(const ImportOptions& options, const BatchPorts& ports, ReportPrint
     ProgressBar bar(err, terminal);
     int status = ImportAllTaken;
     bool storeFailed = false;
+    // What the messages call a row: "SHEETS.csv row 7", or "the answers of
+    // JOHN DOE received 2026-12-14 10:02:11".
+    const auto rowName = [&](int row) {
+        if (!received)
+            return options.sheets + " row " + std::to_string(row);
+        const ReceivedSheet& sheet = received->sheets[static_cast<std::size_t>(row - 1)];
+        return "the answers of " + cp1252ToUtf8(sheet.invitation.name) + " received "
+            + sheet.answers.received;
+    };
+    // The invitations of rows whose records are in History now.
+    const auto settle = [&](const std::vector<int>& rows) {
+        if (!received || options.dryRun)
+            return;
+        for (int row : rows)
+            if (Result settled = invitations->settle(received->sheets[static_cast<std::size_t>(row - 1)].key);
+                !settled) {
+                err << "tavolin: " << rowName(row)
+                    << " are stored, but stay among the answers received: " << cp1252ToUtf8(settled.error())
+                    << '\n';
+                status = ImportFailed;
+            }
+    };
     while (!import.done() && status != ImportFailed) {
         const RowOutcome outcome = import.next();
-        const std::string where = options.sheets + " ";
         switch (outcome.kind) {
         case RowOutcome::Kind::Refused:
             bar.clear();
-            err << (outcome.file.empty() ? where : outcome.file + " ") << "row " << outcome.row << ": "
-                << outcome.reason << '\n';
+            err << (outcome.file.empty() ? rowName(outcome.row)
+                                         : outcome.file + " row " + std::to_string(outcome.row))
+                << ": " << outcome.reason << '\n';
             break;
         case RowOutcome::Kind::StoreFailed:
             bar.clear();
-            err << where << rowsOf(outcome) << ": not stored: " << outcome.reason << '\n';
+            err << (received ? std::string("the answers received") : options.sheets + " " + rowsOf(outcome))
+                << ": not stored: " << outcome.reason << '\n';
             status = ImportFailed;
             storeFailed = true;
             break;
         case RowOutcome::Kind::Stored:
+            bar.clear();
+            settle(outcome.rows);
             if (workers.empty())
                 break;
             // Only now are the batch's records stored for good.
             for (const auto& [index, note] : printReports(workers, *reports, outcome.records)) {
                 bar.clear();
-                err << where << "row " << outcome.rows[index] << ": stored, but its report was not written"
+                err << rowName(outcome.rows[index]) << ": stored, but its report was not written"
                     << (note.empty() ? std::string() : ": " + cp1252ToUtf8(note)) << '\n';
                 status = ImportFailed;
             }
             break;
-        case RowOutcome::Kind::Checked:
         case RowOutcome::Kind::Skipped:
+            // In History already, field for field: from a run cut short
+            // before it settled the invitation.
+            settle({outcome.row});
+            break;
+        case RowOutcome::Kind::Checked:
             break;
         }
         bar.draw(import, import.done());
@@ -280,16 +366,22 @@ int runImport(const ImportOptions& options, const BatchPorts& ports, ReportPrint
     if (ledger && !storeFailed && import.position() == import.total())
         ledger->finish();
 
-    const std::string refusedPath = refusedRowsPath(options.sheets);
-    if (!options.dryRun) {
+    const std::string refusedPath = received ? std::string() : refusedRowsPath(options.sheets);
+    if (!options.dryRun && !received) {
         if (Result kept = import.keepRefused(refusedPath); !kept) {
             err << "tavolin: the refused rows could not be kept: " << kept.error() << '\n';
             status = ImportFailed;
         }
     }
     out << import.summary() << '\n';
-    if (import.counts().refused > 0 && !options.dryRun)
+    if (import.counts().refused > 0 && !options.dryRun && !received)
         out << "The refused rows and their reasons are in " << refusedPath << ".\n";
+    if (received && import.counts().refused > 0)
+        out << "The refused answers stay among the answers received, to be opened in the primary form.\n";
+    if (received && received->unreadable > 0)
+        out << received->unreadable
+            << (received->unreadable == 1 ? " answer received cannot" : " answers received cannot")
+            << " be read; left where the invitations are kept.\n";
     if (status == ImportAllTaken && import.counts().refused > 0)
         status = ImportSomeRefused;
     return status;

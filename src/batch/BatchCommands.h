@@ -73,6 +73,9 @@ struct ImportOptions {
     std::string dataDir; // the program's data folder, ending in "/"
     // A second keying of the same sheets to verify them against, or empty.
     std::string verify = {};
+    // The sheets are the answers to the primary questionnaire received
+    // through links, not a file.
+    bool received = false;
 };
 
 // Where an import's reports go: a printer for each worker that prints them,

@@ -210,7 +210,9 @@ namespace {
         std::optional<int> (*run)(int argc, char** argv, const BatchPorts& ports, SystemClock& clock);
     };
     const Subcommand Subcommands[] = {
-        {"import", {"import SHEETS.csv [--verify SECOND.csv] [--pdf DIR] [--today MM-DD-YYYY] [--dry-run]"},
+        {"import",
+            {"import SHEETS.csv [--verify SECOND.csv] [--pdf DIR] [--today MM-DD-YYYY] [--dry-run]",
+                "import --received [--pdf DIR] [--today MM-DD-YYYY] [--dry-run]"},
             importHere},
         {"export",
             {"export [--expanded] [--raw] [--no-bom] [OUT.csv]", "export [--expanded] --xlsx OUT.xlsx",
@@ -297,6 +299,8 @@ std::optional<ImportCall> readImportCall(int argc, char** argv)
         = readOptions(argc, argv, 2, options.today, call.pdfDir, [&](const std::string& arg, int& i) {
               if (arg == "--dry-run")
                   options.dryRun = true;
+              else if (arg == "--received")
+                  options.received = true;
               else if (arg == "--verify" && i + 1 < argc && options.verify.empty())
                   options.verify = argv[++i];
               else if (options.sheets.empty() && !arg.starts_with("--"))
@@ -305,7 +309,8 @@ std::optional<ImportCall> readImportCall(int argc, char** argv)
                   return false;
               return true;
           });
-    if (!known || options.sheets.empty())
+    if (!known || options.sheets.empty() == !options.received
+        || (options.received && !options.verify.empty()))
         return std::nullopt;
     return call;
 }

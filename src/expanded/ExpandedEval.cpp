@@ -52,6 +52,15 @@ void ExpandedEval::activate()
     p.files().remove(WorkingRecordFile);
 }
 
+void ExpandedEval::takeReceived(const ReceivedSheet& sheet)
+{
+    // The person is looked up as keying the identifier does: the report
+    // builds on their primary evaluation.
+    txtSSN.setText(sheet.invitation.identifier);
+    takeReceivedAnswers(keying, sheet);
+    setFocus(cmdPrintReports);
+}
+
 void ExpandedEval::lookUpIdentifier()
 {
     if (txtSSN.text().size() < IdentifierLength)
@@ -153,6 +162,7 @@ void ExpandedEval::score()
     // The answers are kept now: a press that follows reprints this record
     // rather than store the same evaluation twice.
     NewAnswers = 0;
+    settleReceived(*this, keying);
     showHandOver(found);
 }
 

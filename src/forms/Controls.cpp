@@ -1,5 +1,6 @@
 #include "forms/Controls.h"
 
+#include "codec/QrCode.h"
 #include "forms/Form.h"
 
 namespace tav {
@@ -222,6 +223,20 @@ void ChartBox::setChart(ProfileChart chart)
     if (chart == m_chart)
         return;
     m_chart = std::move(chart);
+    changed();
+}
+
+QrCodeBox::QrCodeBox(Form& form, std::string name)
+    : Control(form, std::move(name), ControlKind::QrCode)
+{
+}
+
+void QrCodeBox::setText(std::string text)
+{
+    if (text == m_text)
+        return;
+    m_text = std::move(text);
+    m_modules = qrModules(m_text);
     changed();
 }
 

@@ -12,7 +12,7 @@ namespace tav {
 
 class Form;
 
-enum class ControlKind { Label, TextBox, CommandButton, CheckBox, OptionButton, Chart, Table };
+enum class ControlKind { Label, TextBox, CommandButton, CheckBox, OptionButton, Chart, QrCode, Table };
 
 // A front end that mirrors a control implements this; the model calls refresh()
 // after every change of a visible property.
@@ -49,7 +49,8 @@ public:
     // enabled.
     bool canFocus() const
     {
-        return m_kind != ControlKind::Label && m_kind != ControlKind::Chart && m_visible && m_enabled;
+        return m_kind != ControlKind::Label && m_kind != ControlKind::Chart && m_kind != ControlKind::QrCode
+            && m_visible && m_enabled;
     }
 
     void setView(ControlView* view) { m_view = view; }
@@ -193,6 +194,21 @@ public:
 
 private:
     ProfileChart m_chart;
+};
+
+// A text (a link) shown as a QR code, for a phone's camera; it only shows.
+class QrCodeBox : public Control {
+public:
+    QrCodeBox(Form& form, std::string name);
+    const std::string& text() const { return m_text; }
+    void setText(std::string text);
+    // The code's modules, row by row, true for dark; none for no text (or
+    // one too long for any code).
+    const std::vector<std::vector<bool>>& modules() const { return m_modules; }
+
+private:
+    std::string m_text;
+    std::vector<std::vector<bool>> m_modules;
 };
 
 // Rows of cells under column headings, one row current at a time. The rows

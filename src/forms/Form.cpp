@@ -187,6 +187,7 @@ void Form::click(Control& control)
         break;
     case ControlKind::Label:
     case ControlKind::Chart:
+    case ControlKind::QrCode:
     case ControlKind::Table:
         break;
     }

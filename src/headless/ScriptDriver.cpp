@@ -168,6 +168,11 @@ namespace {
         case ControlKind::Chart:
             m_out << " chart=" << escaped(chartDescription(static_cast<ChartBox&>(target).chart()));
             break;
+        case ControlKind::QrCode: {
+            const auto& modules = static_cast<QrCodeBox&>(target).modules();
+            m_out << " qr=" << modules.size() << "x" << modules.size();
+            break;
+        }
         case ControlKind::Table: {
             auto& table = static_cast<Table&>(target);
             m_out << " rows=" << table.rowCount() << " current="

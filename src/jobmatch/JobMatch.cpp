@@ -51,6 +51,13 @@ void JobMatch::activate()
     program().files().remove(WorkingRecordFile);
 }
 
+void JobMatch::takeReceived(const ReceivedSheet& sheet)
+{
+    txtJobTitle.setText(sheet.invitation.job);
+    takeReceivedAnswers(keying, sheet);
+    setFocus(cmdPrintReports);
+}
+
 void JobMatch::upperCaseTitle()
 {
     txtJobTitle.setText(upperCase(txtJobTitle.text()));
@@ -133,6 +140,7 @@ void JobMatch::printReports()
         ui.message(messages::storeFailure(JobProfileFile, written));
         return;
     }
+    settleReceived(*this, keying);
     p.moveTo<PrintJobReport>(*this);
 }
 

@@ -22,6 +22,9 @@ class JobMatch : public Form {
 public:
     explicit JobMatch(Program& program);
     void activate() override;
+    // Fills the form with a sheet answered through a link, as its invitation
+    // and answers have it, ready to print.
+    void takeReceived(const ReceivedSheet& sheet);
 
     Label lblJobTitle {*this, "lblJobTitle", "JOB TITLE:"};
     TextBox txtJobTitle {*this, "txtJobTitle", 30};

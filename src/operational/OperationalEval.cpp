@@ -58,6 +58,20 @@ void OperationalEval::activate()
     p.files().remove(WorkingRecordFile);
 }
 
+void OperationalEval::takeReceived(const ReceivedSheet& sheet)
+{
+    // Without an identifier the sheet is a job's, named as its invitation was.
+    if (sheet.invitation.identifier.empty()) {
+        optJob.select();
+        txtName1.setText(sheet.invitation.name);
+    } else {
+        optIndividual.select();
+        txtSSN.setText(sheet.invitation.identifier);
+    }
+    takeReceivedAnswers(keying, sheet);
+    setFocus(cmdPrintReports);
+}
+
 void OperationalEval::showIndividual()
 {
     lblSSN.setVisible(true);
@@ -150,6 +164,7 @@ void OperationalEval::printReports()
         p.ui().message(messages::storeFailure(OperationalWorkingFile, written));
         return;
     }
+    settleReceived(*this, keying);
     p.moveTo<PrintOperational>(*this);
 }
 

@@ -23,6 +23,9 @@ class OperationalEval : public Form {
 public:
     explicit OperationalEval(Program& program);
     void activate() override;
+    // Fills the form with a sheet answered through a link, as its invitation
+    // and answers have it, ready to print.
+    void takeReceived(const ReceivedSheet& sheet);
 
     Label lblWhichReport {*this, "lblWhichReport", "Which report do you wish?  "};
     OptionButton optIndividual {*this, "optIndividual", "Individual evaluation", "report", true};

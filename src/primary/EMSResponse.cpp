@@ -55,6 +55,15 @@ void EMSResponse::activate()
     program().files().remove(WorkingRecordFile);
 }
 
+void EMSResponse::takeReceived(const ReceivedSheet& sheet)
+{
+    fillQuietly(txtSSN, sheet.invitation.identifier);
+    txtName1.setText(sheet.invitation.name);
+    txtJobTitle.setText(sheet.invitation.job);
+    takeReceivedAnswers(keying, sheet);
+    setFocus(cmdPrintReports);
+}
+
 void EMSResponse::lookUpIdentifier()
 {
     if (txtSSN.text().size() < IdentifierLength)
@@ -210,6 +219,7 @@ void EMSResponse::store(const HistoryRecord& record)
 {
     if (!storeEvaluation(program(), record))
         return;
+    settleReceived(*this, keying);
     // Only now are the answers on the form safely kept; a failed save leaves
     // them to be scored again.
     NewAnswers = 0;

@@ -22,6 +22,9 @@ class EMSResponse : public Form {
 public:
     explicit EMSResponse(Program& program);
     void activate() override;
+    // Fills the form with a sheet answered through a link, as its invitation
+    // and answers have it, ready to print.
+    void takeReceived(const ReceivedSheet& sheet);
 
     Label lblInstruction1 {*this, "lblInstruction1", captions::RateYourself};
     Label lblInstruction2 {*this, "lblInstruction2", captions::RatingGuide};

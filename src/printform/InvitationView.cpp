@@ -38,7 +38,8 @@ InvitationView::InvitationView(Program& program)
     cmdClose.setCancel(true);
     cmdClose.onClick = [this] { this->program().unload(*this); };
     using namespace layout;
-    setLayout(column({paragraph(lblFor), row({item(txtLink), item(cmdCopyLink)}), paragraph(lblExpires),
+    setLayout(column({paragraph(lblFor), row({item(txtLink), item(cmdCopyLink)}), item(lblScan),
+        row({stretch(), item(picLink), stretch()}), paragraph(lblExpires),
         row({stretch(), item(cmdClose)})}));
 }
 
@@ -55,6 +56,7 @@ void InvitationView::show(const Invitation& invitation, const std::string& link)
                                   : invitation.name;
     lblFor.setCaption("Send this link to " + who + ".  It opens the questionnaire on a phone or a computer.");
     txtLink.setText(link);
+    picLink.setText(link);
     lblExpires.setCaption("The link can be used once, until " + invitation.expires
         + ".  It is shown only now: copy it before you close this window.");
 }

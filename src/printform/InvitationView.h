@@ -23,6 +23,9 @@ public:
     Label lblFor {*this, "lblFor", ""};
     TextBox txtLink {*this, "txtLink"};
     CommandButton cmdCopyLink {*this, "cmdCopyLink", "Copy &Link"};
+    // The link for a phone's camera, held up to the screen.
+    Label lblScan {*this, "lblScan", "Or let the person scan it with their phone:"};
+    QrCodeBox picLink {*this, "picLink"};
     Label lblExpires {*this, "lblExpires", ""};
     CommandButton cmdClose {*this, "cmdClose", "&Close"};
 };

@@ -7,6 +7,9 @@
 #include "respondent/RespondentView.h"
 #include "runtime/Navigation.h"
 #include "runtime/Program.h"
+#include "store/HistoryStores.h"
+
+#include <utility>
 
 namespace tav {
 
@@ -65,6 +68,36 @@ void wireResponseButtons(Form& form, const ResponseButtons& buttons, std::functi
                 program.ui().formReturnedTo(form);
             });
     };
+}
+
+void takeReceivedAnswers(DoubleKeying& keying, const ReceivedSheet& sheet)
+{
+    keying.takeScreenAnswers(RespondentAnswers {sheet.answers.answers, {}}, sheet.key);
+}
+
+void settleReceived(Form& form, DoubleKeying& keying)
+{
+    if (keying.receivedKey().empty())
+        return;
+    Program& p = form.program();
+    std::string why;
+    Result settled = Result::success();
+    if (const std::unique_ptr<InvitationStore> store = openInvitations(p.files(), p.settings().history, why))
+        settled = store->settle(keying.receivedKey());
+    if (!settled)
+        why = settled.error();
+    keying.forgetReceived();
+    if (!why.empty())
+        p.ui().message("The evaluation was stored, but its answers could not be taken off the answers "
+                       "received ("
+            + why + ").  Discard them there, so that they are not scored twice.");
+}
+
+void fillQuietly(TextBox& box, const std::string& text)
+{
+    std::function<void()> reaction = std::exchange(box.onChange, nullptr);
+    box.setText(text);
+    box.onChange = std::move(reaction);
 }
 
 } // namespace tav

@@ -13,6 +13,7 @@ namespace tav {
 class CommandButton;
 class DoubleKeying;
 class Form;
+class TextBox;
 
 // The buttons every response form ends with, and the double keying's line
 // above them.
@@ -57,5 +58,17 @@ extern const char* const LetAnswerTip;
 // handOver gives the invitation, kept with the histories, its link shown.
 void wireResponseButtons(Form& form, const ResponseButtons& buttons, std::function<void()> printReports,
     std::function<void()> printBlank, std::function<std::optional<ScreenHandOver>()> handOver = {});
+
+// Puts the answers a person gave through a link in the form's boxes, as if
+// given on the screen here; the form fills its heading from the invitation
+// first. The invitation is settled once the form keeps them (settleReceived).
+void takeReceivedAnswers(DoubleKeying& keying, const ReceivedSheet& sheet);
+// The form has kept the answers it holds for good: the invitation they came
+// back through goes, so that they are not scored twice. A store that will not
+// let it go is said; what the form kept stays kept.
+void settleReceived(Form& form, DoubleKeying& keying);
+// Puts text in a heading box as a received sheet has it, without the box's
+// reaction to the operator's typing (a look-up that would ask what to do).
+void fillQuietly(TextBox& box, const std::string& text);
 
 } // namespace tav

@@ -7,6 +7,7 @@
 #include "qt/LabelBinding.h"
 #include "qt/LineEditBinding.h"
 #include "qt/OkMessage.h"
+#include "qt/QrCodeBinding.h"
 #include "qt/QtText.h"
 #include "qt/QtUi.h"
 #include "qt/ReportViewBinding.h"
@@ -240,6 +241,9 @@ QWidget* FormWindow::bind(Control& control)
         break;
     case ControlKind::Chart:
         binding = std::make_unique<ChartBinding>(static_cast<ChartBox&>(control), *this);
+        break;
+    case ControlKind::QrCode:
+        binding = std::make_unique<QrCodeBinding>(static_cast<QrCodeBox&>(control), *this);
         break;
     case ControlKind::Table:
         binding = std::make_unique<TableBinding>(static_cast<Table&>(control), *this);

@@ -49,6 +49,7 @@ void DoubleKeying::lockWhileKeying(std::vector<TextBox*> heading, std::vector<Co
 void DoubleKeying::reset()
 {
     m_onScreen = false;
+    m_receivedKey.clear();
     if (m_phase != Phase::None)
         m_form.setCaption(m_caption);
     m_phase = Phase::None;
@@ -145,7 +146,7 @@ bool DoubleKeying::settled()
     return true;
 }
 
-void DoubleKeying::takeScreenAnswers(const RespondentAnswers& given)
+void DoubleKeying::takeScreenAnswers(const RespondentAnswers& given, std::string receivedKey)
 {
     const std::vector<int>& answers = given.answers;
     reset();
@@ -159,6 +160,7 @@ void DoubleKeying::takeScreenAnswers(const RespondentAnswers& given)
             m_boxes.box(item).setText(std::to_string(answer));
     }
     m_onScreen = true;
+    m_receivedKey = std::move(receivedKey);
     m_screenTiming = given.timing;
     m_form.program().ui().status(ScreenAnswersNote);
 }

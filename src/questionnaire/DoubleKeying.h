@@ -49,9 +49,14 @@ public:
     // Puts the answers a person gave on the screen in the boxes (0 leaves a
     // box empty), as if keyed. Nothing was keyed, so the sheet is settled
     // without a second keying until it is reset, and the status line says
-    // "Answered on screen".
-    void takeScreenAnswers(const RespondentAnswers& given);
+    // "Answered on screen". receivedKey names the invitation the answers came
+    // back through, when they came from away (see receivedKey()).
+    void takeScreenAnswers(const RespondentAnswers& given, std::string receivedKey = {});
     bool answeredOnScreen() const { return m_onScreen; }
+    // The invitation whose answers the boxes hold, to settle once the form
+    // has kept them; empty for answers keyed or given here, and once reset.
+    const std::string& receivedKey() const { return m_receivedKey; }
+    void forgetReceived() { m_receivedKey.clear(); }
     // How long the person took over the answers last taken from the screen,
     // for the checks of a response that will want it.
     const RespondentTiming& screenTiming() const { return m_screenTiming; }
@@ -88,6 +93,7 @@ private:
     std::optional<int> m_differed;
     bool m_onScreen = false;
     RespondentTiming m_screenTiming;
+    std::string m_receivedKey;
 };
 
 // "Answered on screen"

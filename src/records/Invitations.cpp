@@ -195,9 +195,10 @@ Result FolderInvitationStore::receive(const std::string& key, const ReceivedAnsw
     return stored;
 }
 
-Result FolderInvitationStore::received(std::vector<ReceivedSheet>& sheets)
+Result FolderInvitationStore::received(std::vector<ReceivedSheet>& sheets, std::size_t& unreadable)
 {
     sheets.clear();
+    unreadable = 0;
     for (const std::string& name : m_files.filesIn(m_folder)) {
         if (!name.ends_with(AnswersSuffix))
             continue;
@@ -206,12 +207,12 @@ Result FolderInvitationStore::received(std::vector<ReceivedSheet>& sheets)
             continue;
         const auto invitationText = m_files.read(pathOf(key));
         const auto answersText = m_files.read(pathOf(name));
-        if (!invitationText || !answersText)
-            continue;
-        auto invitation = Invitation::decode(*invitationText);
-        auto answers = ReceivedAnswers::decode(*answersText);
+        auto invitation = invitationText ? Invitation::decode(*invitationText) : std::nullopt;
+        auto answers = answersText ? ReceivedAnswers::decode(*answersText) : std::nullopt;
         if (invitation && answers)
             sheets.push_back({key, std::move(*invitation), std::move(*answers)});
+        else
+            ++unreadable;
     }
     std::sort(sheets.begin(), sheets.end(), [](const ReceivedSheet& a, const ReceivedSheet& b) {
         return a.answers.received != b.answers.received ? a.answers.received < b.answers.received

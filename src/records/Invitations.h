@@ -75,8 +75,10 @@ public:
     // invitation is unknown or was answered before; of two at once, one only
     // gets through.
     virtual Result receive(const std::string& key, const ReceivedAnswers& answers, bool& refused) = 0;
-    // Every answered invitation still waiting to be scored, oldest first.
-    virtual Result received(std::vector<ReceivedSheet>& sheets) = 0;
+    // Every answered invitation still waiting to be scored, oldest first;
+    // `unreadable` counts those whose invitation or answers cannot be read
+    // (damaged by hand or by a disk), left where they are.
+    virtual Result received(std::vector<ReceivedSheet>& sheets, std::size_t& unreadable) = 0;
     // Removes an invitation with its answers, once they are scored: its link
     // is then unknown.
     virtual Result settle(const std::string& key) = 0;
@@ -100,7 +102,7 @@ public:
     Result keep(const std::string& key, const Invitation& invitation) override;
     Result find(const std::string& key, std::optional<Invitation>& found, bool& answered) override;
     Result receive(const std::string& key, const ReceivedAnswers& answers, bool& refused) override;
-    Result received(std::vector<ReceivedSheet>& sheets) override;
+    Result received(std::vector<ReceivedSheet>& sheets, std::size_t& unreadable) override;
     Result settle(const std::string& key) override;
     Result count(const std::function<bool(const Invitation&)>& picks, std::size_t& found) override;
     Result erase(const std::function<bool(const Invitation&)>& picks, std::size_t& removed) override;

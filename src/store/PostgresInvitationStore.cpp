@@ -202,9 +202,10 @@ Result PostgresInvitationStore::receive(const std::string& key, const ReceivedAn
     return outcome;
 }
 
-Result PostgresInvitationStore::received(std::vector<ReceivedSheet>& sheets)
+Result PostgresInvitationStore::received(std::vector<ReceivedSheet>& sheets, std::size_t& unreadable)
 {
     sheets.clear();
+    unreadable = 0;
     PgResult rows(nullptr, PQclear);
     const Result outcome = begin([&] {
         return readRows(" WHERE answers IS NOT NULL ORDER BY received COLLATE \"C\", key", {}, rows);
@@ -216,6 +217,8 @@ Result PostgresInvitationStore::received(std::vector<ReceivedSheet>& sheets)
         auto answers = answersOf(rows.get(), row);
         if (invitation && answers)
             sheets.push_back({text(rows.get(), row, 0), std::move(*invitation), std::move(*answers)});
+        else
+            ++unreadable;
     }
     return Result::success();
 }

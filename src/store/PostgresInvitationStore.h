@@ -31,7 +31,7 @@ public:
     // One UPDATE of the row while it holds no answers: the server lets one
     // of two at once through, and the other finds the answers there.
     Result receive(const std::string& key, const ReceivedAnswers& answers, bool& refused) override;
-    Result received(std::vector<ReceivedSheet>& sheets) override;
+    Result received(std::vector<ReceivedSheet>& sheets, std::size_t& unreadable) override;
     Result settle(const std::string& key) override;
     // Every invitation comes to the seat, for picks to choose among.
     Result count(const std::function<bool(const Invitation&)>& picks, std::size_t& found) override;

@@ -46,6 +46,13 @@ void StressReport::activate()
     program().files().remove(WorkingRecordFile);
 }
 
+void StressReport::takeReceived(const ReceivedSheet& sheet)
+{
+    txtSSN.setText(sheet.invitation.identifier);
+    takeReceivedAnswers(keying, sheet);
+    setFocus(cmdPrintReports);
+}
+
 void StressReport::lookUpIdentifier()
 {
     if (txtSSN.text().size() < IdentifierLength)
@@ -131,6 +138,7 @@ void StressReport::printReport()
         ui.message(messages::storeFailure(WorkingRecordFile, written));
         return;
     }
+    settleReceived(*this, keying);
     p.moveTo<PrintStress>(*this);
 }
 

@@ -23,6 +23,9 @@ class StressReport : public Form {
 public:
     explicit StressReport(Program& program);
     void activate() override;
+    // Fills the form with a sheet answered through a link, as its invitation
+    // and answers have it, ready to print.
+    void takeReceived(const ReceivedSheet& sheet);
 
     Label lblSSN {*this, "lblSSN", "SSN or ID#:"};
     TextBox txtSSN {*this, "txtSSN", IdentifierLength};

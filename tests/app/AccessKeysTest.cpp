@@ -65,7 +65,7 @@ namespace {
     TEST(AccessKeysTest, EachKeyPressesOneControl)
     {
         expectDistinctAccessKeys<TitlePage>("MX");
-        expectDistinctAccessKeys<MainMenu>("PJESHOFMTX");
+        expectDistinctAccessKeys<MainMenu>("PJESHOFMTRX");
         expectDistinctAccessKeys<HistoryBrowser>("AIPXERJM");
         expectDistinctAccessKeys<HistoryReport>("SPM");
         expectDistinctAccessKeys<PrintBasicReports>("RSTCPBM");

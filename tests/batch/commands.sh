@@ -70,6 +70,27 @@ grep -rq "$token" Invitations && fail "invite: the token kept in the clear"
 "$tavolin" invite 12345 --form primary >/dev/null 2>&1
 [ $? -eq 1 ] || fail "invite: a short identifier"
 
+# Answers received through a primary invitation: import --received stores
+# the record the same sheet keyed stores, once, and the invitation goes.
+"$tavolin" invite 555000111 --form primary --name "Ann Lee" --job Clerk >/dev/null 2>err.txt ||
+    { fail "invite primary: status $?"; cat err.txt; }
+key=$(grep -l '^identifier=555000111$' Invitations/*)
+sheet=3313252341433224444215115233433122242132
+printf 'received=2002-03-15 09:00:00\nanswers=%s\n' "$(echo $sheet | sed 's/./&,/g; s/,$//')" >"$key.answers"
+"$tavolin" import --received --today 03-15-2002 >received.txt 2>&1 ||
+    { fail "import --received: status $?"; cat received.txt; }
+grep -q '^1 imported, 0 skipped as already imported, 0 refused.$' received.txt ||
+    { fail "import --received"; cat received.txt; }
+[ -e "$key" ] || [ -e "$key.answers" ] && fail "import --received left the invitation"
+mkdir keyed
+printf 'id,name,job%s\r\n555000111,ANN LEE,CLERK%s\r\n' "$(seq -s, 0 40 | sed 's/^0//')" \
+    "$(echo $sheet | sed 's/./,&/g')" >keyed/sheets.csv
+(cd keyed && "$tavolin" import sheets.csv --today 03-15-2002 >/dev/null 2>&1) || fail "import keyed sheet"
+[ "$(tail -n1 History)" = "$(tail -n1 keyed/History)" ] ||
+    { fail "import --received: not the record keying stores"; tail -n1 History keyed/History; }
+"$tavolin" import --received --today 03-15-2002 >received.txt 2>&1
+grep -q '^0 imported' received.txt || { fail "import --received again"; cat received.txt; }
+
 "$tavolin" erase 123456789 --yes >erase.txt 2>&1 || { fail "erase: status $?"; cat erase.txt; }
 grep -q "deleted 1 invitation to answer" erase.txt || { fail "erase: the invitation"; cat erase.txt; }
 [ -z "$(ls Invitations)" ] || fail "erase left the invitation"
@@ -78,7 +99,7 @@ grep -q '^Erased 1 primary record and 1 expanded record' erase.txt || { fail "er
 
 mkdir copy
 "$tavolin" history copy . copy >copy.txt 2>&1 || { fail "history copy: status $?"; cat copy.txt; }
-grep -q '^History: 4 records copied' copy.txt || { fail "history copy"; cat copy.txt; }
+grep -q '^History: 5 records copied' copy.txt || { fail "history copy"; cat copy.txt; }
 cmp -s History copy/History || fail "history copy: the copy differs"
 
 [ -e Retention.dat ] && fail "a command made the retention offer"

@@ -72,6 +72,8 @@ namespace {
         EXPECT_EQ(invitation->made, "2002-03-15 14:05:09");
         EXPECT_EQ(invitation->expires, "2002-03-29");
 
+        EXPECT_EQ(view->picLink.text(), link) << "the QR code holds the link";
+        EXPECT_FALSE(view->picLink.modules().empty());
         t.program.handle([&] { view->click(view->cmdCopyLink); });
         EXPECT_EQ(t.ui.copied, link);
         t.program.handle([&] { view->click(view->cmdClose); });

@@ -60,7 +60,9 @@ void DesktopNavigationTest::titlePageLeadsToMainMenuAndExitEndsTheProgram()
     QVERIFY(menu);
     QCOMPARE(menu->windowTitle(), QStringLiteral("TAV  Main Menu"));
     QTRY_VERIFY(!title || !title->isVisible());
-    const QList<QPushButton*> buttons = menu->findChildren<QPushButton*>();
+    // The count of answers received shows only once there are some.
+    QList<QPushButton*> buttons = menu->findChildren<QPushButton*>();
+    buttons.removeIf([&](QPushButton* button) { return !button->isVisibleTo(menu); });
     QCOMPARE(buttons.size(), 10);
     QStringList captions;
     for (QPushButton* button : buttons)

@@ -36,6 +36,30 @@ namespace {
         EXPECT_NE(another.token, made.token);
     }
 
+    // A received sheet damaged on disk is counted, not passed over in
+    // silence, and left where it is; the sound ones still come back.
+    TEST(FolderInvitationStoreTest, CountsReceivedSheetsThatCannotBeRead)
+    {
+        test::ScratchFolder scratch;
+        DiskFiles files;
+        FolderInvitationStore store {files, scratch.path().string()};
+        MadeInvitation sound, damaged, gone;
+        bool refused = true;
+        for (MadeInvitation* made : {&sound, &damaged, &gone}) {
+            ASSERT_TRUE(makeInvitation(store, Sample, *made));
+            ASSERT_TRUE(store.receive(made->key, {"2026-12-15 09:00:00", std::vector<int>(40, 2)}, refused));
+        }
+        ASSERT_TRUE(files.replace(store.folder() + "/" + damaged.key + ".answers", "answers=7,x\n"));
+        files.remove(store.folder() + "/" + gone.key);
+        std::vector<ReceivedSheet> sheets;
+        std::size_t unreadable = 0;
+        ASSERT_TRUE(store.received(sheets, unreadable));
+        ASSERT_EQ(sheets.size(), 1U);
+        EXPECT_EQ(sheets[0].key, sound.key);
+        EXPECT_EQ(unreadable, 2U);
+        EXPECT_TRUE(files.read(store.folder() + "/" + damaged.key + ".answers"));
+    }
+
     TEST(InvitationRecordTest, DecodesWhatItEncodesAndRefusesWhatIsDamaged)
     {
         Invitation odd = Sample;

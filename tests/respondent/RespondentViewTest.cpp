@@ -158,36 +158,16 @@ namespace {
     // Every response form a person (or, for the job form, a manager)
     // answers: the sheet answered on the screen should store the same bytes
     // in every file as the same sheet keyed, with double keying asked for.
-    class EveryFormOnScreenTest : public testing::TestWithParam<FormCase> {
-    protected:
-        // The files a run leaves, its settings aside.
-        static std::map<std::string, std::string> stored(TestProgram& t)
-        {
-            auto files = t.files.files;
-            files.erase("win/Win.ini");
-            return files;
-        }
-        static KeyedForm open(TestProgram& t, const char* verification)
-        {
-            t.files.files["win/Win.ini"] = std::string("[Tavolin]\r\nVerification=") + verification + "\r\n";
-            t.files.files["History"] = Evaluation {.date = "03-14-2002"}.line();
-            t.toMainMenu();
-            return GetParam().open(t);
-        }
-    };
+    class EveryFormOnScreenTest : public testing::TestWithParam<FormCase> { };
 
     TEST_P(EveryFormOnScreenTest, StoresWhatKeyingTheSameSheetStores)
     {
         const FormCase& c = GetParam();
-        TestProgram keyed {"~099\nBLANK FORM\n"};
-        KeyedForm k = open(keyed, "off");
-        for (int item = 0; item < k.boxes.size(); ++item)
-            keyed.type(k.boxes.box(item), c.sheet.substr(static_cast<std::size_t>(item), 1));
-        keyed.program.handle([&] { k.form.click(k.print); });
-        ASSERT_EQ(keyed.program.activeForm()->name(), c.next);
+        const auto keyed = keyedSheetStores(c);
+        ASSERT_TRUE(keyed);
 
         TestProgram t {"~099\nBLANK FORM\n"};
-        KeyedForm f = open(t, "required");
+        KeyedForm f = openWith(t, c, "required");
         auto* letAnswer = dynamic_cast<CommandButton*>(f.form.find("cmdLetAnswer"));
         ASSERT_NE(letAnswer, nullptr);
         t.program.handle([&] { f.form.click(*letAnswer); });
@@ -202,7 +182,7 @@ namespace {
         EXPECT_TRUE(f.keying.answeredOnScreen());
         t.program.handle([&] { f.form.click(f.print); });
         EXPECT_EQ(t.program.activeForm()->name(), c.next) << "no second keying";
-        EXPECT_EQ(stored(t), stored(keyed));
+        EXPECT_EQ(storedFiles(t), *keyed);
     }
 
     INSTANTIATE_TEST_SUITE_P(Forms, EveryFormOnScreenTest, testing::ValuesIn(responseForms()),

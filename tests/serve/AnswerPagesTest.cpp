@@ -97,7 +97,9 @@ namespace {
         std::vector<ReceivedSheet> received()
         {
             std::vector<ReceivedSheet> sheets;
-            EXPECT_TRUE(store.received(sheets));
+            std::size_t unreadable = 0;
+            EXPECT_TRUE(store.received(sheets, unreadable));
+            EXPECT_EQ(unreadable, 0U);
             return sheets;
         }
     };
@@ -369,7 +371,10 @@ namespace {
             refused = true;
             return Result::failure("/srv/history/Invitations: disk full");
         }
-        Result received(std::vector<ReceivedSheet>& sheets) override { return m_store.received(sheets); }
+        Result received(std::vector<ReceivedSheet>& sheets, std::size_t& unreadable) override
+        {
+            return m_store.received(sheets, unreadable);
+        }
         Result settle(const std::string& key) override { return m_store.settle(key); }
         Result count(const std::function<bool(const Invitation&)>& picks, std::size_t& found) override
         {

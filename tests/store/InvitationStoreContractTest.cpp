@@ -115,8 +115,10 @@ namespace {
         std::vector<ReceivedSheet> waiting()
         {
             std::vector<ReceivedSheet> sheets;
-            const Result read = store().received(sheets);
+            std::size_t unreadable = 0;
+            const Result read = store().received(sheets, unreadable);
             EXPECT_TRUE(read.ok()) << read.error();
+            EXPECT_EQ(unreadable, 0U);
             return sheets;
         }
 

@@ -89,7 +89,8 @@ namespace {
         ASSERT_TRUE(store.receive(made.key, {"2026-12-15 09:00:00", {1, 2}}, refused).ok());
         EXPECT_FALSE(refused);
         std::vector<ReceivedSheet> sheets;
-        ASSERT_TRUE(store.received(sheets).ok());
+        std::size_t unreadable = 0;
+        ASSERT_TRUE(store.received(sheets, unreadable).ok());
         ASSERT_EQ(sheets.size(), 1U);
         EXPECT_EQ(sheets[0].invitation, Sample);
         ASSERT_TRUE(store.settle(made.key).ok());
@@ -116,8 +117,8 @@ namespace {
         std::vector<ReceivedSheet> sheets;
         std::size_t counted = 0;
         const Result failures[] = {store.keep(key, Sample), store.find(key, found, flag),
-            store.receive(key, {"2026-12-15 09:00:00", {1}}, flag), store.received(sheets), store.settle(key),
-            store.count([](const Invitation&) { return true; }, counted),
+            store.receive(key, {"2026-12-15 09:00:00", {1}}, flag), store.received(sheets, counted),
+            store.settle(key), store.count([](const Invitation&) { return true; }, counted),
             store.erase([](const Invitation&) { return true; }, counted)};
         for (const Result& failure : failures) {
             EXPECT_TRUE(failure.error().starts_with(

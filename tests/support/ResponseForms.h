@@ -9,8 +9,10 @@
 #include "primary/EMSResponse.h"
 #include "stress/StressReport.h"
 #include "support/Fakes.h"
+#include "support/Records.h"
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -88,6 +90,41 @@ inline std::vector<FormCase> responseForms()
                     {&f.optIndividual, &f.optJob}};
             },
             "1234512345", OperationalWorkingFile, "PrintOperational"}};
+}
+
+// Opens the case's form, with the person on file, where Win.ini asks for
+// `verification` of keyed sheets.
+inline KeyedForm openWith(TestProgram& t, const FormCase& c, const char* verification)
+{
+    t.files.files["win/Win.ini"] = std::string("[Tavolin]\r\nVerification=") + verification + "\r\n";
+    t.files.files["History"] = Evaluation {.date = "03-14-2002"}.line();
+    t.toMainMenu();
+    return c.open(t);
+}
+
+// The files a run leaves, its settings and invitations aside.
+inline std::map<std::string, std::string> storedFiles(TestProgram& t)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& [path, content] : t.files.files)
+        if (path != "win/Win.ini" && !path.starts_with("Invitations/"))
+            files.emplace(path, content);
+    return files;
+}
+
+// What keying the case's sheet stores: the files a fresh program leaves once
+// the sheet is keyed and printed (no second keying asked for), or nullopt
+// when the print did not lead to the case's next form.
+inline std::optional<std::map<std::string, std::string>> keyedSheetStores(const FormCase& c)
+{
+    TestProgram keyed {"~099\nBLANK FORM\n"};
+    KeyedForm k = openWith(keyed, c, "off");
+    for (int item = 0; item < k.boxes.size(); ++item)
+        keyed.type(k.boxes.box(item), c.sheet.substr(static_cast<std::size_t>(item), 1));
+    keyed.program.handle([&] { k.form.click(k.print); });
+    if (keyed.program.activeForm()->name() != c.next)
+        return std::nullopt;
+    return storedFiles(keyed);
 }
 
 } // namespace tav::test
