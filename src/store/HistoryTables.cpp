@@ -466,4 +466,26 @@ SELECT count(*) FROM gone
 )sql";
 }
 
+Result readyWithSchema(PgConnection& connection, bool& schemaReady)
+{
+    if (Result opened = connection.open(); !opened)
+        return opened;
+    if (!schemaReady) {
+        if (Result schema = ensureSchema(connection); !schema)
+            return schema;
+        schemaReady = true;
+    }
+    return Result::success();
+}
+
+std::optional<Result> grantRefusal(
+    const PgConnection& connection, const Result& failure, const std::string& doing)
+{
+    if (connection.failureState() != "42501")
+        return std::nullopt;
+    return Result::failure("The role " + connection.role() + " may not " + doing + " in "
+        + connection.database() + " (" + failure.error()
+        + "); its grants are for an administrator to give (see the README).");
+}
+
 } // namespace tav

@@ -37,6 +37,14 @@ const char* tableName(History history);
 // Fails, saying what to do, on a newer layout than this program knows, and on
 // one it must make or update with a role that may not.
 Result ensureSchema(PgConnection& connection);
+// Connects unless connected, then makes sure of the schema unless
+// schemaReady says it was made sure of on this connection's store already.
+Result readyWithSchema(PgConnection& connection, bool& schemaReady);
+// A statement the server refused for want of a grant: the sentence that says
+// the role may not do `doing`, and who gives grants; nullopt for any other
+// failure.
+std::optional<Result> grantRefusal(
+    const PgConnection& connection, const Result& failure, const std::string& doing);
 
 // The program's advisory locks: one key, and a number under it for each. The
 // tables are made under Schema; a record goes into history under Primary and

@@ -68,23 +68,12 @@ std::string PostgresHistoryStore::takeNotice()
 
 Result PostgresHistoryStore::ready()
 {
-    if (Result opened = m_connection->open(); !opened)
-        return opened;
-    if (!m_schemaReady) {
-        if (Result schema = ensureSchema(*m_connection); !schema)
-            return schema;
-        m_schemaReady = true;
-    }
-    return Result::success();
+    return readyWithSchema(*m_connection, m_schemaReady);
 }
 
 Result PostgresHistoryStore::refusal(const Result& failure, const std::string& doing) const
 {
-    if (m_connection->failureState() != "42501")
-        return failure;
-    return Result::failure("The role " + m_connection->role() + " may not " + doing + " in "
-        + m_connection->database() + " (" + failure.error()
-        + "); its grants are for an administrator to give (see the README).");
+    return grantRefusal(*m_connection, failure, doing).value_or(failure);
 }
 
 std::string PostgresHistoryStore::unreadable(History history, const Result& failure) const

@@ -85,14 +85,7 @@ std::string PostgresInvitationStore::name() const
 
 Result PostgresInvitationStore::ready()
 {
-    if (Result opened = m_connection->open(); !opened)
-        return opened;
-    if (!m_schemaReady) {
-        if (Result schema = ensureSchema(*m_connection); !schema)
-            return schema;
-        m_schemaReady = true;
-    }
-    return Result::success();
+    return readyWithSchema(*m_connection, m_schemaReady);
 }
 
 Result PostgresInvitationStore::begin(const std::function<Result()>& first)
@@ -112,10 +105,8 @@ Result PostgresInvitationStore::refusal(const Result& failure, const std::string
 {
     if (isSentence(failure))
         return failure;
-    if (m_connection->failureState() == "42501")
-        return Result::failure("The role " + m_connection->role() + " may not " + doing + " in "
-            + m_connection->database() + " (" + failure.error()
-            + "); its grants are for an administrator to give (see the README).");
+    if (std::optional<Result> refused = grantRefusal(*m_connection, failure, doing))
+        return *refused;
     return Result::failure("Cannot " + doing + " in " + name() + ": " + failure.error() + ".");
 }
 
