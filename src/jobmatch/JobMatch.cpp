@@ -140,8 +140,9 @@ void JobMatch::printReports()
         ui.message(messages::storeFailure(JobProfileFile, written));
         return;
     }
-    settleReceived(*this, keying);
-    p.moveTo<PrintJobReport>(*this);
+    // No history keeps these answers: they stay received until printed.
+    const std::string received = keying.receivedKey();
+    p.moveTo<PrintJobReport>(*this).receivedKey = received;
 }
 
 } // namespace tav

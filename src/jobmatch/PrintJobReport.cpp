@@ -7,6 +7,7 @@
 #include "jobmatch/PersonJobFit.h"
 #include "platform/Files.h"
 #include "printform/PrintFrame.h"
+#include "printform/ResponseButtons.h"
 #include "records/HistoryRecord.h"
 #include "runtime/Program.h"
 
@@ -74,7 +75,8 @@ void PrintJobReport::print()
     chart.printReport(
         tav, output.reverse(), {charted(job->profile)}, [&] { printJobPageHeading(tav, "Chart", today); },
         [&] { printJobReport(tav, *job, output.reverse(), today); });
-    showPrinted(run, cmdPrintReports, [this] {
+    showPrinted(run, cmdPrintReports, [this, &run] {
+        settleOncePrinted(program(), run, receivedKey);
         lblPrintAnother.setVisible(true);
         setFocus(cmdBack);
     });

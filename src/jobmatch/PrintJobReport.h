@@ -14,6 +14,9 @@ class PrintJobReport : public Form {
 public:
     explicit PrintJobReport(Program& program);
     void activate() override;
+    // The invitation whose answers the report is of, when they came through
+    // one: settled once the report is printed.
+    std::string receivedKey = {};
 
     Label Label25 {*this, "Label25", "Job Name: "};
     Label Label1 {*this, "Label1"};

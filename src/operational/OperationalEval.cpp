@@ -164,8 +164,9 @@ void OperationalEval::printReports()
         p.ui().message(messages::storeFailure(OperationalWorkingFile, written));
         return;
     }
-    settleReceived(*this, keying);
-    p.moveTo<PrintOperational>(*this);
+    // No history keeps these answers: they stay received until printed.
+    const std::string received = keying.receivedKey();
+    p.moveTo<PrintOperational>(*this).receivedKey = received;
 }
 
 } // namespace tav

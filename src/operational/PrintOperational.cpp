@@ -6,6 +6,7 @@
 #include "platform/Ui.h"
 #include "printform/PrintFrame.h"
 #include "printform/ReportRun.h"
+#include "printform/ResponseButtons.h"
 #include "runtime/Navigation.h"
 #include "runtime/Program.h"
 
@@ -58,7 +59,8 @@ void PrintOperational::print()
     ReportRun run(tav, output, tav.SecondLibraryFile, "Operational");
     run.setPerson(m_record->PersonId, m_record->PersonName);
     printOperationalReport(tav, *m_record);
-    showPrinted(run, cmdPrintReports, [this] {
+    showPrinted(run, cmdPrintReports, [this, &run] {
+        settleOncePrinted(program(), run, receivedKey);
         lblPrintAnother.setVisible(true);
         setFocus(cmdBack);
     });

@@ -15,6 +15,9 @@ class PrintOperational : public Form {
 public:
     explicit PrintOperational(Program& program);
     void activate() override;
+    // The invitation whose answers the report is of, when they came through
+    // one: settled once the report is printed.
+    std::string receivedKey = {};
     bool hasCloseBox() const override { return true; }
     void closeBoxClicked() override;
 

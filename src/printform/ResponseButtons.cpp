@@ -3,6 +3,7 @@
 #include "forms/Controls.h"
 #include "platform/Ui.h"
 #include "printform/InvitationView.h"
+#include "printform/ReportRun.h"
 #include "questionnaire/DoubleKeying.h"
 #include "respondent/RespondentView.h"
 #include "runtime/Navigation.h"
@@ -75,22 +76,32 @@ void takeReceivedAnswers(DoubleKeying& keying, const ReceivedSheet& sheet)
     keying.takeScreenAnswers(RespondentAnswers {sheet.answers.answers, {}}, sheet.key);
 }
 
-void settleReceived(Form& form, DoubleKeying& keying)
+void settleReceived(Program& program, const std::string& key)
 {
-    if (keying.receivedKey().empty())
+    if (key.empty())
         return;
-    Program& p = form.program();
     std::string why;
     Result settled = Result::success();
-    if (const std::unique_ptr<InvitationStore> store = openInvitations(p.files(), p.settings().history, why))
-        settled = store->settle(keying.receivedKey());
+    if (const std::unique_ptr<InvitationStore> store
+        = openInvitations(program.files(), program.settings().history, why))
+        settled = store->settle(key);
     if (!settled)
         why = settled.error();
-    keying.forgetReceived();
     if (!why.empty())
-        p.ui().message("The evaluation was stored, but its answers could not be taken off the answers "
-                       "received ("
+        program.ui().message("The answers are kept, but they could not be taken off the answers received ("
             + why + ").  Discard them there, so that they are not scored twice.");
+}
+
+void settleReceived(Form& form, DoubleKeying& keying)
+{
+    settleReceived(form.program(), keying.receivedKey());
+    keying.forgetReceived();
+}
+
+void settleOncePrinted(Program& program, const ReportRun& run, std::string& receivedKey)
+{
+    if (!run.toScreen())
+        settleReceived(program, std::exchange(receivedKey, {}));
 }
 
 void fillQuietly(TextBox& box, const std::string& text)

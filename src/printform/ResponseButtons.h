@@ -13,6 +13,8 @@ namespace tav {
 class CommandButton;
 class DoubleKeying;
 class Form;
+class Program;
+class ReportRun;
 class TextBox;
 
 // The buttons every response form ends with, and the double keying's line
@@ -63,10 +65,18 @@ void wireResponseButtons(Form& form, const ResponseButtons& buttons, std::functi
 // given on the screen here; the form fills its heading from the invitation
 // first. The invitation is settled once the form keeps them (settleReceived).
 void takeReceivedAnswers(DoubleKeying& keying, const ReceivedSheet& sheet);
-// The form has kept the answers it holds for good: the invitation they came
-// back through goes, so that they are not scored twice. A store that will not
-// let it go is said; what the form kept stays kept.
+// Removes the invitation `key` names (none when empty), with its answers,
+// once what they gave is kept for good, so that they are not scored twice. A
+// store that will not let it go is said; what was kept stays kept.
+void settleReceived(Program& program, const std::string& key);
+// The form has stored the answers it holds in the history: settles the
+// invitation they came back through, if they came through one.
 void settleReceived(Form& form, DoubleKeying& keying);
+// A print form's report of answers received, which no history keeps: their
+// invitation is settled once the report is printed on paper or to a PDF
+// (receivedKey then emptied). A report on the screen keeps nothing, so they
+// stay received, to be opened again.
+void settleOncePrinted(Program& program, const ReportRun& run, std::string& receivedKey);
 // Puts text in a heading box as a received sheet has it, without the box's
 // reaction to the operator's typing (a look-up that would ask what to do).
 void fillQuietly(TextBox& box, const std::string& text);

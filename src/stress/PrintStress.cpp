@@ -2,6 +2,7 @@
 
 #include "platform/Files.h"
 #include "printform/PrintFrame.h"
+#include "printform/ResponseButtons.h"
 #include "records/HistoryRecord.h"
 #include "runtime/Program.h"
 #include "stress/StressPage.h"
@@ -74,7 +75,8 @@ void PrintStress::print()
         = [&tav] { tav.PrintPageHeading("   TAV STRESS EVALUATION REPORT     page ", "Chart", "    "); };
     chart.printReport(tav, false, chartedProfiles(*record), heading,
         [&] { printStressReport(tav, StressProfiles(*record)); });
-    showPrinted(run, cmdPrintReports, [this] {
+    showPrinted(run, cmdPrintReports, [this, &run] {
+        settleOncePrinted(program(), run, receivedKey);
         lblPrintAnother.setVisible(true);
         setFocus(cmdBack);
     });

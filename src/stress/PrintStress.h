@@ -13,6 +13,9 @@ class PrintStress : public Form {
 public:
     explicit PrintStress(Program& program);
     void activate() override;
+    // The invitation whose answers the report is of, when they came through
+    // one: settled once the report is printed.
+    std::string receivedKey = {};
 
     Label lblSSN {*this, "lblSSN", "SSN or ID#:"};
     TextBox txtSSNRept {*this, "txtSSNRept", IdentifierLength};

@@ -138,8 +138,9 @@ void StressReport::printReport()
         ui.message(messages::storeFailure(WorkingRecordFile, written));
         return;
     }
-    settleReceived(*this, keying);
-    p.moveTo<PrintStress>(*this);
+    // No history keeps these answers: they stay received until printed.
+    const std::string received = keying.receivedKey();
+    p.moveTo<PrintStress>(*this).receivedKey = received;
 }
 
 } // namespace tav

@@ -45,6 +45,11 @@ namespace {
             ASSERT_FALSE(refused);
             t.program.handle([&] { f.form.click(*dynamic_cast<CommandButton*>(f.form.find("cmdExit"))); });
         }
+        static bool invitationsLeft(TestProgram& t)
+        {
+            return std::ranges::any_of(
+                t.files.files, [](const auto& file) { return file.first.starts_with("Invitations/"); });
+        }
         static AnswersReceived& openList(TestProgram& t)
         {
             auto& menu = t.form<MainMenu>();
@@ -87,8 +92,19 @@ namespace {
         t.program.handle([&] { form.click(dynamic_cast<CommandButton&>(*form.find(printName))); });
         EXPECT_EQ(t.program.activeForm()->name(), c.next) << "no second keying";
         EXPECT_EQ(storedFiles(t), *keyed);
-        for (const auto& [path, content] : t.files.files)
-            EXPECT_FALSE(path.starts_with("Invitations/")) << path << " left after the record was stored";
+        // The history keeps primary and expanded answers; the others' stay
+        // received until their report is printed.
+        if (c.name != std::string("Primary") && c.name != std::string("Expanded")) {
+            Form& printForm = *t.program.activeForm();
+            auto& print = dynamic_cast<CommandButton&>(*printForm.find("cmdPrintReports"));
+            t.printer.failsJobs = true;
+            t.program.handle([&] { printForm.click(print); });
+            EXPECT_TRUE(invitationsLeft(t)) << "a report that did not print keeps nothing";
+            t.printer.failsJobs = false;
+            t.program.handle([&] { printForm.click(print); });
+            EXPECT_EQ(t.printer.jobNames.size(), 2U);
+        }
+        EXPECT_FALSE(invitationsLeft(t));
 
         t.toMainMenu();
         EXPECT_FALSE(t.form<MainMenu>().cmdReceived.visible());
@@ -112,8 +128,7 @@ namespace {
         EXPECT_EQ(list.lblReceived.caption(),
             "No answers received.  Answers come here once a person invited to answer finishes.");
         EXPECT_EQ(storedFiles(t), before);
-        for (const auto& [path, content] : t.files.files)
-            EXPECT_FALSE(path.starts_with("Invitations/")) << path;
+        EXPECT_FALSE(invitationsLeft(t));
     }
 
     INSTANTIATE_TEST_SUITE_P(Forms, AnswersReceivedTest, testing::ValuesIn(responseForms()),
