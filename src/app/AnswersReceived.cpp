@@ -86,7 +86,8 @@ void AnswersReceived::list()
         const ReceivedSheet& sheet = m_sheets[row];
         switch (column) {
         case 0:
-            return sheet.answers.received;
+            // To the minute: "2026-12-14 10:02".
+            return sheet.answers.received.substr(0, 16);
         case 1:
             return questionnaireName(sheet.invitation.form);
         case 2:

@@ -80,7 +80,7 @@ namespace {
         inviteAndAnswer(t, f, c.sheet);
         AnswersReceived& list = openList(t);
         ASSERT_EQ(list.tblReceived.rowCount(), 1U);
-        EXPECT_EQ(list.tblReceived.cell(0, 0), "2002-03-16 08:30:00");
+        EXPECT_EQ(list.tblReceived.cell(0, 0), "2002-03-16 08:30");
         EXPECT_EQ(list.tblReceived.cell(0, 1), c.name);
         t.program.handle([&] { list.click(list.cmdOpen); });
 
