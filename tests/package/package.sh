@@ -2,7 +2,8 @@
 # The Debian package, made from this build tree with CPack:
 # - it holds the programs, the data folder, the desktop entry, the icon, the
 #   AppStream metadata (valid), the manual pages, the copyright file and the
-#   office's Win.ini as a conffile;
+#   office's Win.ini as a conffile, and tavolin serve's systemd unit, whose
+#   every line systemd takes;
 # - lintian finds no error and no warning in it;
 # - unpacked into a scratch root, its tavolin says its version and runs a
 #   headless evaluation on the unpacked data folder, as the build tree's does.
@@ -32,7 +33,8 @@ for file in /usr/bin/tavolin /usr/bin/tavlib /usr/libexec/tavolin/tavolin-deskto
     /usr/share/tavolin/Tavolin1.lib /usr/share/tavolin/Tavolin2.lib /usr/share/tavolin/Win.ini \
     /usr/share/tavolin/READNOW.TXT /usr/share/applications/tavolin.desktop \
     /usr/share/icons/hicolor/scalable/apps/tavolin.svg /usr/share/metainfo/example.tavolin.Tavolin.metainfo.xml \
-    /usr/share/man/man1/tavolin.1.gz /usr/share/doc/tavolin/copyright /etc/tavolin/Win.ini; do
+    /usr/share/man/man1/tavolin.1.gz /usr/share/doc/tavolin/copyright /etc/tavolin/Win.ini \
+    /lib/systemd/system/tavolin-serve.service; do
     grep -qx "$file" "$work/files.txt" || fail "the package lacks $file"
 done
 dpkg-deb -I "$deb" conffiles | grep -qx /etc/tavolin/Win.ini || fail "/etc/tavolin/Win.ini is no conffile"
@@ -48,6 +50,14 @@ dpkg-deb -x "$deb" "$root"
 appstreamcli validate --no-net "$root/usr/share/metainfo/example.tavolin.Tavolin.metainfo.xml" >"$work/as.txt" 2>&1 ||
     { cat "$work/as.txt"; fail "the AppStream metadata is not valid"; }
 [ "$("$root/usr/bin/tavolin" --version)" = "tavolin $version" ] || fail "tavolin --version"
+# The unit as systemd reads it, starting the unpacked program; an unknown
+# or misspelt setting is only a warning to systemd, so any word fails here.
+if command -v systemd-analyze >/dev/null 2>&1; then
+    sed "s|/usr/bin/tavolin |$root/usr/bin/tavolin |" "$root/lib/systemd/system/tavolin-serve.service" \
+        >"$work/tavolin-serve.service"
+    systemd-analyze verify --man=no "$work/tavolin-serve.service" >"$work/unit.txt" 2>&1 && [ ! -s "$work/unit.txt" ] ||
+        { cat "$work/unit.txt"; fail "systemd does not take the unit as it is"; }
+fi
 unset windir
 sh "$source/tests/scripts/run-script.sh" "$root/usr/bin/tavolin" "$source/tests/scripts/primary-evaluation.script" ||
     fail "the unpacked program's primary evaluation differs from the build tree's"
