@@ -17,13 +17,14 @@
 # Measured on the 2-core build machine (Debian 12, Release build, client and
 # server on the same two cores), 200 people, 8,600 requests (43 a person),
 # three runs:
-#   4,470 to 4,610 requests a second (all 200 done in 1.9 s)
-#   latency of a request: median 10 ms, 95th percentile 36 to 39 ms
-#   the first request, connecting: median 0.7 s, 95th percentile 1.5 s,
-#     since the server holds 64 connections at once and each person keeps
-#     theirs to the end: the others wait in the listen queue until one of
-#     them is done
-#   server: 44 to 48 us of processor time a request; peak memory (VmHWM) 12 MB
+#   3,570 to 4,370 requests a second (all 200 done in 2.0 to 2.4 s)
+#   latency of a request: median 12 to 37 ms, 95th percentile 48 to 144 ms
+#   the first request, connecting: median 0.06 to 0.7 s, 95th percentile 0.25
+#     to 1.6 s, as 200 client threads start and connect at once on the two
+#     cores the server shares (no connection waited for a free slot: the
+#     server holds 512)
+#   server: 49 to 66 us of processor time a request; peak memory (VmHWM)
+#     13 to 16 MB
 #   answers kept: 200 of 200, each once as sent; second Finish refused 200 of 200
 set -eu
 

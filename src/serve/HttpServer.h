@@ -20,9 +20,11 @@ struct HttpLimits {
     // The largest body taken; a larger one is refused (413) unread.
     std::size_t body = 64 * 1024;
     // Seconds a connection may stay idle before it is closed.
-    unsigned idleSeconds = 15;
-    // Connections open at once.
-    unsigned connections = 64;
+    unsigned idleSeconds = 10;
+    // Connections open at once. Browsers keep theirs open between pages, and
+    // one waiting on the server holds only its buffer (32 KB at most): enough
+    // for a few hundred people answering at once facing browsers directly.
+    unsigned connections = 512;
 };
 
 // A certificate and its private key, as PEM text, for HTTPS.
