@@ -60,7 +60,8 @@ namespace {
           "fieldset{border:1px solid #767676;border-radius:.4rem;margin:0 0 1rem;padding:.4rem 1rem}"
           "legend{font-weight:bold;padding:0 .3rem}"
           "label{display:inline-flex;align-items:center;gap:.4rem;min-height:48px;margin-right:1.2rem}"
-          "input[type=radio]{width:1.4rem;height:1.4rem;margin:0}";
+          "input[type=radio]{width:1.4rem;height:1.4rem;margin:0}"
+          ".nw{white-space:nowrap;margin-right:1rem}";
 
     // Where scripts run, a digit key answers as its button does; without
     // them the buttons do it all.
@@ -374,13 +375,34 @@ struct AnswerPages::Visit {
         return std::to_string(item + 1) + ". " + html(questionnaire.items[item].text);
     }
 
+    // The instructions, a paragraph a line. A line of entries set apart by
+    // wide gaps (the answer guide, "1-Not very   2-Just a little ...") wraps
+    // between its entries only, never at an entry's hyphen.
+    std::string instructions() const
+    {
+        std::string out;
+        for (const std::string& line : questionnaire.instructions) {
+            if (line.empty())
+                continue;
+            out += "<p>";
+            std::size_t from = 0;
+            for (std::size_t gap; (gap = line.find("   ", from)) != std::string::npos;) {
+                out += "<span class=\"nw\">" + html(line.substr(from, gap - from)) + "</span> ";
+                from = line.find_first_not_of(' ', gap);
+                if (from == std::string::npos)
+                    from = line.size();
+            }
+            out += (from == 0 ? html(line) : "<span class=\"nw\">" + html(line.substr(from)) + "</span>")
+                + "</p>\n";
+        }
+        return out;
+    }
+
     PageResponse startPage() const
     {
         const std::string name = firstName(invitation.name);
         std::string content = "<h1>Hello" + (name.empty() ? std::string() : ", " + html(name)) + ".</h1>\n";
-        for (const std::string& line : questionnaire.instructions)
-            if (!line.empty())
-                content += "<p>" + html(line) + "</p>\n";
+        content += instructions();
         content += formStart({Step::Start});
         content
             += "<div class=\"nav\"><button name=\"go\" value=\"begin\" class=\"main\">Begin</button>"
@@ -448,9 +470,7 @@ struct AnswerPages::Visit {
     PageResponse allPage() const
     {
         std::string content = "<h1>All items</h1>\n";
-        for (const std::string& line : questionnaire.instructions)
-            if (!line.empty())
-                content += "<p>" + html(line) + "</p>\n";
+        content += instructions();
         content += formStart({Step::All});
         if (!questionnaire.lead.empty())
             content += "<p class=\"lead\">" + html(questionnaire.lead) + "</p>\n";

@@ -145,6 +145,12 @@ namespace {
         const Questionnaire q = invitedQuestionnaire(InvitedForm::Primary);
         Browser browser(*this, path);
         EXPECT_NE(browser.body().find("<h1>Hello, John.</h1>"), std::string::npos);
+        // The answer guide wraps between its entries, never at a hyphen.
+        EXPECT_NE(browser.body().find("<p><span class=\"nw\">1-Not very</span> <span class=\"nw\">2-Just a "
+                                      "little</span> "),
+            std::string::npos)
+            << browser.body();
+        EXPECT_NE(browser.body().find("<span class=\"nw\">5-Very</span></p>"), std::string::npos);
         browser.press("go", "begin");
         std::vector<int> given;
         for (std::size_t item = 0; item < q.items.size(); ++item) {
