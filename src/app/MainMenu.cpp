@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace tav {
 
@@ -49,7 +50,8 @@ void MainMenu::activate()
 void MainMenu::countReceived()
 {
     Program& p = program();
-    auto count = std::make_shared<std::size_t>(0);
+    // How many; nullopt where they cannot be read.
+    auto count = std::make_shared<std::optional<std::size_t>>(0);
     p.ui().inBackground(
         *this,
         [&files = p.files(), history = p.settings().history, count](const BackgroundTask&) {
@@ -57,14 +59,19 @@ void MainMenu::countReceived()
             const std::unique_ptr<InvitationStore> store = openInvitations(files, history, why);
             std::vector<ReceivedSheet> sheets;
             std::size_t unreadable = 0;
-            // A store out of reach shows no count: the list says why.
             if (store && store->received(sheets, unreadable))
                 *count = sheets.size() + unreadable;
+            else
+                count->reset();
         },
         [this, count] {
-            cmdReceived.setCaption(
-                std::to_string(*count) + (*count == 1 ? " answer &received" : " answers &received"));
-            cmdReceived.setVisible(*count > 0);
+            // Answers that cannot be counted may be there: the list says why.
+            if (!*count)
+                cmdReceived.setCaption("Answers &received...");
+            else
+                cmdReceived.setCaption(
+                    std::to_string(**count) + (**count == 1 ? " answer &received" : " answers &received"));
+            cmdReceived.setVisible(!*count || **count > 0);
         });
 }
 

@@ -199,6 +199,10 @@ Result FolderInvitationStore::received(std::vector<ReceivedSheet>& sheets, std::
 {
     sheets.clear();
     unreadable = 0;
+    // No folder is no invitation yet; one this account may not read hides
+    // answers that may be there.
+    if (const auto why = m_files.whyNotReadable(m_folder); why && !why->empty())
+        return Result::failure("Cannot read " + m_folder + ": " + *why);
     for (const std::string& name : m_files.filesIn(m_folder)) {
         if (!name.ends_with(AnswersSuffix))
             continue;

@@ -152,5 +152,20 @@ namespace {
             "0 answers received.  1 more cannot be read; it is left where the invitations are kept.");
     }
 
+    TEST(AnswersReceivedListTest, AFolderThatCannotBeReadIsSaidNotPassedOver)
+    {
+        TestProgram t {"~099\nBLANK FORM\n"};
+        t.files.unreachable.insert("Invitations");
+        t.toMainMenu();
+        auto& menu = t.form<MainMenu>();
+        ASSERT_TRUE(menu.cmdReceived.visible());
+        EXPECT_EQ(menu.cmdReceived.caption(), "Answers &received...");
+        t.program.handle([&] { menu.click(menu.cmdReceived); });
+        auto& list = t.form<AnswersReceived>();
+        EXPECT_EQ(list.lblReceived.caption(),
+            "The answers received cannot be read (Cannot read Invitations: Input/output error).");
+        EXPECT_FALSE(list.cmdOpen.enabled());
+    }
+
 } // namespace
 } // namespace tav::test
