@@ -5,6 +5,7 @@
 #include "operational/OperationalEval.h"
 #include "platform/Ui.h"
 #include "primary/EMSResponse.h"
+#include "printform/ResponseButtons.h"
 #include "runtime/Navigation.h"
 #include "runtime/Program.h"
 #include "store/HistoryStores.h"
@@ -141,13 +142,7 @@ void AnswersReceived::discard()
         {"&Discard"}, true});
     if (answer != std::size_t {0})
         return;
-    std::string why;
-    Result settled = Result::success();
-    if (const std::unique_ptr<InvitationStore> store = openInvitations(p.files(), p.settings().history, why))
-        settled = store->settle(sheet.key);
-    if (!settled)
-        why = settled.error();
-    if (!why.empty())
+    if (const std::string why = removeInvitation(p, sheet.key); !why.empty())
         p.ui().message("The answers could not be discarded (" + why + ").");
     list();
 }

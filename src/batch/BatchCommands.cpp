@@ -316,6 +316,7 @@ int runImport(const ImportOptions& options, const BatchPorts& ports, ReportPrint
         for (int row : rows)
             if (Result settled = invitations->settle(received->sheets[static_cast<std::size_t>(row - 1)].key);
                 !settled) {
+                bar.clear();
                 err << "tavolin: " << rowName(row)
                     << " are stored, but stay among the answers received: " << cp1252ToUtf8(settled.error())
                     << '\n';
@@ -339,7 +340,6 @@ int runImport(const ImportOptions& options, const BatchPorts& ports, ReportPrint
             storeFailed = true;
             break;
         case RowOutcome::Kind::Stored:
-            bar.clear();
             settle(outcome.rows);
             if (workers.empty())
                 break;

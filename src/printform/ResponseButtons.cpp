@@ -76,18 +76,21 @@ void takeReceivedAnswers(DoubleKeying& keying, const ReceivedSheet& sheet)
     keying.takeScreenAnswers(RespondentAnswers {sheet.answers.answers, {}}, sheet.key);
 }
 
+std::string removeInvitation(Program& program, const std::string& key)
+{
+    std::string why;
+    if (const std::unique_ptr<InvitationStore> store
+        = openInvitations(program.files(), program.settings().history, why))
+        if (Result settled = store->settle(key); !settled)
+            why = settled.error();
+    return why;
+}
+
 void settleReceived(Program& program, const std::string& key)
 {
     if (key.empty())
         return;
-    std::string why;
-    Result settled = Result::success();
-    if (const std::unique_ptr<InvitationStore> store
-        = openInvitations(program.files(), program.settings().history, why))
-        settled = store->settle(key);
-    if (!settled)
-        why = settled.error();
-    if (!why.empty())
+    if (const std::string why = removeInvitation(program, key); !why.empty())
         program.ui().message("The answers are kept, but they could not be taken off the answers received ("
             + why + ").  Discard them there, so that they are not scored twice.");
 }

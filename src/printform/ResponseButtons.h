@@ -65,6 +65,8 @@ void wireResponseButtons(Form& form, const ResponseButtons& buttons, std::functi
 // given on the screen here; the form fills its heading from the invitation
 // first. The invitation is settled once the form keeps them (settleReceived).
 void takeReceivedAnswers(DoubleKeying& keying, const ReceivedSheet& sheet);
+// Removes the invitation key names, with its answers; why not, or empty.
+std::string removeInvitation(Program& program, const std::string& key);
 // Removes the invitation `key` names (none when empty), with its answers,
 // once what they gave is kept for good, so that they are not scored twice. A
 // store that will not let it go is said; what was kept stays kept.
