@@ -100,7 +100,7 @@ public:
 private:
     void cancelLocked()
     {
-        for (auto* task : {&m_next, &m_current})
+        for (auto* task : {&m_next, &m_current, &m_ran})
             if (*task)
                 (*task)->cancel();
         m_next.reset();
@@ -119,7 +119,9 @@ private:
             }
             task->run();
             const std::lock_guard lock(m_mutex);
-            m_current.reset();
+            // Its end may still wait in the GUI thread's queue: a cancel
+            // must reach it there too.
+            m_ran = std::move(m_current);
         }
         m_ended = true;
     }
@@ -128,6 +130,8 @@ private:
     std::condition_variable m_wake;
     std::shared_ptr<Task> m_next;
     std::shared_ptr<Task> m_current;
+    // The last task run.
+    std::shared_ptr<Task> m_ran;
     bool m_closing = false;
     std::atomic<bool> m_ended {false};
     // Last: it starts once the rest is in place.
