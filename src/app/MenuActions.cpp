@@ -173,7 +173,7 @@ void offerRetention(Program& program)
         return;
     ErasedCounts removed;
     if (Result erased = carryOutErasure(history, files, erasure, survey, removed); !erased) {
-        ui.message(erasureFailure(erased));
+        ui.message(erased.error());
         return;
     }
     ui.notice("Erased " + recordCounts(removed) + " evaluated before " + before + ".");

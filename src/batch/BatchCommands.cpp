@@ -404,7 +404,8 @@ bool writeExport(
             return false;
         }
     } else if (Result written = files.replace(target, bytes); !written) {
-        err << "tavolin: " << written.error() << '\n';
+        // The file is replaced whole or not at all.
+        err << "tavolin: " << written.error() << "; nothing was changed\n";
         return false;
     }
     return true;

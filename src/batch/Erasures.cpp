@@ -211,12 +211,16 @@ std::string undatedNote(const ErasureSurvey& survey)
         + (survey.undated == 1 ? "is" : "are") + " kept.";
 }
 
-std::string erasureFailure(const Result& failure)
-{
-    if (failure.error().starts_with("The erasure was cut short"))
-        return failure.error();
-    return "Nothing was erased: " + failure.error();
-}
+namespace {
+
+    std::string erasureFailure(const Result& failure)
+    {
+        if (failure.error().starts_with("The erasure was cut short"))
+            return failure.error();
+        return "Nothing was erased: " + failure.error();
+    }
+
+} // namespace
 
 Result carryOutErasure(HistoryStore& store, Files& files, const Erasure& erasure, const ErasureSurvey& survey,
     ErasedCounts& removed, InvitationStore* invitations)
@@ -224,11 +228,13 @@ Result carryOutErasure(HistoryStore& store, Files& files, const Erasure& erasure
     removed = {};
     if (survey.records.primary > 0 || survey.records.expanded > 0)
         if (Result erased = store.erase(erasure, removed); !erased)
-            return erased;
+            return Result::failure(erasureFailure(erased));
     std::size_t gone = 0;
     if (invitations && survey.invitations > 0)
         if (Result erased = invitations->erase(invitationsPicked(erasure), gone); !erased)
-            return erased;
+            return Result::failure(removed.primary + removed.expanded == 0 ? erasureFailure(erased)
+                                                                           : "Erased " + recordCounts(removed)
+                        + ", but the invitations could not be deleted: " + erased.error());
     for (const std::string& file : survey.workingFiles)
         files.remove(file);
     for (const std::string& pdf : survey.pdfs)

@@ -74,12 +74,11 @@ std::string recordCounts(const ErasedCounts& counts);
 // "2 records whose date cannot be read as a date are kept.", or empty.
 std::string undatedNote(const ErasureSurvey& survey);
 
-// The message of an erasure that failed: that nothing was erased, unless
-// the store says the erasure was cut short part-way (it is finished later).
-std::string erasureFailure(const Result& failure);
-
 // Carries the erasure out: the records through the store (with its log
-// entry), then the working files and PDFs the survey found.
+// entry), then the invitations, the working files and PDFs the survey found.
+// A failure is the operator's message, saying what changed: nothing, unless
+// the store says the erasure was cut short part-way (it is finished later)
+// or the records went and the invitations could not.
 Result carryOutErasure(HistoryStore& store, Files& files, const Erasure& erasure, const ErasureSurvey& survey,
     ErasedCounts& removed, InvitationStore* invitations = nullptr);
 

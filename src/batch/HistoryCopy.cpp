@@ -3,8 +3,10 @@
 #include "batch/BatchCommands.h"
 #include "batch/ImportProgress.h"
 #include "platform/Counts.h"
+#include "platform/HistoryFolder.h"
 #include "records/ExpandedRecord.h"
 #include "records/HistoryRecord.h"
+#include "store/HistoryStores.h"
 
 #include <chrono>
 #include <string_view>
@@ -176,6 +178,22 @@ int runHistoryCopy(const std::string& from, const std::string& to, const BatchPo
             return 2;
         }
     }
+    return 0;
+}
+
+int runHistoryInit(const std::string& folder, const BatchPorts& ports, std::ostream& out, std::ostream& err)
+{
+    if (namesDatabase(folder)) {
+        err << "tavolin: a database needs no mark: its tables are made as it is first used\n";
+        return 2;
+    }
+    bool existed = false;
+    if (Result marked = markHistoryFolder(ports.files, folder, existed); !marked) {
+        err << "tavolin: " << marked.error() << "; nothing was changed\n";
+        return 2;
+    }
+    const std::string named = isWorkingFolder(folder) ? "The current folder" : folder;
+    out << named << (existed ? " is a history folder already.\n" : " is now a history folder.\n");
     return 0;
 }
 

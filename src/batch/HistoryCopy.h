@@ -44,4 +44,10 @@ std::string copySummary(History history, const CopyCounts& counts);
 int runHistoryCopy(const std::string& from, const std::string& to, const BatchPorts& ports, std::ostream& out,
     std::ostream& err, bool terminal);
 
+// `tavolin history init FOLDER`: makes FOLDER a history folder (see
+// markHistoryFolder), making the folder first when it is not there. 0 when
+// it is one (or was already), 2 when it cannot be made one or names a
+// database, which needs no mark.
+int runHistoryInit(const std::string& folder, const BatchPorts& ports, std::ostream& out, std::ostream& err);
+
 } // namespace tav

@@ -207,7 +207,10 @@ RowOutcome SheetImport::storeBatch()
     m_lines.clear();
     batch.row = batch.rows.empty() ? 0 : batch.rows.front();
     if (!m_dryRun) {
-        Result appended = m_ledger ? m_ledger->storing(batch.rows) : Result::success();
+        // Nothing goes beside histories that are gone (a drive unmounted).
+        Result appended = m_store.stillThere();
+        if (appended && m_ledger)
+            appended = m_ledger->storing(batch.rows);
         if (appended)
             appended = m_store.appendBatch(History::Primary, lines);
         // Stored for good: a ledger that cannot say so leaves the batch

@@ -161,9 +161,11 @@ namespace {
         return runServe(options, ports, std::cout, std::cerr);
     }
 
-    // `tavolin history copy FROM TO`.
+    // `tavolin history copy FROM TO`, `tavolin history init FOLDER`.
     int historyCommand(int argc, char** argv, const BatchPorts& ports)
     {
+        if (argc == 4 && std::string(argv[2]) == "init")
+            return runHistoryInit(argv[3], ports, std::cout, std::cerr);
         if (argc != 5 || std::string(argv[2]) != "copy")
             return usage();
         return runHistoryCopy(argv[3], argv[4], ports, std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1);
@@ -223,7 +225,7 @@ namespace {
             {"erase IDENTIFIER [--dry-run] [--yes] [--keep-pdfs] [--store STORE]",
                 "erase --before YYYY-MM-DD [--dry-run] [--yes] [--store STORE]"},
             here<eraseCommand>},
-        {"history", {"history copy FROM TO"}, here<historyCommand>},
+        {"history", {"history copy FROM TO", "history init FOLDER"}, here<historyCommand>},
         {"invite",
             {"invite IDENTIFIER --form primary|expanded|stress|operational|job [--name NAME] [--job TITLE]"},
             here<inviteCommand>},

@@ -489,7 +489,7 @@ void HistoryBrowser::erasePerson()
     ErasedCounts removed;
     if (Result erased = carryOutErasure(p.history(), p.files(), erasure, survey, removed, invitations.get());
         !erased) {
-        ui.message(erasureFailure(erased));
+        ui.message(erased.error());
         return;
     }
     ui.notice("Erased " + recordCounts(removed) + " of " + names + ".");

@@ -51,6 +51,14 @@ int runHeadless(const HeadlessOptions& options, Printer* tee, const Program** ru
     program.start();
     program.collectGarbage();
     int status = runScript(program, clock, *script, std::cout, std::cerr);
+    // A report that did not reach its PDF or printer is no success, though
+    // the script ran to its end.
+    if (status == 0 && printer.failedJobs() > 0) {
+        std::cerr << "tavolin: " << printer.failedJobs()
+                  << (printer.failedJobs() == 1 ? " print job" : " print jobs")
+                  << " could not be delivered\n";
+        status = 2;
+    }
     std::cout.flush();
     if (running)
         *running = nullptr;

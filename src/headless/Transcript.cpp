@@ -177,7 +177,11 @@ void TranscriptPrinter::drawChart(const ProfileChart& chart, int column, int lin
 bool TranscriptPrinter::endDocument()
 {
     m_out << "printer end\n";
-    return !m_tee || m_tee->endDocument();
+    if (!m_tee || m_tee->endDocument())
+        return true;
+    m_out << "printer failed\n";
+    ++m_failedJobs;
+    return false;
 }
 
 } // namespace tav

@@ -60,11 +60,16 @@ public:
 
     // "printer chart CODE", or "printer chart CODE OTHERCODE" for a chart of two.
     void drawChart(const ProfileChart& chart, int column, int lines) override;
+    // "printer end", and "printer failed" when the PDF writer or printer it
+    // passes the job on to could not take it.
     bool endDocument() override;
+    // How many jobs could not be delivered.
+    int failedJobs() const { return m_failedJobs; }
 
 private:
     std::ostream& m_out;
     Printer* m_tee;
+    int m_failedJobs = 0;
 };
 
 } // namespace tav

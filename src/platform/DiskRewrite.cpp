@@ -236,7 +236,7 @@ namespace {
             return errnoFailure("Cannot create a temporary file for", path);
         shareAsFolder(fd, path);
         if (!writeAll(calls, fd, text) || calls.fsync(fd) != 0) {
-            Result failure = errnoFailure("Cannot write", temporary);
+            Result failure = errnoFailure("Cannot write", path);
             calls.close(fd);
             ::unlink(temporary.c_str());
             return failure;
@@ -366,7 +366,7 @@ Result DiskFiles::rewrite(const std::vector<std::string>& paths,
         }
         if (!written || !writeAll(m_calls, file.newFd, kept) || m_calls.fsync(file.newFd) != 0
             || m_calls.close(std::exchange(file.newFd, -1)) != 0)
-            return errnoFailure("Cannot write", file.temporary);
+            return errnoFailure("Cannot write the new copy of", paths[i]);
         dropped[i] = filter.dropped();
     }
 

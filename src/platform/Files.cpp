@@ -231,6 +231,15 @@ bool DiskFiles::isFolder(const std::string& path)
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+std::optional<FileStamp> DiskFiles::folderStamp(const std::string& path)
+{
+    struct stat info { };
+    if (::stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return std::nullopt;
+    return FileStamp {
+        static_cast<unsigned long long>(info.st_dev), static_cast<unsigned long long>(info.st_ino)};
+}
+
 Result DiskFiles::appendDurably(const std::string& path, const std::string& bytes)
 {
     std::vector<std::string> finished;
@@ -287,7 +296,7 @@ Result DiskFiles::replace(const std::string& path, const std::string& bytes)
     if (fd < 0)
         return errnoFailure("Cannot create a temporary file for", path);
     if (!writeAll(m_calls, fd, bytes) || m_calls.fsync(fd) != 0) {
-        Result failure = errnoFailure("Cannot write", temporary);
+        Result failure = errnoFailure("Cannot write", path);
         m_calls.close(fd);
         ::unlink(temporary.c_str());
         return failure;

@@ -121,6 +121,13 @@ public:
     virtual std::optional<std::string> whyNotReadable(const std::string& path) = 0;
     // Whether path names a folder (through a link too).
     virtual bool isFolder(const std::string& path) = 0;
+    // The folder's device and inode (through a link too; size and time are
+    // left 0): another folder mounted at the same path tells itself apart.
+    // nullopt when no folder stands there.
+    virtual std::optional<FileStamp> folderStamp(const std::string& path)
+    {
+        return isFolder(path) ? std::optional<FileStamp>(FileStamp {}) : std::nullopt;
+    }
     // Appends bytes with a single write and flushes them to disk, holding a
     // write lock on the file meanwhile (other programs sharing the file wait,
     // but not for ever: see DiskFiles::setLockWait); a failure leaves no
@@ -238,6 +245,7 @@ public:
     std::optional<FileStamp> stamp(const std::string& path) override;
     std::optional<std::string> whyNotReadable(const std::string& path) override;
     bool isFolder(const std::string& path) override;
+    std::optional<FileStamp> folderStamp(const std::string& path) override;
     Result appendDurably(const std::string& path, const std::string& bytes) override;
     Result appendAfterJournal(const std::string& path, const std::string& bytes, const std::string& journal,
         std::vector<std::string>& finished) override;

@@ -2,6 +2,7 @@
 
 #include "codec/RecordCodec.h"
 #include "platform/Files.h"
+#include "platform/HistoryFolder.h"
 
 namespace tav {
 
@@ -69,18 +70,30 @@ std::string readFailure(const HistoryStore& store, History history, const LineBl
     return error;
 }
 
+Result FolderHistoryStore::checkFolder()
+{
+    Result checked = checkHistoryFolder(m_files, m_folder, &m_opened);
+    if (!checked)
+        m_refused = checked.error();
+    return checked;
+}
+
+std::string FolderHistoryStore::notStored(History history, const Result& result) const
+{
+    if (!m_refused.empty() && result.error() == m_refused)
+        return m_refused + "  Nothing was stored.";
+    return HistoryStore::notStored(history, result);
+}
+
 std::unique_ptr<LineBlocks> FolderHistoryStore::lines(History history)
 {
+    // A folder that is not there, or an empty one where the history should
+    // be (a network drive not mounted), holds no "nothing yet": it cannot be
+    // read.
+    if (Result checked = checkFolder(); !checked)
+        return std::make_unique<FailedBlocks>(checked.error());
     if (Result finished = finishCutShort(); !finished)
         return std::make_unique<FailedBlocks>(finished.error());
-    // A folder that is not there (a network drive not mounted) holds no
-    // "nothing yet": it cannot be read.
-    if (!m_folder.empty() && !m_files.isFolder(m_folder)) {
-        const bool missing = m_files.whyNotReadable(m_folder).value_or("x").empty();
-        return std::make_unique<FailedBlocks>(missing
-                ? "The history folder " + m_folder + " cannot be found (is the drive it is on connected?)."
-                : "The history folder " + m_folder + " is not a folder.");
-    }
     const std::string file = path(history);
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (auto blocks = FileBlocks::open(m_files, file))
@@ -116,6 +129,15 @@ Result FolderHistoryStore::appendBatch(History history, const std::vector<std::s
 
 Result FolderHistoryStore::appendBytes(History history, const std::string& bytes)
 {
+    if (Result checked = checkFolder(); !checked)
+        return checked;
+    // A folder kept by an earlier version gets its mark with its next
+    // record; one that cannot take it (a folder this account may only write
+    // the histories of) is used as it is.
+    if (!m_marked && !isWorkingFolder(m_folder)) {
+        bool existed = false;
+        m_marked = markHistoryFolder(m_files, m_folder, existed).ok();
+    }
     // The journal is looked for under the file's lock: an erasure cut short
     // is finished before the bytes go in, or they would go to a file it then
     // replaces.
@@ -129,6 +151,9 @@ Result FolderHistoryStore::appendBytes(History history, const std::string& bytes
 
 Result FolderHistoryStore::erase(const Erasure& erasure, ErasedCounts& removed)
 {
+    removed = {};
+    if (Result checked = checkFolder(); !checked)
+        return checked;
     RewriteOutcome outcome;
     const RewriteJournal journal {
         pathOf(ErasureJournalFile), pathOf(ErasureLogFile), [&](const std::vector<std::size_t>& counts) {

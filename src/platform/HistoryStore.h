@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/Files.h"
 #include "platform/LineBlocks.h"
 #include "platform/Result.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -106,6 +108,15 @@ public:
     // erasure cut short that it finished or rolled back, leftovers it
     // removed), as sentences for the operator; empty when nothing.
     virtual std::string takeNotice() { return {}; }
+    // Whether the store is still the one this run began with, before a
+    // caller writes beside it (a ledger kept with the histories): a folder
+    // store checks its folder (see checkHistoryFolder).
+    virtual Result stillThere() { return Result::success(); }
+    // Takes the store as it is found from here on, for a program that keeps
+    // one store for its life: a folder store forgets which folder it found at
+    // the path, so a drive mounted again is taken at the next use (within a
+    // run, another folder at the path refuses every call).
+    virtual void startRun() { }
 };
 
 // How a sentence begins that names the history: "The history data/History",
@@ -123,8 +134,6 @@ inline constexpr const char* ErasureLogFile = "Erasures.log";
 // Beside the histories while an erasure is being put in place.
 inline constexpr const char* ErasureJournalFile = "Erasure.journal";
 
-class Files;
-
 // The histories as the files "History" and "History2" in a folder (empty: the
 // current one). Appends are single durable writes under the files' write
 // lock (see Files::appendDurably), so seats sharing a folder wait for each
@@ -132,6 +141,11 @@ class Files;
 // (its group, 0660, in a group-writable folder; else 0600). An erasure that
 // was cut short once under way is finished by the store's first call of any
 // kind, and by any append that finds it under its lock.
+//
+// A folder other than the working folder must be a history folder (see
+// checkHistoryFolder), the same one for the whole run: every call checks it
+// first, and refuses, changing nothing, when it is not. An append marks a
+// folder that holds histories without the mark.
 class FolderHistoryStore : public HistoryStore {
 public:
     FolderHistoryStore(Files& files, std::string folder = {});
@@ -146,6 +160,15 @@ public:
     // removed on the way.
     Result erase(const Erasure& erasure, ErasedCounts& removed) override;
     std::string takeNotice() override { return std::exchange(m_notice, {}); }
+    Result stillThere() override { return checkFolder(); }
+    void startRun() override
+    {
+        m_opened.reset();
+        m_marked = false;
+    }
+    // A refusal of the folder (see checkHistoryFolder) as it is; any other
+    // failure as for a file.
+    std::string notStored(History history, const Result& result) const override;
 
     const std::string& folder() const { return m_folder; }
     std::string path(History history) const;
@@ -154,6 +177,8 @@ public:
 private:
     // Finishes an erasure cut short, unless this store has made sure already.
     Result finishCutShort();
+    // Whether the folder is still the history folder this run found.
+    Result checkFolder();
     Result appendBytes(History history, const std::string& bytes);
     // Tells the operator of the erasures (their log lines) finished and the
     // copies removed.
@@ -164,6 +189,10 @@ private:
     std::string m_folder;
     bool m_finishedCutShort = false;
     std::string m_notice;
+    std::optional<FileStamp> m_opened;
+    bool m_marked = false;
+    // The last refusal of the folder, told as it is.
+    std::string m_refused;
 };
 
 // Opens the store a History= setting names (see openHistoryStore).

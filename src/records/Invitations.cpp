@@ -1,6 +1,7 @@
 #include "records/Invitations.h"
 
 #include "platform/Files.h"
+#include "platform/HistoryFolder.h"
 #include "platform/Secrets.h"
 
 #include <algorithm>
@@ -140,6 +141,7 @@ bool invitationKey(std::string_view key)
 
 FolderInvitationStore::FolderInvitationStore(Files& files, const std::string& historyFolder)
     : m_files(files)
+    , m_historyFolder(historyFolder)
     , m_folder(historyFolder.empty() || historyFolder == "."
               ? std::string(InvitationsFolder)
               : historyFolder + (historyFolder.ends_with('/') ? "" : "/") + InvitationsFolder)
@@ -155,6 +157,9 @@ Result FolderInvitationStore::keep(const std::string& key, const Invitation& inv
 {
     if (!invitationKey(key))
         return Result::failure("An invitation's key is 64 hex digits.");
+    // Never beside histories that are not there (a drive not mounted).
+    if (Result checked = checkHistoryFolder(m_files, m_historyFolder); !checked)
+        return checked;
     if (Result made = m_files.makeFolder(m_folder); !made)
         return made;
     bool existed = false;

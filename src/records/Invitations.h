@@ -115,6 +115,7 @@ private:
     std::string pathOf(const std::string& name) const;
 
     Files& m_files;
+    std::string m_historyFolder;
     std::string m_folder;
 };
 

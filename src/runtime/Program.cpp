@@ -44,6 +44,10 @@ void Program::start()
 
 Form& Program::moveToMainMenu(Form& current)
 {
+    // The store is kept for the program's life; each way back to the menu
+    // takes the history folder as it is found now (a drive mounted again).
+    if (m_history)
+        m_history->startRun();
     Form& next = adopt(m_forms.mainMenu(*this), nullptr);
     unload(current);
     return next;

@@ -322,7 +322,7 @@ namespace {
         EXPECT_EQ(exportTo("full.csv"), 2);
         EXPECT_EQ(exportTo("/dev/full"), 2);
         EXPECT_EQ(err.str(),
-            "tavolin: No space left on device\n"
+            "tavolin: No space left on device; nothing was changed\n"
             "tavolin: the export could not be written to /dev/full\n");
 
         out.setstate(std::ios::badbit);

@@ -1,4 +1,5 @@
 #include "batch/HistoryCopy.h"
+#include "platform/HistoryFolder.h"
 
 #include "support/Fakes.h"
 #include "support/Records.h"
@@ -20,6 +21,9 @@ namespace {
 
     class HistoryCopyTest : public testing::Test {
     protected:
+        // The backup is a history folder, though it holds none yet.
+        HistoryCopyTest() { files.files["backup/" + std::string(HistoryMarkFile)] = ""; }
+
         CopyCounts copy(History history = History::Primary)
         {
             CopyCounts counts;

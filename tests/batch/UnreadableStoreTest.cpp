@@ -34,6 +34,10 @@ namespace {
             std::filesystem::current_path(m_folder.path());
             std::filesystem::create_directory("data");
             std::filesystem::create_directory("good");
+            std::filesystem::create_directories("mnt/office");
+            std::filesystem::create_directories("folder-history/History");
+            std::filesystem::create_directory("looped");
+            std::filesystem::create_symlink("History", "looped/History");
             ASSERT_TRUE(files.replace("good/History", Record));
             ASSERT_TRUE(files.replace("a-file", "not a folder\r\n"));
             ASSERT_TRUE(files.replace("sheets.csv", sheets(3)));
@@ -66,6 +70,10 @@ namespace {
         const Store stores[] = {
             {"a folder that is not there", "not-mounted/office", "not-mounted/office"},
             {"a file, not a folder", "a-file", "a-file"},
+            {"an empty mount point", "mnt/office",
+                "mnt/office is not a history folder (is the drive mounted?)"},
+            {"a History that is a folder", "folder-history", "folder-history/History"},
+            {"a History that is a link to itself", "looped", "looped/History"},
             {"a database address that is no address", "postgresql://clerk:S3cret@[db/tavolin", "History="},
             {"a database server that is down",
                 "postgresql://clerk:S3cret@127.0.0.1:1/tavolin?connect_timeout=5", "database tavolin"},
@@ -117,6 +125,7 @@ namespace {
             }
         }
         EXPECT_FALSE(std::filesystem::exists("not-mounted")) << "a missing folder must not be made";
+        EXPECT_TRUE(std::filesystem::is_empty("mnt/office")) << "nothing may be made on an empty mount point";
     }
 
     // Given a target whose reads fail while its appends would work (a read

@@ -97,7 +97,7 @@ grep -q "deleted 1 invitation to answer" erase.txt || { fail "erase: the invitat
 grep -q 123456789 History History2 && fail "erase left a record of 123456789"
 grep -q '^Erased 1 primary record and 1 expanded record' erase.txt || { fail "erase said"; cat erase.txt; }
 
-mkdir copy
+"$tavolin" history init copy >init.txt 2>&1 || { fail "history init: status $?"; cat init.txt; }
 "$tavolin" history copy . copy >copy.txt 2>&1 || { fail "history copy: status $?"; cat copy.txt; }
 grep -q '^History: 5 records copied' copy.txt || { fail "history copy"; cat copy.txt; }
 cmp -s History copy/History || fail "history copy: the copy differs"

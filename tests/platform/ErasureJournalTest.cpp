@@ -4,6 +4,7 @@
 // so, and leaves no copy of the records behind.
 
 #include "platform/Files.h"
+#include "platform/HistoryFolder.h"
 #include "platform/HistoryStore.h"
 #include "support/ScratchFolder.h"
 
@@ -61,11 +62,13 @@ namespace {
     protected:
         void SetUp() override { startAfresh(); }
 
-        // The folder holds both histories, and nothing else.
+        // The folder holds both histories and its mark, and nothing else.
         void startAfresh()
         {
             for (const auto& entry : fs::directory_iterator(m_folder.path()))
                 fs::remove_all(entry.path());
+            bool marked = false;
+            ASSERT_TRUE(markHistoryFolder(m_files, m_folder.path().string(), marked));
             ASSERT_TRUE(m_files.appendDurably(path("History"), Kept + Gone + KeptToo));
             ASSERT_TRUE(m_files.appendDurably(path("History2"), Gone + Kept));
         }
@@ -112,7 +115,8 @@ namespace {
             EXPECT_EQ(read("History2").find("GONE"), std::string::npos);
             EXPECT_NE(read("History2").find(Kept), std::string::npos);
             EXPECT_EQ(logged(LogLine), 1u);
-            EXPECT_EQ(names(), (std::set<std::string> {"History", "History2", "Erasures.log"}));
+            EXPECT_EQ(
+                names(), (std::set<std::string> {"History", "History2", "Erasures.log", HistoryMarkFile}));
         }
 
         test::ScratchFolder m_folder {"tav-journal"};
@@ -196,7 +200,7 @@ namespace {
             EXPECT_EQ(read("History2"), Gone + Kept);
             EXPECT_EQ(read("Erasures.log"), "");
             EXPECT_EQ(next.takeNotice(), "");
-            EXPECT_EQ(names().size(), 6u) << "two copies and the journal's temporary beside the files";
+            EXPECT_EQ(names().size(), 7u) << "two copies and the journal's temporary beside the files";
             ErasedCounts removed;
             ASSERT_TRUE(next.erase(ErasureOfGone, removed));
             EXPECT_EQ(removed, (ErasedCounts {1, 1}));
@@ -234,7 +238,7 @@ namespace {
         EXPECT_EQ(removed, (ErasedCounts {0, 0}));
         EXPECT_EQ(read("History"), Kept + Gone + KeptToo);
         EXPECT_EQ(read("History2"), Gone + Kept);
-        EXPECT_EQ(names(), (std::set<std::string> {"History", "History2", "Erasures.log"}));
+        EXPECT_EQ(names(), (std::set<std::string> {"History", "History2", "Erasures.log", HistoryMarkFile}));
     }
 
     // Given a journal that is not a whole one (cut short by hand, or by a

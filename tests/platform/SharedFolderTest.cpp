@@ -5,6 +5,7 @@
 // is skipped, saying why.
 
 #include "platform/Files.h"
+#include "platform/HistoryFolder.h"
 #include "platform/HistoryStore.h"
 #include "support/ScratchFolder.h"
 
@@ -151,6 +152,9 @@ namespace {
             fs::create_directory(folder);
             EXPECT_EQ(chown(folder.c_str(), 0, m_office), 0);
             EXPECT_EQ(chmod(folder.c_str(), mode), 0);
+            DiskFiles files;
+            bool marked = false;
+            EXPECT_TRUE(markHistoryFolder(files, folder.string(), marked));
             return folder.string();
         }
 

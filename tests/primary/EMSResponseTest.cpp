@@ -226,6 +226,31 @@ namespace {
         EXPECT_EQ(t.files.files.count("History.tmp"), 1u);
     }
 
+    // Given Win.ini naming a folder that holds neither histories nor their
+    // mark (a drive not mounted), we should say so on the lookup and on the
+    // print button, never take the person for a new one, and write nothing.
+    TEST_F(EMSResponseTest, AnEmptyUnmarkedSharedFolderIsNoHistory)
+    {
+        Settings shared = t.program.settings();
+        shared.history = "/mnt/office";
+        t.program.setSettings(shared);
+        t.type(form().txtSSN, "987654321");
+        ASSERT_FALSE(t.ui.messages.empty());
+        EXPECT_NE(t.ui.messages.back().find("/mnt/office is not a history folder (is the drive mounted?)"),
+            std::string::npos)
+            << t.ui.messages.back();
+        form().txtSSN.setText("");
+        fillSheet();
+        form().cmdPrintReports.click();
+        EXPECT_NE(t.ui.messages.back().find("not a history folder"), std::string::npos)
+            << t.ui.messages.back();
+        EXPECT_NE(t.ui.messages.back().find("Nothing was stored."), std::string::npos)
+            << t.ui.messages.back();
+        EXPECT_EQ(t.program.activeForm()->name(), "EMSResponse");
+        for (const auto& [path, content] : t.files.files)
+            EXPECT_FALSE(path.starts_with("/mnt/office")) << path;
+    }
+
     TEST_F(EMSResponseTest, WorkingRecordThatCannotBeWrittenStoresNothing)
     {
         // Given a History.tmp that cannot be written, "Nothing was stored" must

@@ -21,7 +21,7 @@ namespace {
     {
         test::ScratchFolder scratch;
         DiskFiles files;
-        FolderInvitationStore store {files, scratch.path().string()};
+        FolderInvitationStore store {files, scratch.markedForHistories()};
         MadeInvitation made;
         ASSERT_TRUE(makeInvitation(store, Sample, made));
         EXPECT_EQ(made.token.size(), 32U);
@@ -42,7 +42,7 @@ namespace {
     {
         test::ScratchFolder scratch;
         DiskFiles files;
-        FolderInvitationStore store {files, scratch.path().string()};
+        FolderInvitationStore store {files, scratch.markedForHistories()};
         MadeInvitation sound, damaged, gone;
         bool refused = true;
         for (MadeInvitation* made : {&sound, &damaged, &gone}) {

@@ -64,7 +64,7 @@ namespace {
     public:
         test::ScratchFolder scratch;
         DiskFiles files;
-        FolderInvitationStore store {files, scratch.path().string()};
+        FolderInvitationStore store {files, scratch.markedForHistories()};
         AnswerPages pages {store, "this run's secret"};
         // Every response, for the checks every one of them must pass.
         std::vector<PageResponse> seen;

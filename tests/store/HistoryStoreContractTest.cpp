@@ -78,7 +78,7 @@ namespace {
     private:
         test::ScratchFolder m_folder {"tav-store"};
         DiskFiles m_files;
-        FolderHistoryStore m_store {m_files, m_folder.path().string()};
+        FolderHistoryStore m_store {m_files, m_folder.markedForHistories()};
     };
 
     class DatabaseStore : public StoreUnderTest {
@@ -271,7 +271,7 @@ namespace {
     {
         test::ScratchFolder folder("tav-store");
         DiskFiles files;
-        FolderHistoryStore store(files, folder.path().string());
+        FolderHistoryStore store(files, folder.markedForHistories());
         ASSERT_TRUE(store.append(History::Primary, record("123456789", "BEFORE")).ok());
         ASSERT_TRUE(files.appendDurably(store.path(History::Primary), "\"123456789\",\"C3L2\r\n").ok());
         ASSERT_TRUE(store.append(History::Primary, record("123456789", "AFTER")).ok());

@@ -32,7 +32,7 @@ namespace {
     public:
         std::unique_ptr<InvitationStore> open() override
         {
-            return std::make_unique<FolderInvitationStore>(m_files, m_folder.path().string());
+            return std::make_unique<FolderInvitationStore>(m_files, m_folder.markedForHistories());
         }
 
     private:

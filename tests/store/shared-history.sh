@@ -54,7 +54,10 @@ office() {
 }
 
 cd "$work"
-mkdir shared office
+# Named folders are history folders once marked so.
+for folder in shared office back; do
+    "$tavolin" history init "$folder" >/dev/null || fail "history init $folder"
+done
 uri=$(database tavolin_office)
 [ -n "$uri" ] || echo "skipped the database legs: no PostgreSQL server was started (package postgresql)"
 
@@ -121,7 +124,6 @@ fi
 # Folder -> database -> folder, twice.
 if [ -n "$uri" ]; then
     copied=$(database tavolin_copy)
-    mkdir back
     for round in 1 2; do
         "$tavolin" history copy "$work/office" "$copied" >copy-in-$round.txt 2>&1 || fail "copy into the database: $(cat copy-in-$round.txt)"
         "$tavolin" history copy "$copied" "$work/back" >copy-out-$round.txt 2>&1 || fail "copy out of the database: $(cat copy-out-$round.txt)"

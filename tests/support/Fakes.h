@@ -160,6 +160,14 @@ public:
     // "" for a missing file, the error of an unreadable or unreachable one.
     std::optional<std::string> whyNotReadable(const std::string& path) override;
     bool isFolder(const std::string& path) override { return !unreachable.contains(path); }
+    // Device 0 unless folderDevice says another drive stands there now.
+    std::optional<FileStamp> folderStamp(const std::string& path) override
+    {
+        if (!isFolder(path))
+            return std::nullopt;
+        const auto it = folderDevice.find(path);
+        return FileStamp {it == folderDevice.end() ? 0 : it->second};
+    }
     Result appendDurably(const std::string& path, const std::string& bytes) override;
     // No rewrite is ever cut short in memory: as appendDurably.
     Result appendAfterJournal(const std::string& path, const std::string& bytes, const std::string&,
@@ -214,6 +222,8 @@ public:
     // Folders that are not there (a network drive not mounted), and paths
     // that cannot be opened at all (the error is said for them).
     std::set<std::string> unreachable;
+    // The device of a folder's stamp, by path (0 when not here).
+    std::map<std::string, unsigned long long> folderDevice;
     // Devices and pipes by path, each holding what was written into it.
     std::map<std::string, std::string> devices;
     bool folderHeld = false;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/HistoryFolder.h"
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -32,6 +35,12 @@ public:
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
     const std::filesystem::path& path() const { return m_path; }
+    // The folder, marked as a history folder (see checkHistoryFolder).
+    std::string markedForHistories() const
+    {
+        std::ofstream(m_path / HistoryMarkFile) << "";
+        return m_path.string();
+    }
     std::string path(const char* name) const { return (m_path / name).string(); }
 
 private:
