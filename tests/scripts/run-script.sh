@@ -6,7 +6,8 @@
 # (History before the run) and NAME.history-after. A script whose first line is
 # "# windir: empty" runs with windir set to an empty folder; lines
 # "# ini: KEY=VALUE" run it with a Windows directory of the bundled data whose
-# Win.ini has those settings added.
+# Win.ini has those settings added. A line "# args: ARGS" adds ARGS to the
+# driver's command line.
 # TAV_UPDATE_GOLDEN=1 writes the golden files instead of comparing.
 set -u
 tavolin=$1
@@ -27,13 +28,16 @@ else
     unset windir
 fi
 cd "$work"
-"$tavolin" --headless "$script" --today 03-15-2002 >transcript.raw 2>stderr.txt
+args=$(sed -n 's/^# args: //p' "$script")
+# shellcheck disable=SC2086
+"$tavolin" --headless "$script" --today 03-15-2002 $args >transcript.raw 2>stderr.txt
 status=$?
 # The time of day in the history report's heading is the only moving part.
 sed -E 's/^(\| +03-15-2002   )[0-9]{2}:[0-9]{2}:[0-9]{2}$/\1hh:mm:ss/; s/^(printer line 17 03-15-2002   )[0-9:]{8}$/\1hh:mm:ss/' \
     transcript.raw >transcript.txt
 echo "exit $status" >>transcript.txt
-cat stderr.txt >>transcript.txt
+# Qt's own note on a missing runtime folder depends on the machine, not the script.
+grep -v '^QStandardPaths: ' stderr.txt >>transcript.txt
 if [ "${TAV_UPDATE_GOLDEN:-}" = 1 ]; then
     cp transcript.txt "$base.expected"
     [ -f History ] && [ -f "$base.history-after" ] && cp History "$base.history-after"
