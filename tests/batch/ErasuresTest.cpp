@@ -12,6 +12,9 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <set>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -121,6 +124,37 @@ namespace {
             EXPECT_TRUE(files.canRead("History.tmp")) << c.what;
             EXPECT_FALSE(files.canRead("Erasures.log")) << c.what;
         }
+    }
+
+    // Given a disk that fills as the erasure writes, it should say that
+    // nothing was erased, naming the history rather than a temporary file,
+    // and leave every file as it was.
+    TEST_F(ErasuresTest, AFullDiskErasesNothingAndSaysSo)
+    {
+        struct FullDisk : FileCalls {
+            long write(int, const void*, std::size_t) override
+            {
+                errno = ENOSPC;
+                return -1;
+            }
+        } full;
+        DiskFiles disk(full);
+        const BatchPorts fullPorts {disk, clock, environment, "data/"};
+        EXPECT_EQ(runErase({.identifier = Person, .yes = true}, fullPorts, out, err,
+                      [](const std::string&) { return true; }),
+            2);
+        EXPECT_EQ(err.str(),
+            "tavolin: Nothing was erased: Cannot write the new copy of History: No space left on device\n");
+        EXPECT_EQ(read("History"), History);
+        EXPECT_EQ(read("History2"), History2);
+        EXPECT_TRUE(files.canRead("History.tmp"));
+        EXPECT_EQ(read("Erasures.log"), "") << "opened to be written, no entry";
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator("."))
+            names.insert(entry.path().filename().string());
+        EXPECT_EQ(names,
+            (std::set<std::string> {"History", "History2", "History.tmp", "Tempfile.dat", "Erasures.log"}))
+            << "no temporary is left behind";
     }
 
     // Given a date, the records evaluated before it go and the ones of that
