@@ -90,6 +90,21 @@ printf 'id,name,job%s\r\n555000111,ANN LEE,CLERK%s\r\n' "$(seq -s, 0 40 | sed 's
     { fail "import --received: not the record keying stores"; tail -n1 History keyed/History; }
 "$tavolin" import --received --today 03-15-2002 >received.txt 2>&1
 grep -q '^0 imported' received.txt || { fail "import --received again"; cat received.txt; }
+# Answers whose record History holds already (same sheet, same day) are
+# skipped, and their invitation settled rather than left on the list.
+"$tavolin" invite 555000111 --form primary --name "Ann Lee" --job Clerk >/dev/null 2>&1 || fail "invite again"
+key=$(grep -l '^identifier=555000111$' Invitations/*)
+printf 'received=2002-03-15 10:00:00\nanswers=%s\n' "$(echo $sheet | sed 's/./&,/g; s/,$//')" >"$key.answers"
+"$tavolin" import --received --today 03-15-2002 >received.txt 2>&1
+grep -q '^0 imported, 1 skipped as already imported, 0 refused.$' received.txt ||
+    { fail "import --received of a sheet stored already"; cat received.txt; }
+[ -e "$key" ] || [ -e "$key.answers" ] && fail "import --received left a sheet stored already on the list"
+
+# A person who has an invitation and nothing else: erasing them takes it.
+"$tavolin" invite 555000222 --form primary --name "Bo Ek" --job Clerk >/dev/null 2>&1 || fail "invite Bo Ek"
+"$tavolin" erase 555000222 --yes >erase.txt 2>&1 || { fail "erase an invitation alone: status $?"; cat erase.txt; }
+grep -q "deleted 1 invitation to answer" erase.txt || { fail "erase an invitation alone"; cat erase.txt; }
+grep -lq '^identifier=555000222$' Invitations/* 2>/dev/null && fail "erase left the only invitation"
 
 "$tavolin" erase 123456789 --yes >erase.txt 2>&1 || { fail "erase: status $?"; cat erase.txt; }
 grep -q "deleted 1 invitation to answer" erase.txt || { fail "erase: the invitation"; cat erase.txt; }
@@ -101,6 +116,15 @@ grep -q '^Erased 1 primary record and 1 expanded record' erase.txt || { fail "er
 "$tavolin" history copy . copy >copy.txt 2>&1 || { fail "history copy: status $?"; cat copy.txt; }
 grep -q '^History: 5 records copied' copy.txt || { fail "history copy"; cat copy.txt; }
 cmp -s History copy/History || fail "history copy: the copy differs"
+
+# Retention takes the invitations made before its date, not those made on it.
+for day in 12 13; do
+    "$tavolin" invite 5550000$day --form primary --name "Day $day" --job Clerk >/dev/null 2>&1 || fail "invite $day"
+    sed -i "s/^made=.*/made=2026-12-$day 09:00:00/" "$(grep -l "^identifier=5550000$day\$" Invitations/*)"
+done
+"$tavolin" erase --before 2026-12-13 --yes >erase.txt 2>&1 || { fail "erase --before: status $?"; cat erase.txt; }
+grep -lq '^identifier=555000012$' Invitations/* && fail "erase --before kept an invitation made before its date"
+grep -lq '^identifier=555000013$' Invitations/* || fail "erase --before took an invitation made on its date"
 
 [ -e Retention.dat ] && fail "a command made the retention offer"
 [ "$failed" -eq 0 ] && echo "all subcommands ran without the desktop part"
