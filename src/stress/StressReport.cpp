@@ -58,13 +58,12 @@ void StressReport::lookUpIdentifier()
     if (txtSSN.text().size() < IdentifierLength)
         return;
     Program& p = program();
-    std::string unreadable;
-    const auto found = findPerson(p.history(), txtSSN.text(), PersonMatch::Last, unreadable);
-    if (!unreadable.empty()) {
-        p.ui().message(messages::historyUnreadable(unreadable));
+    const auto found = findPerson(p.history(), txtSSN.text(), PersonMatch::Last, m_unreadable);
+    m_person = found;
+    if (!m_unreadable.empty()) {
+        p.ui().message(messages::historyUnreadable(m_unreadable));
         return;
     }
-    m_person = found;
     if (!found) {
         p.showOver<NotFoundMain>(this);
         return;
@@ -72,6 +71,16 @@ void StressReport::lookUpIdentifier()
     txtName1.setText(found->PersonName);
     p.tav().setPerson(found->PersonId, found->PersonName);
     setFocus(answers.box(0));
+}
+
+void StressReport::refuseUnfound()
+{
+    setFocus(txtSSN);
+    // A history that cannot be read says nothing of whether the person is on it.
+    if (!m_unreadable.empty())
+        program().ui().message(messages::historyUnreadable(m_unreadable));
+    else
+        program().showOver<NotFoundMain>(this);
 }
 
 void StressReport::printBlankForm()
@@ -91,8 +100,7 @@ std::optional<ScreenHandOver> StressReport::handOver()
         return std::nullopt;
     }
     if (!m_person || m_person->PersonId != txtSSN.text()) {
-        setFocus(txtSSN);
-        program().showOver<NotFoundMain>(this);
+        refuseUnfound();
         return std::nullopt;
     }
     return ScreenHandOver {
@@ -120,8 +128,7 @@ void StressReport::printReport()
     // Without a person found for this very identifier the page would compare
     // the ratings with somebody else's profile, or with none.
     if (!m_person || m_person->PersonId != txtSSN.text()) {
-        setFocus(txtSSN);
-        p.showOver<NotFoundMain>(this);
+        refuseUnfound();
         return;
     }
     if (!keying.settled())

@@ -47,10 +47,15 @@ private:
     void printBlankForm();
     std::optional<ScreenHandOver> handOver();
     void printReport();
+    // Why there is no person for the identifier: the history could not be
+    // read, or Person Not Found.
+    void refuseUnfound();
 
     // The person the identifier last found; the stress page compares with
     // this person's primary profile and no other.
     std::optional<HistoryRecord> m_person;
+    // Why the last look-up could not read the history; empty when it could.
+    std::string m_unreadable;
 };
 
 } // namespace tav

@@ -9,6 +9,7 @@
 #include "batch/FindCommand.h"
 #include "batch/FitCommand.h"
 #include "batch/HistoryCopy.h"
+#include "batch/InviteCommand.h"
 #include "jobmatch/JobProfile.h"
 #include "store/HistoryStores.h"
 
@@ -123,6 +124,16 @@ namespace {
                     << name << ", " << store.what;
                 EXPECT_EQ(files.read("good/History"), Record) << name << ", " << store.what;
             }
+        }
+        // A stress invitation looks the person up first: refused (status 1,
+        // as every invitation refused) for the store, never for the person.
+        for (const Store& store : stores) {
+            useHistory(store.setting);
+            err.str("");
+            EXPECT_EQ(runInvite({.identifier = "123456789", .form = InvitedForm::Stress}, ports, out, err), 1)
+                << store.what;
+            EXPECT_NE(err.str().find(store.named), std::string::npos) << store.what << ": " << err.str();
+            EXPECT_EQ(err.str().find("is on file"), std::string::npos) << store.what << ": " << err.str();
         }
         EXPECT_FALSE(std::filesystem::exists("not-mounted")) << "a missing folder must not be made";
         EXPECT_TRUE(std::filesystem::is_empty("mnt/office")) << "nothing may be made on an empty mount point";

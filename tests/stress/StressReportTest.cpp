@@ -109,6 +109,23 @@ namespace {
         }
     }
 
+    // Given a history that cannot be read, the look-up, the print button and
+    // the invitation should each say so, never that the person is not on file.
+    TEST_F(StressReportTest, AHistoryThatCannotBeReadIsSaidSoNotPersonNotFound)
+    {
+        t.files.unreachable.insert("History");
+        open();
+        t.type(form().txtSSN, "123456789");
+        typeRatings(Ratings);
+        form().cmdPrintReports.click();
+        form().cmdInvite.click();
+        ASSERT_EQ(t.ui.messages.size(), 3u);
+        for (const std::string& message : t.ui.messages)
+            EXPECT_NE(message.find("History cannot be read"), std::string::npos) << message;
+        EXPECT_EQ(t.program.activeForm()->name(), "StressReport");
+        EXPECT_FALSE(recordWritten());
+    }
+
     // Given a person found and then an identifier changed to one the history
     // lacks, "&Print Reports" should refuse with the notice and write nothing:
     // the page would compare the ratings with the first person's profile.
