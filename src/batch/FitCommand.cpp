@@ -4,6 +4,7 @@
 #include "jobmatch/PersonJobFit.h"
 #include "platform/Files.h"
 #include "printform/ReportRun.h"
+#include "questionnaire/CodeReading.h"
 #include "report/Printer.h"
 #include "runtime/StartUp.h"
 
@@ -16,6 +17,13 @@ int runFit(
     if (!job) {
         err << "tavolin: there is no job profile in " << options.jobFile
             << " (score the job in the Job Match System first)\n";
+        return 1;
+    }
+    // A code scoring never writes would be scored as a centre or as nothing,
+    // and the page would read as a fit.
+    if (!isProfileCode(job->profile.ClepCode)) {
+        err << "tavolin: the job profile in " << options.jobFile << " holds no profile code (\""
+            << cp1252ToUtf8(job->profile.ClepCode) << "\"); score the job again in the Job Match System\n";
         return 1;
     }
     const std::string id = upperCase(utf8ToCp1252Lossy(options.identifier).value_or(options.identifier));

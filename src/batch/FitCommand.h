@@ -20,8 +20,8 @@ struct FitOptions {
 // MM-DD-YYYY]`: the person's latest primary evaluation against the job, as
 // the fit page's screen text on out, as a print job on pdf (a printer that
 // writes PDFs) when one is given, or as one JSON object with --json. 0 when
-// done, 1 when the person or the job profile is missing, 2 on any other
-// error.
+// done, 1 when the person or the job profile is missing (a job file whose
+// code is not a profile holds none), 2 on any other error.
 int runFit(
     const FitOptions& options, const BatchPorts& ports, Printer* pdf, std::ostream& out, std::ostream& err);
 

@@ -13,6 +13,8 @@
 #include "runtime/Navigation.h"
 #include "runtime/Program.h"
 
+#include <algorithm>
+
 namespace tav {
 namespace {
 
@@ -33,6 +35,8 @@ JobMatch::JobMatch(Program& program)
         cmdPrintReports, cmdPrintResponse, cmdExit, keying, &cmdLetAnswer, &cmdInvite};
     keying.setMode(program.settings().verification);
     keying.lockWhileKeying({&txtJobTitle});
+    keying.acceptBlanks(
+        [](int item) { return std::ranges::find(RequiredItems, item) == std::end(RequiredItems); });
     wireResponseButtons(
         *this, buttons, [this] { printReports(); }, [this] { printBlankForm(); },
         [this] { return handOver(); });

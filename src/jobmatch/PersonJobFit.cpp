@@ -8,6 +8,7 @@
 #include "report/PairLetters.h"
 #include "textlib/TAVRoutines.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace tav {
@@ -18,13 +19,16 @@ namespace {
         {"Independence", "Support", "Reflection", "Urgency"},
     };
 
-    std::string levelOf(int distance)
+    // Four steps or more apart, the two stand on opposite sides, unless one
+    // of them is at the centre: a centre is on neither side.
+    std::string levelOf(int person, int job)
     {
+        const int distance = std::abs(person - job);
         if (distance == 0)
             return "matches";
         if (distance == 1)
             return "close";
-        return distance <= 3 ? "differs" : "opposite";
+        return distance <= 3 || person == 0 || job == 0 ? "differs" : "opposite";
     }
 
     // The pair's letter and digit as the code holds them ("C3", "C*").
@@ -78,22 +82,24 @@ PersonJobFit personJobFit(std::string_view personCode, std::string_view jobCode)
         p.job = pairText(jobCode, pair);
         p.distance = std::abs(person - job);
         p.fit = std::max(0, 100 - 25 * p.distance);
-        p.level = levelOf(p.distance);
+        p.level = levelOf(person, job);
         if (person != job)
             p.towards = std::string(1, person < job ? LeftLetters[pair] : RightLetters[pair]);
         total += p.fit;
     }
     // Half up: the fits are whole, so the mean is a quarter at its finest.
     fit.overall = (total + 2) / 4;
-    fit.band = fitBand(fit.overall);
+    const bool opposite
+        = std::ranges::any_of(fit.pairs, [](const PairFit& p) { return p.level == "opposite"; });
+    fit.band = fitBand(fit.overall, opposite);
     return fit;
 }
 
-std::string fitBand(int overall)
+std::string fitBand(int overall, bool opposite)
 {
     if (overall >= 85)
         return "strong";
-    if (overall >= 60)
+    if (overall >= 60 && !opposite)
         return "good";
     return overall >= 35 ? "partial" : "weak";
 }

@@ -40,13 +40,17 @@ int pairPosition(std::string_view code, std::size_t pair);
 
 // The person's code against the job's, pair by pair: distance d = |person -
 // job|, fit max(0, 100 - 25 d), level by d (0 matches, 1 close, 2 or 3
-// differs, 4 or more opposite); the overall fit the mean of the four, rounded
-// half up, and its band (85 strong, 60 good, 35 partial, below weak).
+// differs, 4 or more opposite, though "differs" when either stands at the
+// centre); the overall fit the mean of the four, rounded half up, and its
+// band (see fitBand).
 PersonJobFit personJobFit(std::string_view personCode, std::string_view jobCode);
 
 // The band of an overall fit: 85 or more "strong", 60 to 84 "good", 35 to 59
-// "partial", below 35 "weak".
-std::string fitBand(int overall);
+// "partial", below 35 "weak"; with an opposite pair no better than
+// "partial", whatever the overall (an opposite pair costs it a quarter, so
+// 75 is the most it can reach), since a good band calls the differences
+// modest.
+std::string fitBand(int overall, bool opposite = false);
 
 // The fit as one JSON object: person, job, overall, band and the pairs in
 // code order.

@@ -8,6 +8,7 @@
 #include "platform/Files.h"
 #include "printform/PrintFrame.h"
 #include "printform/ResponseButtons.h"
+#include "questionnaire/CodeReading.h"
 #include "records/HistoryRecord.h"
 #include "runtime/Program.h"
 
@@ -87,7 +88,7 @@ void PrintJobReport::printFit(const HistoryRecord& person)
     Program& p = program();
     TAVRoutines& tav = p.tav();
     const std::optional<JobProfile> job = readJobProfile(p.files());
-    if (!job) {
+    if (!job || !isProfileCode(job->profile.ClepCode)) {
         p.ui().message("The job profile JOB.DAT is missing or incomplete, so there is no job to match.  "
                        "Please go back to the job match form and score the job again.");
         return;

@@ -21,15 +21,16 @@ void AnswerBoxes::answerChanged(int item)
     TextBox& answer = box(item);
     // Compared as strings: "1" to "5", nothing else of one character passes.
     const std::string& text = answer.text();
+    const bool blank = text == " " && blankKeyed && blankKeyed(item);
     if (text < "1" || text > "5") {
-        m_clearing = true;
-        answer.setText("");
-        m_clearing = false;
-        m_beep();
+        empty(item);
+        if (!blank)
+            m_beep();
     }
     Form& form = answer.form();
-    Control* after = focusAfter && !answer.text().empty() ? focusAfter(item) : nullptr;
-    if (answer.text().empty())
+    const bool keyed = blank || !answer.text().empty();
+    Control* after = focusAfter && keyed ? focusAfter(item) : nullptr;
+    if (!keyed)
         form.setFocus(answer);
     else if (after)
         form.setFocus(*after);

@@ -28,6 +28,10 @@ public:
     // Where the focus goes after a valid answer in box `item`, when it gives
     // a control; else to the next box (or the control after the last).
     std::function<Control*(int item)> focusAfter;
+    // A space typed into box `item`: true when it settles the box as left
+    // blank on purpose, which then stays empty and passes the focus on as an
+    // answer would; otherwise the space is refused like any other key.
+    std::function<bool(int item)> blankKeyed;
 
     // Empties every box without checking (and without a beep).
     void clear();

@@ -16,6 +16,11 @@ struct CodeReading {
     explicit CodeReading(std::string_view code);
 };
 
+// Whether a code is a profile as scoring writes it: eight characters, each
+// pair's own letter in upper case (C or G, L or S, E or I, P or U) followed
+// by a strength 1 to 4, or "*" for a pair that stands at the centre.
+bool isProfileCode(std::string_view code);
+
 // "C3 L* E2 P1": the pairs of a code set apart.
 std::string spacedCode(std::string_view code);
 

@@ -10,6 +10,16 @@ const char* const ScreenAnswersNote = "Answered on screen";
 namespace {
 
     constexpr const char* SecondKeyingLine = "Key the same sheet again to verify it.";
+    constexpr const char* ThirdKeyingLine = "Key the answers framed in red again from the sheet.";
+    constexpr const char* BlankLine = "  A space keys one it leaves blank.";
+
+    void lock(TextBox& box, std::vector<TextBox*>& locked)
+    {
+        if (box.locked())
+            return;
+        box.setLocked(true);
+        locked.push_back(&box);
+    }
 
 } // namespace
 
@@ -29,6 +39,7 @@ DoubleKeying::DoubleKeying(Form& form, AnswerBoxes& boxes)
     lblVerify.setVisible(false);
     chkVerify.setVisible(false);
     m_boxes.focusAfter = [this](int item) { return nextMarkedAfter(item); };
+    m_boxes.blankKeyed = [this](int item) { return settleBlank(item); };
 }
 
 void DoubleKeying::setMode(Verification mode)
@@ -44,6 +55,17 @@ void DoubleKeying::lockWhileKeying(std::vector<TextBox*> heading, std::vector<Co
 {
     m_heading = std::move(heading);
     m_choices = std::move(choices);
+}
+
+void DoubleKeying::acceptBlanks(std::function<bool(int item)> allowed)
+{
+    m_blanks = true;
+    m_blankAllowed = std::move(allowed);
+}
+
+bool DoubleKeying::blankAllowed(int item) const
+{
+    return m_blanks && (!m_blankAllowed || m_blankAllowed(item));
 }
 
 void DoubleKeying::reset()
@@ -64,6 +86,7 @@ void DoubleKeying::reset()
     chkVerify.setEnabled(true);
     for (int item = 0; item < m_boxes.size(); ++item)
         m_boxes.box(item).setMarked(false);
+    m_settledBlank.clear();
 }
 
 bool DoubleKeying::wanted() const
@@ -83,12 +106,8 @@ void DoubleKeying::startSecondKeying()
     lblVerify.setCaption(SecondKeyingLine);
     lblVerify.setVisible(true);
     chkVerify.setEnabled(false);
-    for (TextBox* box : m_heading) {
-        if (box->locked())
-            continue;
-        box->setLocked(true);
-        m_locked.push_back(box);
-    }
+    for (TextBox* box : m_heading)
+        lock(*box, m_locked);
     for (Control* choice : m_choices) {
         if (!choice->enabled())
             continue;
@@ -115,20 +134,30 @@ bool DoubleKeying::settled()
     case Phase::Second: {
         int differ = 0;
         TextBox* first = nullptr;
-        for (int item = 0; item < m_boxes.size(); ++item) {
-            if (m_boxes.box(item).text() == m_first[static_cast<std::size_t>(item)])
-                continue;
-            ++differ;
-            m_boxes.box(item).setMarked(true);
-            m_boxes.empty(item);
-            if (!first)
-                first = &m_boxes.box(item);
-        }
+        bool blanks = false;
+        for (int item = 0; item < m_boxes.size(); ++item)
+            if (m_boxes.box(item).text() != m_first[static_cast<std::size_t>(item)]) {
+                ++differ;
+                blanks = blanks || blankAllowed(item);
+                if (!first)
+                    first = &m_boxes.box(item);
+            }
         m_differed = differ;
         if (differ == 0)
             break;
+        // What both passes agreed on is the paper's: only the boxes that
+        // differ are keyed again.
+        for (int item = 0; item < m_boxes.size(); ++item) {
+            TextBox& box = m_boxes.box(item);
+            if (box.text() != m_first[static_cast<std::size_t>(item)]) {
+                box.setMarked(true);
+                m_boxes.empty(item);
+            } else
+                lock(box, m_locked);
+        }
+        m_settledBlank.assign(static_cast<std::size_t>(m_boxes.size()), false);
         m_phase = Phase::Third;
-        lblVerify.setCaption("Key the answers framed in red again from the sheet.");
+        lblVerify.setCaption(std::string(ThirdKeyingLine) + (blanks ? BlankLine : ""));
         m_form.program().ui().message(differencesMessage(differ));
         m_form.setFocus(*first);
         return false;
@@ -183,14 +212,26 @@ bool DoubleKeying::refusesEmptyMarks()
     return true;
 }
 
+bool DoubleKeying::awaited(int item) const
+{
+    return m_phase == Phase::Third && m_boxes.box(item).marked() && m_boxes.box(item).text().empty()
+        && !m_settledBlank[static_cast<std::size_t>(item)];
+}
+
 TextBox* DoubleKeying::firstEmptyMarked()
 {
-    if (m_phase != Phase::Third)
-        return nullptr;
     for (int item = 0; item < m_boxes.size(); ++item)
-        if (m_boxes.box(item).marked() && m_boxes.box(item).text().empty())
+        if (awaited(item))
             return &m_boxes.box(item);
     return nullptr;
+}
+
+bool DoubleKeying::settleBlank(int item)
+{
+    if (m_phase != Phase::Third || !m_boxes.box(item).marked() || !blankAllowed(item))
+        return false;
+    m_settledBlank[static_cast<std::size_t>(item)] = true;
+    return true;
 }
 
 Control* DoubleKeying::nextMarkedAfter(int item)
@@ -199,8 +240,11 @@ Control* DoubleKeying::nextMarkedAfter(int item)
     // goes from one to the next, then to what follows the last box.
     if (m_phase != Phase::Third)
         return nullptr;
+    // An answer keyed over a blank replaces it: emptied again, the box waits.
+    if (!m_boxes.box(item).text().empty())
+        m_settledBlank[static_cast<std::size_t>(item)] = false;
     for (int next = item + 1; next < m_boxes.size(); ++next)
-        if (m_boxes.box(next).marked() && m_boxes.box(next).text().empty())
+        if (awaited(next))
             return &m_boxes.box(next);
     return m_boxes.afterLast();
 }

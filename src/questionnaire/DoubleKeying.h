@@ -6,6 +6,7 @@
 #include "questionnaire/Respondent.h"
 #include "runtime/Settings.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,7 +16,9 @@ namespace tav {
 // Verification of a sheet's answers by keying it twice, blind: the first pass
 // is put aside and the boxes emptied for the second; where the passes differ
 // the boxes are marked and emptied, and what is keyed there from the paper
-// settles them. A response form asks settled() when its print button would
+// settles them; the boxes both passes agreed on are read-only meanwhile. On a
+// form that takes a sheet with blanks, a space typed into a marked box settles
+// it as blank. A response form asks settled() when its print button would
 // score new answers, after the refusals that come first. While a second or
 // third keying is under way the sheet's heading (identifier, name, job title)
 // is read-only, so the verified answers stay with whom they were keyed for.
@@ -33,6 +36,9 @@ public:
     // disabled meanwhile (a choice that changes whose sheet it is); each goes
     // back to what it was before (a name box that is always locked stays so).
     void lockWhileKeying(std::vector<TextBox*> heading, std::vector<Control*> choices = {});
+    // The items the form takes left blank (all of them when no test is
+    // given): in the third keying such a box may be settled as blank.
+    void acceptBlanks(std::function<bool(int item)> allowed = {});
     // Back to a sheet of no passes: marks gone, caption and heading as they were.
     void reset();
 
@@ -42,7 +48,8 @@ public:
     // the form now waits for the next keying (the second, or the third of the
     // boxes that differ), having said so, or for a marked box still empty.
     bool settled();
-    // In the third keying, while a box marked as differing is empty: beeps,
+    // In the third keying, while a box marked as differing is empty and not
+    // settled as blank: beeps,
     // puts the focus on the first such box and returns true. The instruction
     // line already says what to key, so nothing more is said.
     bool refusesEmptyMarks();
@@ -78,6 +85,10 @@ private:
     void startSecondKeying();
     Control* nextMarkedAfter(int item);
     TextBox* firstEmptyMarked();
+    bool settleBlank(int item);
+    bool blankAllowed(int item) const;
+    // A marked box still to be keyed in the third keying.
+    bool awaited(int item) const;
 
     Form& m_form;
     AnswerBoxes& m_boxes;
@@ -85,8 +96,12 @@ private:
     Phase m_phase = Phase::None;
     std::vector<std::string> m_first;
     std::vector<TextBox*> m_heading;
-    // The heading boxes this keying locked, to unlock when it ends.
+    // The heading and answer boxes this keying locked, to unlock when it ends.
     std::vector<TextBox*> m_locked;
+    bool m_blanks = false;
+    std::function<bool(int item)> m_blankAllowed;
+    // The marked boxes settled as blank in the third keying.
+    std::vector<bool> m_settledBlank;
     std::vector<Control*> m_choices;
     std::vector<Control*> m_disabled;
     std::string m_caption;

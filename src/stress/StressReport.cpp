@@ -30,6 +30,8 @@ StressReport::StressReport(Program& program)
         cmdPrintReports, cmdPrintResponse, cmdExit, keying, &cmdLetAnswer, &cmdInvite};
     keying.setMode(program.settings().verification);
     keying.lockWhileKeying({&txtSSN, &txtName1});
+    // As on paper, any rating may be left blank.
+    keying.acceptBlanks();
     wireResponseButtons(
         *this, buttons, [this] { printReport(); }, [this] { printBlankForm(); },
         [this] { return handOver(); });

@@ -31,7 +31,10 @@ namespace {
         };
         const Case cases[] = {
             {"C3L2I3P2", "C3L2I3P2", {0, 0, 0, 0}, {100, 100, 100, 100}, 100, "strong"}, // equal codes
-            {"C4L2I3P2", "G4L2I3P2", {8, 0, 0, 0}, {0, 100, 100, 100}, 75, "good"}, // the ends of a pair
+            // The ends of a pair: 75, but an opposite pair keeps the band from "good".
+            {"C4L2I3P2", "G4L2I3P2", {8, 0, 0, 0}, {0, 100, 100, 100}, 75, "partial"},
+            {"C4L2I3P2", "G2L2I3P2", {6, 0, 0, 0}, {0, 100, 100, 100}, 75, "partial"},
+            {"C4L2I3P2", "C*L2I3P2", {4, 0, 0, 0}, {0, 100, 100, 100}, 75, "good"}, // a centre: differs
             {"C1L2I3P2", "G1L2I3P2", {2, 0, 0, 0}, {50, 100, 100, 100}, 88, "strong"}, // across: 87.5 up
             {"C1L1E1P1", "G1S1I1U1", {2, 2, 2, 2}, {50, 50, 50, 50}, 50, "partial"},
             {"C3S2I3P2", "C2L2E1U3", {1, 4, 4, 5}, {75, 0, 0, 0}, 19, "weak"}, // 75 / 4 = 18.75
@@ -51,6 +54,9 @@ namespace {
         for (auto [overall, band] : {std::pair {100, "strong"}, {85, "strong"}, {84, "good"}, {60, "good"},
                  {59, "partial"}, {35, "partial"}, {34, "weak"}, {0, "weak"}})
             EXPECT_EQ(fitBand(overall), band) << overall;
+        EXPECT_EQ(fitBand(75, true), "partial");
+        EXPECT_EQ(fitBand(60, true), "partial");
+        EXPECT_EQ(fitBand(34, true), "weak");
     }
 
     TEST(PersonJobFitTest, NamesLevelAndSideAndWritesThemAsJson)
@@ -90,6 +96,8 @@ namespace {
             {"G2S2I2U2", "G1S1I1U1", {"~313", "~319", "~325", "~331"}}, // towards the right, close
             {"G1S3I1U1", "C1L1E2P2", {"~314", "~321", "~326", "~332"}}, // the right, mixed
             {"G4S4I4U4", "C1L1E4P4", {"~315", "~321", "~327", "~333"}}, // towards the right, opposite
+            {"C4S4E4U4", "C*L*I*P*", {"~311", "~320", "~323", "~332"}}, // a job at the centre: differs
+            {"C*L*E*P*", "G4S4I4U4", {"~311", "~317", "~323", "~329"}}, // a person at the centre: differs
         };
         for (const Case& c : cases) {
             const PersonJobFit fit = personJobFit(c.person, c.job);
@@ -104,8 +112,8 @@ namespace {
 
     // The words that place someone on one side of a pair, as stems matched at
     // the start of a word: the left letter's side, then the right's.
-    const std::array<std::string_view, 8> SideWords[4][2] = {
-        {{"structur", "method", "procedur", "precis", "exact", "strict", "rule-bound", "orderly"},
+    const std::array<std::string_view, 9> SideWords[4][2] = {
+        {{"structur", "method", "procedur", "precis", "exact", "strict", "rule-bound", "orderly", "defined"},
             {"independen", "freedom", "free", "flexib", "loose", "improvis", "rule-bend", "open-ended"}},
         {{"lead", "direct", "decid", "charge", "authorit", "command", "instruct", "firm"},
             {"support", "serv", "backing", "cooperat", "assist", "follow"}},
@@ -160,15 +168,51 @@ namespace {
         return placed;
     }
 
-    // Given the bundled second library, each pair's paragraph should hold for
-    // every pair of positions that prints it: it may place the job only on a
-    // side the job stands on, never on the other one or, for a job at the
-    // centre, on either. A paragraph chosen by the person's side against the
-    // job is printed for jobs on both sides and at the centre alike.
-    TEST(PersonJobFitTest, PairParagraphsPlaceTheJobOnlyWhereItStands)
+    std::string libraryText(const std::string& library, const std::string& key)
+    {
+        std::string text;
+        for (const std::string& line : sectionBody(library, key))
+            text += line + " ";
+        return text;
+    }
+
+    // The sentences of a paragraph.
+    std::vector<std::string> sentences(const std::string& text)
+    {
+        std::vector<std::string> all;
+        std::string sentence;
+        for (char c : text) {
+            sentence += c;
+            if (c == '.') {
+                all.push_back(sentence);
+                sentence.clear();
+            }
+        }
+        if (sentence.find_first_not_of(' ') != std::string::npos)
+            all.push_back(sentence);
+        return all;
+    }
+
+    // Given the bundled second library, every one of the 81 pairs of a
+    // person's and a job's positions on a pair (-4 to 4, the left letter
+    // negative, 0 the centre) should read true for that pair, on each of the
+    // four pairs:
+    //  - the level says "matches" only for equal positions and "opposite"
+    //    only for two on opposite sides, neither at the centre;
+    //  - a paragraph that names a direction names the side the person stands
+    //    towards from the job and not the other, says "well apart" only of an
+    //    opposite pair, and holds a comparison ("than") in every sentence, so
+    //    it speaks of the person only against the job;
+    //  - no paragraph places anyone on a side outside a comparison unless
+    //    both the person and the job stand on that side.
+    TEST(PersonJobFitTest, EveryPositionPairReadsTrueForItsPair)
     {
         const std::string library = builtLibrary("Tavolin2.lib");
         ASSERT_GT(library.size(), 10000u) << "the built second library is missing";
+        const char* const Names[2][4] = {
+            {"Structure", "Leadership", "Expression", "Patience"},
+            {"Independence", "Support", "Reflection", "Urgency"},
+        };
         auto code = [](int position) {
             std::string code;
             for (std::size_t pair = 0; pair < 4; ++pair)
@@ -176,35 +220,76 @@ namespace {
                     += position == 0 ? '*' : static_cast<char>('0' + std::abs(position));
             return code;
         };
-        struct Printed {
-            std::size_t pair;
-            int person;
-            int job;
-        };
-        std::map<std::string, std::vector<Printed>> printedFor;
+        auto sideOf = [](int position) { return position < 0 ? 0 : position > 0 ? 1 : -1; };
+        std::map<std::string, int> printed;
         for (int person = -4; person <= 4; ++person)
             for (int job = -4; job <= 4; ++job) {
                 const PersonJobFit fit = personJobFit(code(person), code(job));
-                for (std::size_t pair = 0; pair < 4; ++pair)
-                    printedFor[pairFitKey(pair, fit.pairs[pair])].push_back({pair, person, job});
-            }
-        ASSERT_EQ(printedFor.size(), 28u);
-        for (const auto& [key, printed] : printedFor) {
-            std::string text;
-            for (const std::string& line : sectionBody(library, key))
-                text += line + " ";
-            ASSERT_FALSE(text.empty()) << key;
-            const std::size_t pair = printed.front().pair;
-            for (const auto& [word, side] : placedSides(text, pair))
-                for (const Printed& p : printed) {
-                    const int jobSide = p.job < 0 ? 0 : p.job > 0 ? 1 : -1;
-                    if (side != jobSide) {
-                        ADD_FAILURE() << key << " says \"" << word << "\" of a job at " << p.job
-                                      << " (person at " << p.person << "): " << text;
-                        break;
+                for (std::size_t pair = 0; pair < 4; ++pair) {
+                    const PairFit& p = fit.pairs[pair];
+                    const std::string key = pairFitKey(pair, p);
+                    const std::string text = libraryText(library, key);
+                    ++printed[key];
+                    const std::string where = "person at " + std::to_string(person) + ", job at "
+                        + std::to_string(job) + ", pair " + std::to_string(pair) + ", " + key + ": " + text;
+                    ASSERT_FALSE(text.empty()) << where;
+                    EXPECT_EQ(p.level == "matches", person == job) << where;
+                    EXPECT_EQ(p.level == "opposite", person * job < 0 && std::abs(person - job) >= 4)
+                        << where;
+                    EXPECT_EQ(text.find("well apart") != std::string::npos, p.level == "opposite") << where;
+                    if (person != job) {
+                        const int towards = person < job ? 0 : 1;
+                        EXPECT_EQ(p.towards, std::string(1, (towards ? RightLetters : LeftLetters)[pair]));
+                        EXPECT_NE(
+                            text.find(std::string("towards ") + Names[towards][pair]), std::string::npos)
+                            << where;
+                        EXPECT_EQ(
+                            text.find(std::string("towards ") + Names[1 - towards][pair]), std::string::npos)
+                            << where;
+                        for (const std::string& sentence : sentences(text))
+                            EXPECT_NE(sentence.find(" than "), std::string::npos)
+                                << "no comparison in \"" << sentence << "\"; " << where;
                     }
+                    for (const auto& [word, side] : placedSides(text, pair))
+                        EXPECT_TRUE(sideOf(person) == side && sideOf(job) == side)
+                            << "\"" << word << "\" places someone on side " << side << "; " << where;
                 }
-        }
+            }
+        EXPECT_EQ(printed.size(), 28u) << "every pair paragraph is printed for some pair of positions";
+    }
+
+    // Given every person's code against a job at the ends, one at the centre
+    // and one of mixed strengths, the band's paragraph should agree with the
+    // pairs below it: "good" or "strong", which call the differences modest,
+    // never above an opposite pair; "weak", which says the two differ on most
+    // pairs, only where three pairs or more are at least two steps apart.
+    TEST(PersonJobFitTest, TheBandAgreesWithThePairsBelowIt)
+    {
+        int opposites = 0;
+        for (const char* job : {"C4L4E4P4", "C*L*E*P*", "G2S1E3U4"})
+            for (int code = 0; code < 9 * 9 * 9 * 9; ++code) {
+                std::string person;
+                for (int pair = 0, rest = code; pair < 4; ++pair, rest /= 9) {
+                    const int position = rest % 9 - 4;
+                    (person += (position > 0 ? RightLetters : LeftLetters)[static_cast<std::size_t>(pair)])
+                        += position == 0 ? '*' : static_cast<char>('0' + std::abs(position));
+                }
+                const PersonJobFit fit = personJobFit(person, job);
+                int opposite = 0;
+                int apart = 0;
+                for (const PairFit& p : fit.pairs) {
+                    opposite += p.level == "opposite";
+                    apart += p.distance >= 2;
+                }
+                opposites += opposite > 0;
+                if (opposite > 0) {
+                    EXPECT_TRUE(fit.band == "partial" || fit.band == "weak") << person << " " << job;
+                } else {
+                    EXPECT_EQ(fit.band, fitBand(fit.overall)) << person << " " << job;
+                }
+                EXPECT_TRUE(fit.band != "weak" || apart >= 3) << person << " " << job;
+            }
+        EXPECT_GT(opposites, 0);
     }
 
     // Given the bundled second library, the fit page may not run past its

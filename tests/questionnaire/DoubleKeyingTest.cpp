@@ -255,10 +255,12 @@ namespace {
             t.toMainMenu();
             return GetParam().open(t);
         }
+        // Keys the answers a sheet holds, leaving its blanks empty.
         void keyAll(KeyedForm& f, const std::string& answers)
         {
             for (int item = 0; item < f.boxes.size(); ++item)
-                t.type(f.boxes.box(item), answers.substr(static_cast<std::size_t>(item), 1));
+                if (answers[static_cast<std::size_t>(item)] != ' ')
+                    t.type(f.boxes.box(item), answers.substr(static_cast<std::size_t>(item), 1));
         }
         // A mouse click on the print button, as the front ends report it.
         void press(KeyedForm& f)
@@ -306,13 +308,81 @@ namespace {
         EXPECT_EQ(t.ui.beeps(), beeps + 1);
         ASSERT_EQ(t.program.activeForm(), &f.form);
         EXPECT_EQ(f.form.focused(), &f.boxes.box(6));
-        EXPECT_EQ(f.keying.lblVerify.caption(), "Key the answers framed in red again from the sheet.");
+        EXPECT_EQ(f.keying.lblVerify.caption(),
+            std::string("Key the answers framed in red again from the sheet.")
+                + (c.blankItem >= 0 ? "  A space keys one it leaves blank." : ""));
         EXPECT_FALSE(f.keying.settled()) << "the keying itself holds the sheet back";
 
         t.type(f.boxes.box(6), c.sheet.substr(6, 1));
         press(f);
         EXPECT_EQ(t.program.activeForm()->name(), c.next);
         EXPECT_TRUE(said("status Sheet verified: 2 answers differed from the first keying."));
+    }
+
+    // Given a third keying, the boxes both keyings agreed on should be
+    // read-only: keys there change nothing, and the sheet stored is the
+    // paper's, byte for byte what one keying of it stores.
+    TEST_P(EveryFormTest, OnlyTheBoxesThatDifferedAreKeyedAgain)
+    {
+        const FormCase& c = GetParam();
+        KeyedForm f = open();
+        keyAll(f, c.sheet);
+        press(f);
+        keyAll(f, slipped(c.sheet, {3, 6}));
+        press(f);
+        for (int agreed : {0, 1, 8}) {
+            TextBox& box = f.boxes.box(agreed);
+            backspace(f.form, box);
+            t.type(box, box.text() == "5" ? "1" : "5");
+            EXPECT_EQ(box.text(), c.sheet.substr(static_cast<std::size_t>(agreed), 1)) << agreed;
+        }
+        for (int item : {3, 6})
+            t.type(f.boxes.box(item), c.sheet.substr(static_cast<std::size_t>(item), 1));
+        press(f);
+        ASSERT_EQ(t.program.activeForm()->name(), c.next);
+        EXPECT_TRUE(said("status Sheet verified: 2 answers differed from the first keying."));
+        EXPECT_EQ(storedFiles(t), keyedSheetStores(c));
+    }
+
+    // Given a blank on the paper that one keying slipped on, a space in the
+    // marked box should settle it as blank where the form takes a blank, and
+    // the sheet be stored exactly as one keying of the paper stores it;
+    // where the form needs every answer, the space is refused with a beep and
+    // the box still waits.
+    TEST_P(EveryFormTest, ABlankOnPaperIsSettledAsBlankWhereTheFormTakesOne)
+    {
+        const FormCase& c = GetParam();
+        const bool blanks = c.blankItem >= 0;
+        const int blank = blanks ? c.blankItem : 6;
+        std::string paper = c.sheet;
+        if (blanks)
+            paper[static_cast<std::size_t>(blank)] = ' ';
+        KeyedForm f = open();
+        keyAll(f, paper);
+        press(f);
+        keyAll(f, slipped(c.sheet, {3, blank}));
+        press(f);
+        ASSERT_TRUE(f.boxes.box(blank).marked());
+        t.type(f.boxes.box(3), c.sheet.substr(3, 1));
+        EXPECT_EQ(f.form.focused(), &f.boxes.box(blank));
+        const int beeps = t.ui.beeps();
+        t.type(f.boxes.box(blank), " ");
+        EXPECT_EQ(f.boxes.box(blank).text(), "");
+        if (!blanks) {
+            EXPECT_EQ(t.ui.beeps(), beeps + 1);
+            EXPECT_EQ(f.form.focused(), &f.boxes.box(blank));
+            const auto files = t.files.files;
+            press(f);
+            EXPECT_EQ(t.files.files, files);
+            EXPECT_EQ(t.program.activeForm(), &f.form);
+            return;
+        }
+        EXPECT_EQ(t.ui.beeps(), beeps);
+        EXPECT_EQ(f.form.focused(), &f.print);
+        press(f);
+        ASSERT_EQ(t.program.activeForm()->name(), c.next);
+        EXPECT_TRUE(said("status Sheet verified: 2 answers differed from the first keying."));
+        EXPECT_EQ(storedFiles(t), keyedSheetStores(c, paper));
     }
 
     // Given a second keying under way, the identifier, name and job title
@@ -341,6 +411,7 @@ namespace {
         press(f);
         ASSERT_EQ(t.program.activeForm(), &f.form);
         EXPECT_EQ(locks(f), atRest);
+        EXPECT_FALSE(f.boxes.box(0).locked()) << "the answers agreed on are free again";
         backspace(f.form, first);
         EXPECT_EQ(first.text(), keyed.substr(0, keyed.size() - 1));
     }

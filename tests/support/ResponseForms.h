@@ -36,6 +36,7 @@ struct FormCase {
     std::string sheet;
     const char* written; // the file a settled sheet is written to first
     const char* next; // the form a stored sheet opens
+    int blankItem = -1; // an item (from 0) the form takes left blank; -1: none
 };
 
 template <class F> F& openFromMenu(TestProgram& t, CommandButton MainMenu::*button)
@@ -73,7 +74,7 @@ inline std::vector<FormCase> responseForms()
                 t.type(f.txtJobTitle, "Clerk");
                 return KeyedForm {f, f.answers.boxes(), f.cmdPrintReports, f.keying, {&f.txtJobTitle}};
             },
-            "2332135331123242443443211542225334123124", JobProfileFile, "PrintJobReport"},
+            "2332135331123242443443211542225334123124", JobProfileFile, "PrintJobReport", 12},
         FormCase {"Stress",
             [](TestProgram& t) {
                 auto& f = openFromMenu<StressReport>(t, &MainMenu::cmdStressEval);
@@ -81,7 +82,7 @@ inline std::vector<FormCase> responseForms()
                 return KeyedForm {
                     f, f.answers.boxes(), f.cmdPrintReports, f.keying, {&f.txtSSN, &f.txtName1}};
             },
-            "2332135331123242443443211542225334123124", WorkingRecordFile, "PrintStress"},
+            "2332135331123242443443211542225334123124", WorkingRecordFile, "PrintStress", 12},
         FormCase {"Operational",
             [](TestProgram& t) {
                 auto& f = openFromMenu<OperationalEval>(t, &MainMenu::cmdOperationalEval);
@@ -112,15 +113,19 @@ inline std::map<std::string, std::string> storedFiles(TestProgram& t)
     return files;
 }
 
-// What keying the case's sheet stores: the files a fresh program leaves once
-// the sheet is keyed and printed (no second keying asked for), or nullopt
-// when the print did not lead to the case's next form.
-inline std::optional<std::map<std::string, std::string>> keyedSheetStores(const FormCase& c)
+// What keying the case's sheet (or `sheet`, a blank where it leaves an item
+// blank) stores: the files a fresh program leaves once the sheet is keyed and
+// printed (no second keying asked for), or nullopt when the print did not
+// lead to the case's next form.
+inline std::optional<std::map<std::string, std::string>> keyedSheetStores(
+    const FormCase& c, const std::string& sheet = {})
 {
     TestProgram keyed {"~099\nBLANK FORM\n"};
     KeyedForm k = openWith(keyed, c, "off");
+    const std::string& paper = sheet.empty() ? c.sheet : sheet;
     for (int item = 0; item < k.boxes.size(); ++item)
-        keyed.type(k.boxes.box(item), c.sheet.substr(static_cast<std::size_t>(item), 1));
+        if (paper[static_cast<std::size_t>(item)] != ' ')
+            keyed.type(k.boxes.box(item), paper.substr(static_cast<std::size_t>(item), 1));
     keyed.program.handle([&] { k.form.click(k.print); });
     if (keyed.program.activeForm()->name() != c.next)
         return std::nullopt;
