@@ -110,6 +110,15 @@ ask big "$base/answer/$live" -H 'Content-Type: application/x-www-form-urlencoded
 [ -e "Invitations/$(keyOf "$live").answers" ] && fail "a 10 MB body was taken"
 ask after "$base/answer/$live"
 [ "$(cat after.status)" = 200 ] || fail "the live link after a large body: status $(cat after.status)"
+# The limit itself: 64 KiB and one byte are refused, 64 KiB are read.
+for size in 65537 65536; do
+    head -c $size /dev/zero | tr '\0' a >body-$size
+    ask body-$size "$base/answer/$live" -H 'Content-Type: application/x-www-form-urlencoded' \
+        --data-binary @body-$size
+done
+[ "$(cat body-65537.status)" = 413 ] || fail "a body of 64 KiB + 1: status $(cat body-65537.status)"
+[ "$(cat body-65536.status)" != 413 ] || fail "a body of 64 KiB was refused"
+[ -e "Invitations/$(keyOf "$live").answers" ] && fail "a body at the limit was taken as answers"
 
 # Look-ups that fail, from one client (behind the proxy: X-Forwarded-For),
 # until they are refused; then that client's live link is refused too, and
