@@ -335,7 +335,8 @@ int runImport(const ImportOptions& options, const BatchPorts& ports, ReportPrint
         case RowOutcome::Kind::StoreFailed:
             bar.clear();
             err << (received ? std::string("the answers received") : options.sheets + " " + rowsOf(outcome))
-                << ": not stored: " << outcome.reason << '\n';
+                << (outcomeUnknown(outcome.reason) ? ": perhaps stored: " : ": not stored: ")
+                << outcome.reason << '\n';
             status = ImportFailed;
             storeFailed = true;
             break;

@@ -6,6 +6,7 @@
 #include "platform/Counts.h"
 #include "platform/Files.h"
 #include "platform/LineBlocks.h"
+#include "store/HistoryStores.h"
 
 #include <algorithm>
 
@@ -220,6 +221,7 @@ RowOutcome SheetImport::storeBatch()
         if (!appended) {
             m_stopped = true;
             m_notStoredFrom = batch.row;
+            m_perhapsStoredTo = outcomeUnknown(appended.error()) ? batch.rows.back() : 0;
             batch.kind = RowOutcome::Kind::StoreFailed;
             batch.reason = appended.error();
             return batch;
@@ -295,7 +297,15 @@ std::string SheetImport::summary() const
         text += "  Keyed twice: " + counted(m_counts.differingAnswers, "answer") + " differed between "
             + m_secondName + " and the first keying.";
     const std::size_t notRead = total() - position();
-    if (m_notStoredFrom > 0)
+    if (m_perhapsStoredTo > 0)
+        text += "  Stopped: whether "
+            + (m_perhapsStoredTo == m_notStoredFrom
+                    ? "the sheet of row " + std::to_string(m_notStoredFrom) + " was"
+                    : "the sheets of rows " + std::to_string(m_notStoredFrom) + " to "
+                        + std::to_string(m_perhapsStoredTo) + " were")
+            + " stored cannot be known; no sheet after row " + std::to_string(m_perhapsStoredTo)
+            + " was stored.";
+    else if (m_notStoredFrom > 0)
         text += "  Stopped: no sheet from row " + std::to_string(m_notStoredFrom) + " on was stored.";
     else if (notRead > 0)
         text += "  Stopped before the last " + counted(notRead, "row") + ".";

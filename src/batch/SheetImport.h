@@ -34,8 +34,8 @@ struct RowOutcome {
         Refused,
         // A batch of records was stored, all for good (a dry run: would be).
         Stored,
-        // History could not take a batch: nothing of it was stored, and the
-        // import stops.
+        // History could not take a batch: nothing of it was stored, or what
+        // was cannot be known (the reason says so), and the import stops.
         StoreFailed,
     };
     Kind kind = Kind::Checked;
@@ -144,6 +144,7 @@ private:
     std::size_t m_next = 0;
     bool m_stopped = false;
     int m_notStoredFrom = 0; // the first row of a batch that failed
+    int m_perhapsStoredTo = 0; // its last row, when whether it was stored cannot be known
     ImportCounts m_counts;
     ImportLedger* m_ledger = nullptr;
     std::optional<Result> m_begun;

@@ -10,6 +10,11 @@ bool namesDatabase(const std::string& setting)
     return setting.rfind("postgresql://", 0) == 0 || setting.rfind("postgres://", 0) == 0;
 }
 
+bool outcomeUnknown(std::string_view failure)
+{
+    return failure.find("cannot be known") != std::string_view::npos;
+}
+
 std::unique_ptr<HistoryStore> openHistoryStore(Files& files, const std::string& setting)
 {
     if (namesDatabase(setting))

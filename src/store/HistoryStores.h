@@ -5,11 +5,17 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace tav {
 
 // Whether a History= setting names a PostgreSQL database (a libpq URI).
 bool namesDatabase(const std::string& setting);
+
+// Whether a store's failure says that what the write did cannot be known (a
+// commit the database never confirmed): it may or may not have stored, and
+// neither may be said.
+bool outcomeUnknown(std::string_view failure);
 
 // The store a History= setting names: empty for the current folder, a folder
 // (absolute, or relative to the current folder), or a postgresql:// URI. A

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <future>
+#include <mutex>
 #include <optional>
 #include <poll.h>
+#include <system_error>
 #include <thread>
 
 namespace tav {
@@ -72,7 +75,7 @@ namespace {
 
     // Waits until the socket is ready for events; false when the deadline
     // passed first. An error is left for libpq to find.
-    bool ready(int socket, short events, Clock::time_point deadline)
+    bool ready(int socket, short events, Deadline deadline)
     {
         for (;;) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
@@ -86,23 +89,107 @@ namespace {
         }
     }
 
-    // Asks the server to stop what the connection is doing, waiting at most
-    // limit for the request to go out: a server that cannot be reached at
-    // all would hold PQcancel up for as long as a connect can take.
-    void cancel(PGconn* conn, TimeLimit limit)
+    // Runs work on a thread of its own, left to end by itself; false when
+    // the system gives no thread.
+    bool detached(std::function<void()> work)
+    {
+        try {
+            std::thread(std::move(work)).detach();
+            return true;
+        } catch (const std::system_error&) {
+            return false;
+        }
+    }
+
+    // Asks the server to stop what the connection is doing, waiting for the
+    // request to go out until the deadline at most: a server that cannot be
+    // reached at all holds PQcancel up for as long as a connect can take.
+    void cancel(PGconn* conn, Deadline until)
     {
         PGcancel* request = PQgetCancel(conn);
         if (!request)
             return;
         auto sent = std::make_shared<std::promise<void>>();
         std::future<void> done = sent->get_future();
-        std::thread([request, sent] {
-            char why[256];
-            PQcancel(request, why, sizeof why);
+        if (!detached([request, sent] {
+                char why[256];
+                PQcancel(request, why, sizeof why);
+                PQfreeCancel(request);
+                sent->set_value();
+            })) {
             PQfreeCancel(request);
-            sent->set_value();
-        }).detach();
-        done.wait_for(limit);
+            return;
+        }
+        done.wait_until(until);
+    }
+
+    // A connect under way on a thread of its own. Whoever comes last, the
+    // connect or the caller who stopped waiting for it, closes what it made.
+    struct Connecting {
+        std::mutex mutex;
+        std::condition_variable ended;
+        PGconn* conn = nullptr;
+        bool done = false;
+        bool leftBehind = false;
+    };
+
+    // PQconnectdbParams, which alone tries each host in turn for its
+    // connect_timeout, waited for until the deadline; nullptr and late when
+    // the deadline came first.
+    PGconn* connectBy(
+        std::vector<std::string> keywords, std::vector<std::string> values, Deadline deadline, bool& late)
+    {
+        late = false;
+        const auto connect = [](const std::vector<std::string>& keys, const std::vector<std::string>& vals) {
+            std::vector<const char*> k;
+            std::vector<const char*> v;
+            for (std::size_t i = 0; i < keys.size(); ++i) {
+                k.push_back(keys[i].c_str());
+                v.push_back(vals[i].c_str());
+            }
+            k.push_back(nullptr);
+            v.push_back(nullptr);
+            return PQconnectdbParams(k.data(), v.data(), 1);
+        };
+        auto state = std::make_shared<Connecting>();
+        const bool started = detached([state, connect, keywords, values] {
+            PGconn* conn = connect(keywords, values);
+            bool leftBehind = false;
+            {
+                const std::lock_guard<std::mutex> lock(state->mutex);
+                leftBehind = state->leftBehind;
+                state->conn = conn;
+                state->done = true;
+            }
+            if (leftBehind)
+                PQfinish(conn);
+            else
+                state->ended.notify_one();
+        });
+        // Without a thread, connect_timeout alone bounds the wait.
+        if (!started)
+            return connect(keywords, values);
+        std::unique_lock<std::mutex> lock(state->mutex);
+        if (!state->ended.wait_until(lock, deadline, [&] { return state->done; })) {
+            state->leftBehind = true;
+            late = true;
+            return nullptr;
+        }
+        return state->conn;
+    }
+
+    // How many hosts a URI's options name (host or hostaddr, apart by commas).
+    long long hostCount(const PQconninfoOption* options)
+    {
+        long long hosts = 1;
+        for (const PQconninfoOption* option = options; option->keyword; ++option) {
+            const std::string_view keyword(option->keyword);
+            if (!option->val || (keyword != "host" && keyword != "hostaddr"))
+                continue;
+            const std::string_view value(option->val);
+            hosts = std::max(hosts, 1 + static_cast<long long>(std::count(value.begin(), value.end(), ',')));
+        }
+        return hosts;
     }
 
 } // namespace
@@ -143,14 +230,26 @@ Result PgConnection::open()
         return Result::failure("The History= setting is not a database address libpq understands: "
             + withoutQuoted(why, [](std::string_view quoted) { return quoted.size() <= 1; }) + ".");
     }
+    const long long hosts = hostCount(options);
     PQconninfoFree(options);
     // Later entries override the ones the URI expands to, earlier ones are
     // overridden by it: the URI may set its own timeout, never the encoding.
-    const std::string timeout = std::to_string(std::max<long long>(2, (m_limit.count() + 999) / 1000));
-    const char* keywords[]
-        = {"connect_timeout", "dbname", "client_encoding", "fallback_application_name", nullptr};
-    const char* values[] = {timeout.c_str(), m_uri.c_str(), "WIN1252", "tavolin", nullptr};
-    m_conn = PQconnectdbParams(keywords, values, 1);
+    // Each host has its share of the time left, so that one that does not
+    // answer leaves time for the next.
+    const Deadline deadline = waitsUntil();
+    const long long left
+        = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    bool late = left <= 0;
+    if (!late) {
+        const long long share = (left + hosts * 1000 - 1) / (hosts * 1000);
+        m_conn = connectBy({"connect_timeout", "dbname", "client_encoding", "fallback_application_name"},
+            {std::to_string(std::max<long long>(2, share)), m_uri, "WIN1252", "tavolin"}, deadline, late);
+    }
+    if (late) {
+        m_timedOut = true;
+        return Result::failure("The database server for " + m_database
+            + " cannot be reached: it did not answer within " + describeLimit(m_limit) + ".");
+    }
     if (!m_conn)
         return Result::failure("out of memory");
     if (PQstatus(m_conn) != CONNECTION_OK) {
@@ -179,9 +278,19 @@ std::string PgConnection::role() const
     return user ? user : "";
 }
 
+Deadline PgConnection::waitsUntil() const
+{
+    return m_callDeadline.value_or(Clock::now() + m_limit);
+}
+
 bool PgConnection::giveUp(Result& outcome)
 {
-    cancel(m_conn, m_limit);
+    cancel(m_conn, m_callDeadline.value_or(Clock::now()));
+    return timeIsUp(outcome);
+}
+
+bool PgConnection::timeIsUp(Result& outcome)
+{
     close();
     m_timedOut = true;
     outcome = Result::failure(capitalised(m_database) + " did not answer within " + describeLimit(m_limit)
@@ -236,8 +345,8 @@ bool PgConnection::put(Deadline deadline, Result& outcome, const std::function<i
     }
 }
 
-PgResult PgConnection::execute(
-    const char* sql, const std::vector<std::string>* params, ExecStatusType expected, Result& outcome)
+PgResult PgConnection::execute(const char* sql, const std::vector<std::string>* params,
+    ExecStatusType expected, Result& outcome, Deadline deadline)
 {
     m_failureState.clear();
     m_timedOut = false;
@@ -245,7 +354,12 @@ PgResult PgConnection::execute(
         outcome = Result::failure("There is no connection to " + m_database + ".");
         return PgResult(nullptr, PQclear);
     }
-    const Deadline deadline = Clock::now() + m_limit;
+    // With no time left nothing is sent: the connection goes, and with it
+    // any transaction it had open.
+    if (Clock::now() >= deadline) {
+        timeIsUp(outcome);
+        return PgResult(nullptr, PQclear);
+    }
     int sent = 0;
     if (params) {
         std::vector<const char*> values;
@@ -310,13 +424,22 @@ PgResult PgConnection::collect(Deadline deadline, ExecStatusType expected, Resul
 Result PgConnection::run(const char* sql, ExecStatusType expected)
 {
     Result outcome = Result::success();
-    execute(sql, nullptr, expected, outcome);
+    execute(sql, nullptr, expected, outcome, waitsUntil());
+    return outcome;
+}
+
+Result PgConnection::commit()
+{
+    const Deadline end = waitsUntil();
+    const Deadline now = Clock::now();
+    Result outcome = Result::success();
+    execute("COMMIT", nullptr, PGRES_COMMAND_OK, outcome, now + (end - now) * 2 / 3);
     return outcome;
 }
 
 PgResult PgConnection::query(const char* sql, const std::vector<std::string>& params, Result& outcome)
 {
-    return execute(sql, &params, PGRES_TUPLES_OK, outcome);
+    return execute(sql, &params, PGRES_TUPLES_OK, outcome, waitsUntil());
 }
 
 void PgConnection::rollback()
@@ -333,7 +456,7 @@ Result PgConnection::copyIn(const char* sql, const std::string& rows)
     // holds more than libpq's buffer. The data and its end go out whatever
     // happens; the server's verdict comes with the results that follow.
     constexpr std::size_t Piece = std::size_t {1} << 16;
-    const Deadline deadline = Clock::now() + m_limit;
+    const Deadline deadline = waitsUntil();
     Result outcome = Result::success();
     for (std::size_t at = 0; at < rows.size(); at += Piece) {
         const int size = static_cast<int>(std::min(Piece, rows.size() - at));
@@ -359,7 +482,7 @@ int PgConnection::copyOut(char** row, Result& outcome)
         if (length > 0)
             return length;
         if (!deadline)
-            deadline = Clock::now() + m_limit;
+            deadline = waitsUntil();
         if (length == 0) {
             if (!ready(PQsocket(m_conn), POLLIN, *deadline)) {
                 giveUp(outcome);
@@ -379,6 +502,39 @@ int PgConnection::copyOut(char** row, Result& outcome)
         collect(*deadline, PGRES_COMMAND_OK, outcome);
         return outcome ? 0 : -1;
     }
+}
+
+CallDeadline::CallDeadline(PgConnection& connection, Deadline deadline)
+    : m_connection(connection)
+    , m_saved(connection.callDeadline())
+{
+    connection.setCallDeadline(m_saved ? std::min(*m_saved, deadline) : deadline);
+}
+
+CallDeadline::CallDeadline(PgConnection& connection)
+    : CallDeadline(connection, Clock::now() + connection.timeLimit())
+{
+}
+
+CallDeadline::~CallDeadline()
+{
+    m_connection.setCallDeadline(m_saved);
+}
+
+LongerTimeLimit::LongerTimeLimit(PgConnection& connection, int times)
+    : m_connection(connection)
+    , m_limit(connection.timeLimit())
+    , m_callDeadline(connection.callDeadline())
+{
+    connection.setTimeLimit(m_limit * times);
+    connection.setCallDeadline(std::nullopt);
+}
+
+LongerTimeLimit::~LongerTimeLimit()
+{
+    m_connection.setTimeLimit(m_limit);
+    if (m_callDeadline)
+        m_connection.setCallDeadline(std::max(*m_callDeadline, Clock::now() + m_limit));
 }
 
 std::string connectionError(const PGconn* conn)

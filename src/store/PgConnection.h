@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,17 +20,23 @@ using PgResult = std::unique_ptr<PGresult, decltype(&PQclear)>;
 // How long a call waits for the server before it gives up.
 using TimeLimit = std::chrono::milliseconds;
 inline constexpr TimeLimit DefaultTimeLimit {30000};
+// When a call's waiting ends.
+using Deadline = std::chrono::steady_clock::time_point;
 
 // One libpq connection to the database a History= URI names, made on open()
 // and closed with the object. Text goes both ways in Windows-1252, the
 // histories' own encoding, whatever the database's encoding is.
 //
-// No call waits for ever: connecting waits at most connect_timeout (the time
-// limit, unless the URI gives its own), and every statement is sent without
-// blocking and waited for at most the time limit. A statement that has not
-// answered by then is cancelled and the connection dropped, since its outcome
-// can no longer be read from it (a COMMIT held by a synchronous standby that
-// is gone waits for ever in libpq's own calls).
+// No call waits for ever: connecting, every statement, and the cancel of one
+// that did not answer all end by one deadline, the time limit from when a
+// statement was sent or, while a CallDeadline holds the connection, the
+// call's own. A statement that has not answered by then is cancelled and the
+// connection dropped, since its outcome can no longer be read from it (a
+// COMMIT held by a synchronous standby that is gone waits for ever in libpq's
+// own calls). Connecting tries each host of the URI for connect_timeout (the
+// URI's own, else the time left shared among its hosts), as libpq does, but
+// the caller waits no longer than the deadline: a connect still under way
+// then is left to end on its own. The cancel goes out the same way.
 //
 // Failures are sentences of their own, never holding a password: a URI libpq
 // cannot read, a server out of reach or refusing, the time limit, a lost
@@ -53,9 +60,16 @@ public:
     TimeLimit timeLimit() const { return m_limit; }
     void setTimeLimit(TimeLimit limit) { m_limit = limit; }
 
+    // The call's deadline a CallDeadline set, if any.
+    std::optional<Deadline> callDeadline() const { return m_callDeadline; }
+    void setCallDeadline(std::optional<Deadline> deadline) { m_callDeadline = deadline; }
+
     // Runs one command or several (no parameters); ok when its last result
     // has the status expected.
     Result run(const char* sql, ExecStatusType expected = PGRES_COMMAND_OK);
+    // COMMIT, waited for two thirds of the time left at most, so that the
+    // rest is there to find out whether a commit never answered was made.
+    Result commit();
     // One statement with text parameters; the result, or a failure.
     PgResult query(const char* sql, const std::vector<std::string>& params, Result& outcome);
     // Ends a transaction that failed half-way, if the connection still stands.
@@ -81,10 +95,11 @@ public:
     PGconn* handle() const { return m_conn; }
 
 private:
-    using Deadline = std::chrono::steady_clock::time_point;
-
-    PgResult execute(
-        const char* sql, const std::vector<std::string>* params, ExecStatusType expected, Result& outcome);
+    // The end of the call's waiting: its deadline, or the time limit from now.
+    Deadline waitsUntil() const;
+    // deadline: when the statement's waiting ends, at most waitsUntil().
+    PgResult execute(const char* sql, const std::vector<std::string>* params, ExecStatusType expected,
+        Result& outcome, Deadline deadline);
     // The results of what was sent, up to the end or a COPY: the last, or a
     // failure in outcome.
     PgResult collect(Deadline deadline, ExecStatusType expected, Result& outcome);
@@ -93,38 +108,58 @@ private:
     bool await(Deadline deadline, Result& outcome);
     // Queues data that may not fit at once (COPY's), flushing as needed.
     bool put(Deadline deadline, Result& outcome, const std::function<int()>& send);
-    // The failures that end the connection: always false.
+    // The failures that end the connection: always false. giveUp() cancels
+    // what was sent, waiting for the request to go out until the call's
+    // deadline at most; timeIsUp() has nothing to cancel.
     bool giveUp(Result& outcome);
+    bool timeIsUp(Result& outcome);
     bool lost(Result& outcome, const std::string& why);
 
     std::string m_uri;
     std::string m_database;
     TimeLimit m_limit;
     PGconn* m_conn = nullptr;
+    std::optional<Deadline> m_callDeadline;
     std::string m_failureState;
     bool m_timedOut = false;
+};
+
+// One call of a store, over all it does on a connection (connecting,
+// statements, cancelling, connecting again, looking up what became of a
+// commit), ends by one deadline: set for the object's life, unless one set
+// already ends earlier.
+class CallDeadline {
+public:
+    CallDeadline(PgConnection& connection, Deadline deadline);
+    // The time limit of the connection from now.
+    explicit CallDeadline(PgConnection& connection);
+    ~CallDeadline();
+    CallDeadline(const CallDeadline&) = delete;
+    CallDeadline& operator=(const CallDeadline&) = delete;
+
+private:
+    PgConnection& m_connection;
+    std::optional<Deadline> m_saved;
 };
 
 // A connection that listings take turns on, kept by a store between them.
 using SpareConnection = std::unique_ptr<PgConnection>;
 
 // Lengthens a connection's time limit for work known to take long (making an
-// index, vacuuming), and puts it back.
+// index, vacuuming), each statement waiting that long whatever the call's
+// deadline, and puts it back; the call then has its time limit from there
+// for the rest, as the long work was no waiting of its.
 class LongerTimeLimit {
 public:
-    LongerTimeLimit(PgConnection& connection, int times)
-        : m_connection(connection)
-        , m_limit(connection.timeLimit())
-    {
-        connection.setTimeLimit(m_limit * times);
-    }
-    ~LongerTimeLimit() { m_connection.setTimeLimit(m_limit); }
+    LongerTimeLimit(PgConnection& connection, int times);
+    ~LongerTimeLimit();
     LongerTimeLimit(const LongerTimeLimit&) = delete;
     LongerTimeLimit& operator=(const LongerTimeLimit&) = delete;
 
 private:
     PgConnection& m_connection;
     TimeLimit m_limit;
+    std::optional<Deadline> m_callDeadline;
 };
 
 // libpq's message about the connection, or about a result when it carries

@@ -49,8 +49,12 @@ PgCopyBlocks::PgCopyBlocks(
 
 PgCopyBlocks::~PgCopyBlocks() = default;
 
-Result PgCopyBlocks::open(const std::string& command, bool inIndexOrder)
+Result PgCopyBlocks::open(const std::string& command, bool inIndexOrder, Deadline deadline)
 {
+    // The connection is this listing's alone: the call's deadline is set on
+    // it until the first run is read, and taken off before it goes back to
+    // the spare.
+    m_connection->setCallDeadline(deadline);
     Result started = start(command, inIndexOrder);
     // A kept connection the server ended while it was idle is made again,
     // once; one whose time ran out is not tried a second time.
@@ -58,6 +62,8 @@ Result PgCopyBlocks::open(const std::string& command, bool inIndexOrder)
         started = start(command, inIndexOrder);
     if (started)
         started = fill();
+    if (m_connection)
+        m_connection->setCallDeadline(std::nullopt);
     m_pending = started.ok();
     return started;
 }
@@ -108,6 +114,7 @@ Result PgCopyBlocks::fill()
             return outcome;
         }
         // The end: the connection is free for the next listing.
+        m_connection->setCallDeadline(std::nullopt);
         if (auto spare = m_spare.lock(); spare && !*spare)
             *spare = std::move(m_connection);
         m_connection.reset();

@@ -28,10 +28,11 @@ public:
     ~PgCopyBlocks() override;
 
     // Connects if need be, starts the COPY ... TO STDOUT of one text column
-    // that command is and reads the first run. A sorted listing reads the
-    // table in the order of its index rather than sorting it all on the
-    // server's disk; a filtered one lets the server choose.
-    Result open(const std::string& command, bool inIndexOrder);
+    // that command is and reads the first run, all by the deadline. A sorted
+    // listing reads the table in the order of its index rather than sorting
+    // it all on the server's disk; a filtered one lets the server choose.
+    // Each later run waits the connection's time limit at most.
+    Result open(const std::string& command, bool inIndexOrder, Deadline deadline);
     // Whether the listing holds no line at all (after open()).
     bool empty() const { return m_run.empty(); }
 

@@ -1,6 +1,7 @@
 #include "store/PostgresHistoryStore.h"
 
 #include "records/Identifier.h"
+#include "store/HistoryStores.h"
 #include "store/HistoryTables.h"
 #include "store/PgConnection.h"
 #include "store/PgCopyBlocks.h"
@@ -55,7 +56,7 @@ std::string PostgresHistoryStore::notStored(History history, const Result& resul
 {
     // A commit the database never confirmed may have stored the record: the
     // store's own words say what to do, and "nothing was stored" would lie.
-    if (result.error().find("cannot be known") != std::string::npos)
+    if (outcomeUnknown(result.error()))
         return "The evaluation may or may not be stored in " + name(history) + ": " + result.error();
     return "The evaluation could not be stored in " + name(history) + " (" + result.error()
         + ").  Nothing was stored.  Please check the connection to the database and try again.";
@@ -99,15 +100,20 @@ template <class First> Result PostgresHistoryStore::begin(First first)
 std::unique_ptr<LineBlocks> PostgresHistoryStore::listing(
     History history, const std::string& command, bool inIndexOrder)
 {
-    // The tables are made, if need be, on the store's own connection.
-    if (Result connected = ready(); !connected)
-        return std::make_unique<FailedBlocks>(unreadable(history, connected));
+    // The tables are made, if need be, on the store's own connection; that
+    // and the listing's own connection share the call's deadline.
+    const Deadline deadline = std::chrono::steady_clock::now() + m_limit;
+    {
+        const CallDeadline call(*m_connection, deadline);
+        if (Result connected = ready(); !connected)
+            return std::make_unique<FailedBlocks>(unreadable(history, connected));
+    }
     std::unique_ptr<PgConnection> connection = std::exchange(*m_spare, nullptr);
     if (!connection)
         connection = std::make_unique<PgConnection>(m_uri);
     connection->setTimeLimit(m_limit);
     auto blocks = std::make_unique<PgCopyBlocks>(std::move(connection), m_spare, name(history));
-    if (Result opened = blocks->open(command, inIndexOrder); !opened)
+    if (Result opened = blocks->open(command, inIndexOrder, deadline); !opened)
         return std::make_unique<FailedBlocks>(unreadable(history, opened));
     if (blocks->empty())
         return nullptr;
@@ -135,6 +141,7 @@ std::unique_ptr<LineBlocks> PostgresHistoryStore::linesFor(History history, std:
     if (idKey.size() < IdentifierLength)
         return lines(history);
     const std::vector<std::string> key {std::string(idKey.substr(0, IdentifierLength))};
+    const CallDeadline call(*m_connection);
     PgResult rows(nullptr, PQclear);
     Result outcome = begin([&] {
         Result queried = Result::success();
@@ -170,7 +177,7 @@ Result PostgresHistoryStore::storeOnce(History history, const std::string& rows,
             outcome = refusal(outcome, std::string("store records in ") + tableName(history));
     }
     if (outcome) {
-        outcome = m_connection->run("COMMIT");
+        outcome = m_connection->commit();
         // Sent, and then no answer: the server may have committed or not.
         if (!outcome && !m_connection->isOpen())
             commit = Commit::Unknown;
@@ -221,6 +228,9 @@ Result PostgresHistoryStore::store(History history, std::span<const std::string>
                 + " is not one whole record of " + historyFileName(history) + ", and was refused");
         rows += *row;
     }
+    // Storing, and finding out what became of a commit never answered, end
+    // by one deadline.
+    const CallDeadline call(*m_connection);
     Commit commit = Commit::NotStored;
     const Result first = storeOnce(history, rows, commit);
     if (commit != Commit::Unknown)
@@ -238,8 +248,10 @@ Result PostgresHistoryStore::store(History history, std::span<const std::string>
     if (stored == Stored::Yes)
         return Result::success();
     return Result::failure(capitalised(m_connection->database()) + " did not confirm the commit that stores "
-        + records(lines.size()) + " (" + why.error() + "), and whether it was stored cannot be known now: "
-        + "look the person up before keying it again.");
+        + records(lines.size()) + " (" + why.error() + "), and "
+        + (lines.size() == 1
+                ? "whether it was stored cannot be known now: look the person up before keying it again."
+                : "whether they were stored cannot be known now."));
 }
 
 namespace {
@@ -299,6 +311,7 @@ namespace {
 Result PostgresHistoryStore::erase(const Erasure& erasure, ErasedCounts& removed)
 {
     removed = {};
+    const CallDeadline call(*m_connection);
     // Appends wait for both locks until the commit, so none slips between
     // the reading and the deleting.
     Result outcome = begin([&] {

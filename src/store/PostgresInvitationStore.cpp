@@ -90,6 +90,7 @@ Result PostgresInvitationStore::ready()
 
 Result PostgresInvitationStore::begin(const std::function<Result()>& first)
 {
+    const CallDeadline call(*m_connection);
     if (Result connected = ready(); !connected)
         return connected;
     Result outcome = first();
@@ -114,7 +115,8 @@ Result PostgresInvitationStore::transaction(const std::string& doing, const std:
 {
     // Opened where nothing is stored yet, so that a connection found broken
     // is made again; committed apart, so that a commit never answered is
-    // told from one refused.
+    // told from one refused. All of it ends by one deadline.
+    const CallDeadline call(*m_connection);
     Result outcome = begin([this] { return m_connection->run("BEGIN"); });
     if (outcome)
         outcome = work();

@@ -243,6 +243,50 @@ namespace {
                 "tavolin: the refused rows could not be kept: No space left on device\n"}),
         [](const auto& info) { return info.param.name; });
 
+    // Given a history whose commit of a batch was never confirmed, the
+    // import should say of the batch's rows that they are perhaps stored,
+    // and its summary the same, never that nothing from them on was stored.
+    TEST_F(BatchCommandsTest, AnUnconfirmedBatchIsPerhapsStoredInTheRowsAndTheSummary)
+    {
+        const std::string unconfirmed
+            = "The database tavolin did not confirm the commit that stores the "
+              "records (no answer), and whether they were stored cannot be known now.";
+        struct Unconfirming : MemoryHistoryStore {
+            std::string failure;
+            Result appendBatch(History, const std::vector<std::string>&) override
+            {
+                return Result::failure(failure);
+            }
+        };
+        ports.openHistory = [&](Files&, const std::string&) -> std::unique_ptr<HistoryStore> {
+            auto store = std::make_unique<Unconfirming>();
+            store->failure = unconfirmed;
+            return store;
+        };
+        const struct {
+            int rows;
+            std::string err;
+            std::string out;
+        } cases[] = {
+            {3, "sheets.csv rows 2 to 4: perhaps stored: " + unconfirmed + "\n",
+                "0 imported, 0 skipped as already imported, 0 refused.  Stopped: whether the sheets of rows "
+                "2 to 4 "
+                "were stored cannot be known; no sheet after row 4 was stored.\n"},
+            {1, "sheets.csv row 2: perhaps stored: " + unconfirmed + "\n",
+                "0 imported, 0 skipped as already imported, 0 refused.  Stopped: whether the sheet of row 2 "
+                "was "
+                "stored cannot be known; no sheet after row 2 was stored.\n"},
+        };
+        for (const auto& c : cases) {
+            files.files["sheets.csv"] = sheets(c.rows);
+            out.str("");
+            err.str("");
+            EXPECT_EQ(import(), ImportFailed);
+            EXPECT_EQ(err.str(), c.err);
+            EXPECT_EQ(out.str(), c.out);
+        }
+    }
+
     // Given report printers, each stored sheet's standard report should go to
     // one of them as a job named after the person; jobs that fail are told in
     // the rows' order with their printer's note, and end the import with

@@ -3,9 +3,11 @@
 #include "store/PgConnection.h"
 
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -99,7 +101,54 @@ OwnPgServer::OwnPgServer()
 
 OwnPgServer::~OwnPgServer()
 {
+    continued();
     control("stop");
+}
+
+std::vector<pid_t> OwnPgServer::processes(bool children) const
+{
+    std::string home = m_folder;
+    if (std::ifstream named(m_folder + "/home"); named)
+        std::getline(named, home);
+    std::ifstream pidFile(home + "/data/postmaster.pid");
+    pid_t postmaster = 0;
+    if (!(pidFile >> postmaster) || postmaster <= 0)
+        return {};
+    std::vector<pid_t> found {postmaster};
+    if (!children)
+        return found;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        // /proc/PID/stat: "PID (NAME) STATE PPID ..."; NAME may hold blanks.
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line))
+            continue;
+        const std::size_t close = line.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream rest(line.substr(close + 1));
+        char state = 0;
+        pid_t parent = 0;
+        if (rest >> state >> parent && parent == postmaster)
+            found.push_back(static_cast<pid_t>(std::stol(line)));
+    }
+    return found;
+}
+
+bool OwnPgServer::stop(Stopped what)
+{
+    const std::vector<pid_t> pids = processes(what == Stopped::Everything);
+    for (pid_t pid : pids)
+        if (::kill(pid, SIGSTOP) == 0)
+            m_stopped.push_back(pid);
+    return !pids.empty() && m_stopped.size() == pids.size();
+}
+
+void OwnPgServer::continued()
+{
+    for (pid_t pid : m_stopped)
+        ::kill(pid, SIGCONT);
+    m_stopped.clear();
 }
 
 int OwnPgServer::control(const char* action) const

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace tav::test {
@@ -66,10 +67,22 @@ public:
     int control(const char* action) const;
     std::string uri() const;
 
+    // Stops the server (SIGSTOP) as a machine that hangs would: its
+    // postmaster alone (no connection is taken, while the sessions it has
+    // go on), or with every process of it (nothing answers). continued()
+    // lets it go on; the destructor does too.
+    enum class Stopped { Postmaster, Everything };
+    bool stop(Stopped what);
+    void continued();
+
 private:
+    // The postmaster's process, and the processes it started.
+    std::vector<pid_t> processes(bool children) const;
+
     ScratchFolder m_scratch {"tav-pg"};
     std::string m_folder = m_scratch.path("pg");
     int m_status;
+    std::vector<pid_t> m_stopped;
 };
 
 } // namespace tav::test

@@ -2,9 +2,11 @@
 #include "batch/Erasures.h"
 #include "codec/Cp1252.h"
 #include "records/HistoryRecord.h"
+#include "store/HistoryStores.h"
 #include "store/HistoryTables.h"
 #include "store/PgConnection.h"
 #include "store/PgTestServer.h"
+#include "store/PostgresInvitationStore.h"
 #include "support/Fakes.h"
 #include "support/Records.h"
 
@@ -507,7 +509,9 @@ namespace {
     // once.
     TEST_F(PostgresHistoryStoreTest, ACommitCancelledAtTheTimeLimitIsStoredOnceByItsRetry)
     {
-        PostgresHistoryStore store(database().uri(), 1000ms);
+        // The commit waits two thirds of the limit; the rest finds it missing
+        // and stores it again.
+        PostgresHistoryStore store(database().uri(), 3000ms);
         ASSERT_TRUE(store.append(History::Primary, record("111111111", "BEFORE")).ok());
         ASSERT_TRUE(test::runSql(database().uri(), R"sql(
 CREATE SEQUENCE commits;
@@ -578,12 +582,157 @@ CREATE CONSTRAINT TRIGGER hold AFTER INSERT ON history DEFERRABLE INITIALLY DEFE
              wait < 100 && test::sqlValue(server.uri(), "SHOW synchronous_standby_names") != "absent"; ++wait)
             std::this_thread::sleep_for(100ms);
 
-        PostgresHistoryStore store(server.uri(), 1000ms);
+        PostgresHistoryStore store(server.uri(), 3000ms);
         const Result stored = store.append(History::Primary, record("123456789", "UNANSWERED"));
         EXPECT_TRUE(stored.ok()) << stored.error();
         EXPECT_EQ(
             test::sqlValue(server.uri(), "SELECT count(*) FROM history WHERE person_name = 'UNANSWERED'"),
             "1");
+    }
+
+    using Seconds = std::chrono::duration<double>;
+
+    struct StoppedCase {
+        const char* call;
+        std::function<std::string(PostgresHistoryStore&, PostgresInvitationStore&)> failure;
+        // The message, as the store's time limit made it or its connect did.
+        bool connecting;
+    };
+
+    // Given a server that stops (SIGSTOP: neither its postmaster nor its
+    // sessions answer, and a cancel request waits as long as a connect),
+    // every call should end within a small multiple of the time limit, the
+    // statement, its cancel and any connecting again included, saying that
+    // the database did not answer and storing nothing; once the server goes
+    // on, the store should work again.
+    TEST(PostgresServerTest, EveryCallToAStoppedServerEndsWithinTheTimeLimit)
+    {
+        test::OwnPgServer server;
+        if (server.status() == 77)
+            GTEST_SKIP() << "no PostgreSQL server can be started here (see tests/store/pg-server.sh)";
+        ASSERT_EQ(server.status(), 0);
+        constexpr TimeLimit Limit = 1000ms;
+        PostgresHistoryStore store(server.uri());
+        PostgresInvitationStore invitations(server.uri(), Limit);
+        const std::string key(64, 'a');
+        ASSERT_TRUE(store.append(History::Primary, record("123456789", "BEFORE")).ok());
+        std::optional<Invitation> found;
+        bool answered = false;
+        ASSERT_TRUE(invitations.find(key, found, answered).ok());
+        store.setTimeLimit(Limit);
+        ASSERT_TRUE(server.stop(test::OwnPgServer::Stopped::Everything));
+
+        // The connected ones first: their statement waits, then each call connects.
+        const StoppedCase cases[] = {
+            {"append, connected",
+                [](PostgresHistoryStore& s, PostgresInvitationStore&) {
+                    return s.append(History::Primary, record("123456789", "AWAY")).error();
+                },
+                false},
+            {"find an invitation, connected",
+                [&](PostgresHistoryStore&, PostgresInvitationStore& i) {
+                    return i.find(key, found, answered).error();
+                },
+                false},
+            {"append",
+                [](PostgresHistoryStore& s, PostgresInvitationStore&) {
+                    return s.append(History::Primary, record("123456789", "AWAY")).error();
+                },
+                true},
+            {"linesFor",
+                [](PostgresHistoryStore& s, PostgresInvitationStore&) {
+                    return listingError(s.linesFor(History::Primary, "123456789"));
+                },
+                true},
+            {"lines",
+                [](PostgresHistoryStore& s, PostgresInvitationStore&) {
+                    return listingError(s.lines(History::Primary));
+                },
+                true},
+            {"linesHolding",
+                [](PostgresHistoryStore& s, PostgresInvitationStore&) {
+                    return listingError(s.linesHolding(History::Primary, {"BEFORE"}));
+                },
+                true},
+            {"erase",
+                [](PostgresHistoryStore& s, PostgresInvitationStore&) {
+                    ErasedCounts removed;
+                    return s.erase(erasureBefore("2100-01-01", "2002-03-15 14:05:09"), removed).error();
+                },
+                true},
+            {"keep an invitation",
+                [&](PostgresHistoryStore&, PostgresInvitationStore& i) {
+                    return i
+                        .keep(key,
+                            {InvitedForm::Primary, "123456789", "JOHN DOE", "CLERK", "2002-03-15 14:05:09",
+                                "2002-03-29"})
+                        .error();
+                },
+                true},
+        };
+        for (const StoppedCase& c : cases) {
+            const auto started = std::chrono::steady_clock::now();
+            const std::string failure = c.failure(store, invitations);
+            const Seconds took = std::chrono::steady_clock::now() - started;
+            EXPECT_EQ(failure,
+                c.connecting ? "The database server for the database tavolin cannot be reached: it did not "
+                               "answer within 1 second."
+                             : "The database tavolin did not answer within 1 second; the request was "
+                               "cancelled and the connection closed.")
+                << c.call;
+            EXPECT_LT(took, 3 * Limit) << c.call;
+        }
+
+        server.continued();
+        store.setTimeLimit(DefaultTimeLimit);
+        EXPECT_TRUE(store.append(History::Primary, record("123456789", "AFTER")).ok());
+        EXPECT_EQ(listed(store, History::Primary),
+            (std::vector<std::string> {record("123456789", "BEFORE"), record("123456789", "AFTER")}));
+    }
+
+    // Given a commit that is not answered (a synchronous standby that is not
+    // there holds it back) while the server takes no new connection (its
+    // postmaster stopped), the append should end within a small multiple of
+    // the time limit, though the commit, its cancel and the connecting again
+    // to look for its keys all wait, and say that whether the record was
+    // stored cannot be known; it was, and is there once.
+    TEST(PostgresServerTest, ACommitUnansweredEndsWithinTheTimeLimitThoughNoConnectionIsTaken)
+    {
+        test::OwnPgServer server;
+        if (server.status() == 77)
+            GTEST_SKIP() << "no PostgreSQL server can be started here (see tests/store/pg-server.sh)";
+        ASSERT_EQ(server.status(), 0);
+        constexpr TimeLimit Limit = 1000ms;
+        PostgresHistoryStore store(server.uri());
+        ASSERT_TRUE(store.append(History::Primary, record("111111111", "BEFORE")).ok());
+        const auto standby = [&](const char* names) {
+            return test::runSql(server.uri(),
+                       std::string("ALTER SYSTEM SET synchronous_standby_names = '") + names + "'")
+                       .ok()
+                && test::sqlValue(server.uri(), "SELECT pg_reload_conf()") == "t";
+        };
+        ASSERT_TRUE(standby("absent"));
+        for (int wait = 0;
+             wait < 100 && test::sqlValue(server.uri(), "SHOW synchronous_standby_names") != "absent"; ++wait)
+            std::this_thread::sleep_for(100ms);
+        store.setTimeLimit(Limit);
+        ASSERT_TRUE(server.stop(test::OwnPgServer::Stopped::Postmaster));
+
+        const auto started = std::chrono::steady_clock::now();
+        const Result stored = store.append(History::Primary, record("123456789", "UNANSWERED"));
+        const Seconds took = std::chrono::steady_clock::now() - started;
+        EXPECT_LT(took, 3 * Limit);
+        EXPECT_TRUE(outcomeUnknown(stored.error())) << stored.error();
+        EXPECT_TRUE(
+            store.notStored(History::Primary, stored).starts_with("The evaluation may or may not be stored"));
+
+        server.continued();
+        ASSERT_TRUE(standby(""));
+        std::string count;
+        for (int wait = 0; wait < 100 && count != "1"; ++wait, std::this_thread::sleep_for(100ms))
+            count = test::sqlValue(
+                server.uri(), "SELECT count(*) FROM history WHERE person_name = 'UNANSWERED'");
+        EXPECT_EQ(count, "1");
     }
 
     struct NameCase {
@@ -704,7 +853,7 @@ CREATE CONSTRAINT TRIGGER hold AFTER INSERT ON history DEFERRABLE INITIALLY DEFE
                     return std::string("The database server for the database tavolin on 127.0.0.1 cannot be "
                                        "reached: ");
                 },
-                "timeout expired"},
+                "it did not answer within 1 second."},
             {"unknown role",
                 [&](const std::string& uri) {
                     return test::withParameters(uri, "user=nobody&password=" + password);
