@@ -7,7 +7,7 @@
 #
 #   commas        a header, then one line of MB (default 50) megabytes of commas
 #   one field     the same line of letters, one field
-#   many lines    MB megabytes of short rows of commas, each too wide
+#   many lines    MB megabytes of short rows (a letter, 100 commas), each too wide
 #   sheets        100,000 ordinary sheets (tools/make-sheets.sh)
 #
 # Each TAVOLIN (default: build/tavolin) is measured in turn; the scratch
@@ -24,7 +24,7 @@ header="id,name,job,$(seq -s, 1 40)"
 bytes=$((mb * 1024 * 1024))
 { echo "$header"; head -c "$bytes" /dev/zero | tr '\0' ','; echo; } >"$scratch/commas.csv"
 { echo "$header"; head -c "$bytes" /dev/zero | tr '\0' 'x'; echo; } >"$scratch/one-field.csv"
-{ echo "$header"; yes "$(printf ',%.0s' $(seq 100))" | head -c "$bytes"; } >"$scratch/many-lines.csv"
+{ echo "$header"; yes "x$(printf ',%.0s' $(seq 100))" | head -c "$bytes"; } >"$scratch/many-lines.csv"
 "$top/tools/make-sheets.sh" 100000 >"$scratch/sheets.csv"
 
 for tavolin in "$@"; do
