@@ -52,12 +52,13 @@ void importSheets(Program& program)
         = ui.chooseFile({FileDialog::Kind::Open, ImportTitle, {}, {"CSV files (*.csv)", "All files (*)"}});
     if (!chosen)
         return;
-    const std::optional<std::string> bytes = program.files().read(chosen->path);
-    if (!bytes) {
+    ImportLedger::Checksum checksum;
+    SheetFileRead read = readSheetFile(
+        program.files(), chosen->path, [&checksum](std::string_view bytes) { checksum.add(bytes); });
+    if (read.unreadable) {
         ui.message("The file " + shown(chosen->path) + " cannot be read.");
         return;
     }
-    SheetFileRead read = readSheetFile(*bytes);
     if (!read.file) {
         ui.message("The file " + shown(chosen->path) + " cannot be imported: " + read.error + ".");
         return;
@@ -66,7 +67,7 @@ void importSheets(Program& program)
         program.history(), program.files(), std::move(*read.file), program.clock().today(), false);
     const std::string& history = program.settings().history;
     ImportLedger ledger(program.files(),
-        ImportLedger::pathFor(namesDatabase(history) ? std::string() : history, *bytes),
+        ImportLedger::pathFor(namesDatabase(history) ? std::string() : history, checksum),
         program.clock().today());
     import.keepLedger(ledger);
     if (Result begun = import.begin(); !begun) {

@@ -156,16 +156,15 @@ namespace {
     std::optional<SheetFile> readSheets(
         Files& files, const std::string& path, std::ostream& err, std::string* ledger = nullptr)
     {
-        const std::optional<std::string> bytes = files.read(path);
-        if (!bytes) {
+        ImportLedger::Checksum checksum;
+        SheetFileRead read
+            = readSheetFile(files, path, [&checksum](std::string_view bytes) { checksum.add(bytes); });
+        if (read.unreadable)
             err << "tavolin: cannot read " << path << '\n';
-            return std::nullopt;
-        }
-        if (ledger)
-            *ledger = ImportLedger::pathFor(*ledger, *bytes);
-        SheetFileRead read = readSheetFile(*bytes);
-        if (!read.file)
+        else if (!read.file)
             err << "tavolin: " << path << ": " << read.error << '\n';
+        else if (ledger)
+            *ledger = ImportLedger::pathFor(*ledger, checksum);
         return std::move(read.file);
     }
 

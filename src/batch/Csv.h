@@ -1,6 +1,6 @@
 #pragma once
 
-#include <optional>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +12,13 @@ namespace tav {
 // are separated by commas, and a field in double quotes may hold commas,
 // line ends and doubled double quotes.
 
+// What one record may hold, at most: far above any sheet (43 short fields
+// and a few of a spreadsheet's own), far below what would exhaust memory. A
+// record past one of them is read to its end without being held.
+inline constexpr std::size_t MaxCsvRecordBytes = 64 * 1024;
+inline constexpr std::size_t MaxCsvFieldBytes = 8 * 1024;
+inline constexpr std::size_t MaxCsvFields = 1024;
+
 // One record of a CSV text, with its number: 1 for the first record (the
 // header), counted as a spreadsheet counts its rows.
 struct CsvRecord {
@@ -19,25 +26,64 @@ struct CsvRecord {
     int row = 0;
     // The last field's quotes were never closed: the file ended inside it.
     bool unclosedQuote = false;
+    // Why the record cannot be taken as it stands (it passed a limit above:
+    // then it keeps no fields); empty when it can.
+    std::string problem = {};
 };
 
-// The records of a text. Reading is lenient where files are sloppy: a quote
-// in the middle of an unquoted field is kept as it stands, and text after a
-// closing quote joins the field. A line end after the last record makes no
-// record of its own; an empty line is a record of one empty field.
+// Reads CSV handed over in pieces of any size, a record at a time, holding
+// no more than the record being read. Reading is lenient where files are
+// sloppy: a quote in the middle of an unquoted field is kept as it stands,
+// and text after a closing quote joins the field. A line end after the last
+// record makes no record of its own; an empty line is a record of one empty
+// field.
+class CsvReader {
+public:
+    explicit CsvReader(std::function<void(CsvRecord&& record)> take);
+    void feed(std::string_view bytes);
+    // The end of the text: hands over a last record without a line end.
+    void finish();
+
+private:
+    enum class State { RecordStart, FieldStart, Unquoted, Quoted, QuoteInQuoted, AfterCr };
+    void unquoted(char c);
+    void append(char c);
+    void endField();
+    void endRecord(State next);
+    void refuse(std::string problem);
+
+    std::function<void(CsvRecord&&)> m_take;
+    State m_state = State::RecordStart;
+    CsvRecord m_record;
+    std::string m_field;
+    std::size_t m_recordBytes = 0;
+    int m_row = 0;
+};
+
+// The records of a whole text.
 std::vector<CsvRecord> parseCsv(std::string_view text);
 
-enum class CsvEncoding { Utf8, Utf8WithMark, Windows1252 };
+// Records kept to be read again, packed: about the bytes of their text, where
+// a record of strings takes some 32 bytes a field more (a row of commas ten
+// times its length). A record comes back as it went in.
+class CsvRecords {
+public:
+    std::size_t size() const { return m_held.size(); }
+    bool empty() const { return m_held.empty(); }
+    void push_back(const CsvRecord& record);
+    CsvRecord operator[](std::size_t i) const;
+    // The same, or std::out_of_range.
+    CsvRecord at(std::size_t i) const;
 
-struct CsvText {
-    std::string utf8; // the text, any byte-order mark dropped
-    CsvEncoding encoding = CsvEncoding::Utf8;
+private:
+    struct Held {
+        std::size_t offset; // of its fields and problem in m_packed
+        int row;
+        bool unclosedQuote;
+    };
+    std::string m_packed;
+    std::vector<Held> m_held;
 };
-
-// A CSV file's bytes as UTF-8 text: UTF-8 with or without a byte-order mark,
-// else (bytes that are not well-formed UTF-8) Windows-1252. nullopt for a
-// file in UTF-16, which is neither.
-std::optional<CsvText> csvText(std::string_view bytes);
 
 // What a UTF-8 CSV starts with so that a spreadsheet on Windows reads it as
 // UTF-8 rather than as its own code page.

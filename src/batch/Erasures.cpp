@@ -59,12 +59,6 @@ namespace {
             || StressWorkingRecord::read(content).PersonId == id;
     }
 
-    bool isIsoDate(const std::string& text)
-    {
-        return text.size() == 10 && text[4] == '-' && text[7] == '-'
-            && isDate(text.substr(5, 2) + "-" + text.substr(8, 2) + "-" + text.substr(0, 4));
-    }
-
 } // namespace
 
 Erasure erasureOfPerson(const std::string& identifier, const std::string& at)
@@ -249,8 +243,9 @@ int runErase(const EraseOptions& options, const BatchPorts& ports, std::ostream&
         err << "tavolin: erase takes an identifier or --before YYYY-MM-DD\n";
         return 2;
     }
-    if (!options.before.empty() && !isIsoDate(options.before)) {
-        err << "tavolin: " << options.before << " is not a date as YYYY-MM-DD\n";
+    if (const std::string refusal = options.before.empty() ? std::string() : notAnIsoDate(options.before);
+        !refusal.empty()) {
+        err << "tavolin: --before " << refusal << '\n';
         return 2;
     }
     const std::string at = erasureTime(ports.clock);

@@ -10,17 +10,6 @@
 namespace tav {
 namespace {
 
-    // FNV-1a: a file's identity, not a secret.
-    std::uint64_t checksum(std::string_view bytes)
-    {
-        std::uint64_t hash = 14695981039346656037ULL;
-        for (unsigned char c : bytes) {
-            hash ^= c;
-            hash *= 1099511628211ULL;
-        }
-        return hash;
-    }
-
     // "2-1001,1003": ascending rows as runs.
     std::string runsOf(const std::vector<int>& rows)
     {
@@ -53,11 +42,27 @@ namespace {
 
 } // namespace
 
+// FNV-1a: a file's identity, not a secret.
+void ImportLedger::Checksum::add(std::string_view bytes)
+{
+    for (unsigned char c : bytes) {
+        m_hash ^= c;
+        m_hash *= 1099511628211ULL;
+    }
+}
+
 std::string ImportLedger::pathFor(const std::string& folder, std::string_view sheetBytes)
+{
+    Checksum checksum;
+    checksum.add(sheetBytes);
+    return pathFor(folder, checksum);
+}
+
+std::string ImportLedger::pathFor(const std::string& folder, const Checksum& sheetBytes)
 {
     char name[48];
     std::snprintf(
-        name, sizeof name, "Import-%016llx.progress", static_cast<unsigned long long>(checksum(sheetBytes)));
+        name, sizeof name, "Import-%016llx.progress", static_cast<unsigned long long>(sheetBytes.value()));
     if (folder.empty() || folder == ".")
         return name;
     return folder + (folder.ends_with('/') ? "" : "/") + name;

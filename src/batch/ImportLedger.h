@@ -2,6 +2,7 @@
 
 #include "platform/Result.h"
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <string_view>
@@ -25,8 +26,20 @@ class Files;
 // date, against the records stored that day.
 class ImportLedger {
 public:
+    // A sheet file's checksum, taken over its bytes as they are read, a
+    // block at a time.
+    class Checksum {
+    public:
+        void add(std::string_view bytes);
+        std::uint64_t value() const { return m_hash; }
+
+    private:
+        std::uint64_t m_hash = 14695981039346656037ULL;
+    };
+
     // The ledger of a sheet file in folder (empty: the current one).
     static std::string pathFor(const std::string& folder, std::string_view sheetBytes);
+    static std::string pathFor(const std::string& folder, const Checksum& sheetBytes);
 
     // Reads what an earlier run left at path; a new import begins on today.
     ImportLedger(Files& files, std::string path, const std::string& today);

@@ -1,9 +1,12 @@
 #include "batch/SheetFile.h"
 
 #include "codec/Cp1252.h"
+#include "platform/Files.h"
+#include "platform/LineBlocks.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <map>
 
 namespace tav {
@@ -71,26 +74,158 @@ namespace {
 
 } // namespace
 
-SheetFileRead readSheetFile(std::string_view bytes)
+namespace {
+
+    // What the import calls the field of a column ("the name"); empty for a
+    // column the sheet does not use.
+    std::string fieldName(const SheetFile& file, std::size_t column)
+    {
+        if (column == file.idColumn)
+            return "the identifier";
+        if (column == file.nameColumn)
+            return "the name";
+        if (column == file.jobColumn)
+            return "the job title";
+        for (std::size_t item = 0; item < file.answerColumns.size(); ++item)
+            if (column == file.answerColumns[item])
+                return "the answer to item " + std::to_string(item + 1);
+        return {};
+    }
+
+    // A row of a file taken as Windows-1252 in UTF-8, with why it cannot be
+    // a sheet when a field the sheet uses holds what the file cannot (a row
+    // of other fields than the header's is refused for that).
+    void fromWindows1252(const SheetFile& file, CsvRecord& row)
+    {
+        const bool checked = row.problem.empty() && row.fields.size() == file.header.size();
+        for (std::size_t column = 0; column < row.fields.size(); ++column) {
+            std::string& field = row.fields[column];
+            const std::string name = checked && row.problem.empty() ? fieldName(file, column) : std::string();
+            if (!name.empty()) {
+                char hex[8];
+                if (holdsUtf8Sequence(field)) {
+                    row.problem = name
+                        + " is written in UTF-8 in a file otherwise in Windows-1252: "
+                          "save the whole file as CSV in UTF-8";
+                } else if (const auto byte = undefinedCp1252Byte(field)) {
+                    std::snprintf(hex, sizeof hex, "0x%02X", *byte);
+                    row.problem = name + " holds the byte " + hex + ", which Windows-1252 leaves undefined";
+                }
+            }
+            field = cp1252ToUtf8(field);
+        }
+    }
+
+} // namespace
+
+SheetFileReader::SheetFileReader()
+    : m_csv([this](CsvRecord&& record) { take(std::move(record)); })
 {
-    const std::optional<CsvText> text = csvText(bytes);
-    if (!text)
+}
+
+void SheetFileReader::feed(std::string_view bytes)
+{
+    if (m_begun) {
+        if (!m_utf16)
+            m_csv.feed(bytes);
+        return;
+    }
+    m_start.append(bytes);
+    if (m_start.size() >= 3)
+        begin();
+}
+
+void SheetFileReader::begin()
+{
+    m_begun = true;
+    std::string_view start = m_start;
+    m_utf16 = start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF");
+    m_marked = start.starts_with(Utf8ByteOrderMark);
+    if (m_marked)
+        start.remove_prefix(Utf8ByteOrderMark.size());
+    if (!m_utf16)
+        m_csv.feed(start);
+    std::string().swap(m_start);
+}
+
+void SheetFileReader::take(CsvRecord&& record)
+{
+    if (m_utf8)
+        m_utf8 = std::all_of(record.fields.begin(), record.fields.end(),
+            [](const std::string& field) { return isUtf8(field); });
+    if (!m_header)
+        m_header = std::move(record);
+    else if (!record.problem.empty() || !blank(record)) // rows with no field filled are no sheets
+        m_rows.push_back(record);
+}
+
+SheetFileRead SheetFileReader::finish()
+{
+    if (!m_begun)
+        begin();
+    if (m_utf16)
         return {std::nullopt, "the file is in UTF-16; save it as CSV in UTF-8"};
-    std::vector<CsvRecord> records = parseCsv(text->utf8);
-    if (records.empty() || blank(records.front()))
+    m_csv.finish();
+    if (!m_header || (m_header->problem.empty() && blank(*m_header)))
         return {std::nullopt, "the file has no header row"};
+    if (!m_header->problem.empty())
+        return {std::nullopt, "the header row cannot be read: " + m_header->problem};
+    const bool windows1252 = !m_marked && !m_utf8;
     SheetFile file;
-    file.header = std::move(records.front().fields);
+    file.header = std::move(m_header->fields);
+    if (windows1252)
+        for (std::string& name : file.header)
+            name = cp1252ToUtf8(name);
     if (std::string error = findColumns(file); !error.empty())
         return {std::nullopt, error};
-    for (std::size_t i = 1; i < records.size(); ++i)
-        if (!blank(records[i]))
-            file.rows.push_back(std::move(records[i]));
+    if (!windows1252) {
+        file.rows = std::move(m_rows);
+    } else {
+        for (std::size_t i = 0; i < m_rows.size(); ++i) {
+            CsvRecord row = m_rows[i];
+            fromWindows1252(file, row);
+            file.rows.push_back(row);
+        }
+    }
+    m_rows = {};
     return {std::move(file), {}};
+}
+
+SheetFileRead readSheetFile(std::string_view bytes)
+{
+    SheetFileReader reader;
+    reader.feed(bytes);
+    return reader.finish();
+}
+
+SheetFileRead readSheetFile(
+    Files& files, const std::string& path, const std::function<void(std::string_view)>& alsoSee)
+{
+    SheetFileRead unreadable {std::nullopt, {}, true};
+    const std::unique_ptr<FileReader> file = files.openReader(path);
+    if (!file)
+        return unreadable;
+    SheetFileReader reader;
+    std::vector<char> block(FileBlocks::DefaultBlockSize);
+    for (unsigned long long offset = 0;;) {
+        const long long read = file->readAt(offset, block.data(), block.size());
+        if (read < 0)
+            return unreadable;
+        if (read == 0)
+            break;
+        const std::string_view bytes(block.data(), static_cast<std::size_t>(read));
+        if (alsoSee)
+            alsoSee(bytes);
+        reader.feed(bytes);
+        offset += static_cast<unsigned long long>(read);
+    }
+    return reader.finish();
 }
 
 SheetRow sheetOf(const SheetFile& file, const CsvRecord& row)
 {
+    if (!row.problem.empty())
+        return {std::nullopt, row.problem};
     if (row.unclosedQuote)
         return {std::nullopt, "a quoted field is never closed"};
     if (row.fields.size() != file.header.size())
@@ -98,18 +233,15 @@ SheetRow sheetOf(const SheetFile& file, const CsvRecord& row)
             "the row has " + std::to_string(row.fields.size()) + " fields, the header "
                 + std::to_string(file.header.size())};
     std::string problem;
-    auto field = [&](std::size_t column, const char* what) {
+    auto field = [&](std::size_t column) {
         auto text = utf8ToCp1252(std::string(trimmed(row.fields[column])));
         if (!text && problem.empty())
-            problem = std::string(what) + " holds a character that cannot be stored";
+            problem = fieldName(file, column) + " holds a character that cannot be stored";
         return text.value_or("");
     };
-    PrimarySheet sheet {field(file.idColumn, "the identifier"), field(file.nameColumn, "the name"),
-        field(file.jobColumn, "the job title"), {}};
-    for (std::size_t item = 0; item < sheet.answers.size(); ++item) {
-        const std::string what = "the answer to item " + std::to_string(item + 1);
-        sheet.answers[item] = field(file.answerColumns[item], what.c_str());
-    }
+    PrimarySheet sheet {field(file.idColumn), field(file.nameColumn), field(file.jobColumn), {}};
+    for (std::size_t item = 0; item < sheet.answers.size(); ++item)
+        sheet.answers[item] = field(file.answerColumns[item]);
     if (!problem.empty())
         return {std::nullopt, problem};
     return {std::move(sheet), {}};

@@ -72,9 +72,9 @@ void SheetImport::verifyAgainst(SheetFile second, std::string name)
     m_secondName = std::move(name);
     m_paired.assign(second.rows.size(), false);
     for (std::size_t i = 0; i < second.rows.size(); ++i) {
-        const std::string& id = second.rows[i].fields.size() == second.header.size()
-            ? second.rows[i].fields[second.idColumn]
-            : std::string();
+        const CsvRecord row = second.rows[i];
+        const std::string id
+            = row.fields.size() == second.header.size() ? row.fields[second.idColumn] : std::string();
         const std::size_t start = id.find_first_not_of(" \t");
         const std::size_t end = id.find_last_not_of(" \t");
         m_secondById.emplace(
@@ -95,8 +95,9 @@ std::string SheetImport::partnerDifference(const PrimarySheet& sheet)
     if (!partner)
         return "no row of " + m_secondName + " has this identifier";
     m_paired[*partner] = true;
-    SheetRow other = sheetOf(*m_second, m_second->rows[*partner]);
-    const std::string where = "row " + std::to_string(m_second->rows[*partner].row) + " of " + m_secondName;
+    const CsvRecord row = m_second->rows[*partner];
+    SheetRow other = sheetOf(*m_second, row);
+    const std::string where = "row " + std::to_string(row.row) + " of " + m_secondName;
     if (!other.sheet)
         return where + ": " + other.problem;
     std::vector<std::string> differences;
@@ -255,7 +256,10 @@ std::string SheetImport::refusedCsv() const
     std::string csv = csvLine(header);
     for (const auto& [index, reason] : m_refused) {
         const CsvRecord& row = m_sheets.rows[index];
-        std::vector<std::string> fields = ownFields(m_sheets.header, row.fields);
+        // A row too long to be held keeps no fields: its number and reason
+        // stand in their columns.
+        std::vector<std::string> fields = ownFields(m_sheets.header,
+            row.fields.empty() ? std::vector<std::string>(m_sheets.header.size()) : row.fields);
         fields.push_back(std::to_string(row.row));
         fields.push_back(reason);
         csv += csvLine(fields);

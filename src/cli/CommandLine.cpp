@@ -178,6 +178,8 @@ namespace {
         std::optional<ImportCall> call = readImportCall(argc, argv);
         if (!call)
             return usage();
+        if (const auto refused = refuseDate(call->options.today))
+            return refused;
         if (!call->pdfDir.empty() && !call->options.dryRun)
             return std::nullopt;
         call->options.dataDir = ports.dataDir;
@@ -190,6 +192,8 @@ namespace {
         const std::optional<FitCall> call = readFitCall(argc, argv);
         if (!call)
             return usage();
+        if (const auto refused = refuseDate(call->today))
+            return refused;
         if (!call->pdfDir.empty() && !call->options.json)
             return std::nullopt;
         if (!call->today.empty())
@@ -286,11 +290,19 @@ bool readOptions(
                 return false;
             continue;
         }
-        if (i + 1 >= argc || (arg == "--today" && !isDate(argv[i + 1])))
+        if (i + 1 >= argc || !*argv[i + 1])
             return false;
         (arg == "--pdf" ? pdfDir : today) = argv[++i];
     }
     return true;
+}
+
+std::optional<int> refuseDate(const std::string& today)
+{
+    if (today.empty() || isDate(today))
+        return std::nullopt;
+    std::cerr << "tavolin: --today " << notADate(today) << '\n';
+    return 2;
 }
 
 std::optional<ImportCall> readImportCall(int argc, char** argv)

@@ -25,10 +25,15 @@ int usage();
 using OwnOption = std::function<bool(const std::string& arg, int& i)>;
 
 // Reads argv from `first` on. --today DATE and --pdf DIR, which the headless
-// driver and the import share, go to today and pdfDir; every other argument
-// to own. False when an argument is not known or lacks its value.
+// driver and the import share, go to today and pdfDir (the date as given:
+// see refuseDate); every other argument to own. False when an argument is not
+// known or lacks its value.
 bool readOptions(
     int argc, char** argv, int first, std::string& today, std::string& pdfDir, const OwnOption& own);
+
+// A --today that is set and is no date: says why on standard error and gives
+// the status of a refused argument (2); nullopt when the date may be used.
+std::optional<int> refuseDate(const std::string& today);
 
 // What `tavolin import` was asked: nullopt when the arguments are not its.
 struct ImportCall {

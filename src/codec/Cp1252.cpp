@@ -146,6 +146,36 @@ namespace {
 
 } // namespace
 
+bool isUtf8(std::string_view bytes)
+{
+    for (std::size_t i = 0; i < bytes.size();)
+        if (!nextCodePoint(bytes, i))
+            return false;
+    return true;
+}
+
+bool holdsUtf8Sequence(std::string_view bytes)
+{
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (static_cast<unsigned char>(bytes[i]) < 0xC2)
+            continue;
+        std::size_t at = i;
+        if (nextCodePoint(bytes, at))
+            return true;
+    }
+    return false;
+}
+
+std::optional<unsigned char> undefinedCp1252Byte(std::string_view bytes)
+{
+    for (char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80 && cp1252CodePoint(byte) == 0)
+            return byte;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> utf8ToCp1252(const std::string& utf8)
 {
     std::string out;

@@ -15,6 +15,16 @@ std::string cp1252ToUtf8(std::string_view cp1252);
 // nullopt when the text is not well-formed UTF-8.
 std::optional<std::string> utf8ToCp1252Lossy(std::string_view utf8);
 
+// Whether the bytes are well-formed UTF-8 (plain ASCII is).
+bool isUtf8(std::string_view bytes);
+// Whether the bytes hold a well-formed UTF-8 sequence of two bytes or more.
+// Text taken as Windows-1252 that holds one was most likely written as UTF-8
+// ("Ã¼" for "ü"): no name or title pairs those letters and signs.
+bool holdsUtf8Sequence(std::string_view bytes);
+// The first of the bytes that Windows-1252 leaves undefined (0x81, 0x8D,
+// 0x8F, 0x90, 0x9D), or nullopt.
+std::optional<unsigned char> undefinedCp1252Byte(std::string_view bytes);
+
 // The Unicode code point of one Windows-1252 byte; 0 for the five unused codes.
 char32_t cp1252CodePoint(unsigned char byte);
 // The Windows-1252 byte of a code point, or nullopt.

@@ -250,8 +250,8 @@ namespace {
                 throw ScriptError("not a choice: " + argument);
             ui->answerNext(cancel ? std::size_t(-1) : std::stoul(argument) - 1);
         } else if (command == "today") {
-            if (!isDate(argument))
-                throw ScriptError("not a date (MM-DD-YYYY): " + argument);
+            if (const std::string refusal = notADate(argument); !refusal.empty())
+                throw ScriptError(refusal);
             m_clock.fixDate(argument);
         } else {
             throw ScriptError("unknown command " + command);

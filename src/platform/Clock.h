@@ -26,8 +26,21 @@ private:
     std::optional<std::string> m_fixedDate;
 };
 
-// True for a well-formed mm-dd-yyyy date.
+// The years a date the program takes may fall in: any evaluation an office
+// keys or imports, and none that a slip of the keyboard makes (0001, 9999).
+inline constexpr int FirstYear = 1900;
+inline constexpr int LastYear = 2099;
+
+// True for a day of the calendar written mm-dd-yyyy (02-29 in leap years
+// only), from FirstYear to LastYear.
 bool isDate(const std::string& text);
+// The same day written yyyy-mm-dd.
+bool isIsoDate(const std::string& text);
+// Why text is not a date as isDate takes it, naming it and the form it
+// should have; empty when it is one.
+std::string notADate(const std::string& text);
+// The same for yyyy-mm-dd.
+std::string notAnIsoDate(const std::string& text);
 
 class Environment {
 public:

@@ -27,6 +27,8 @@ int importCommand(int argc, char** argv, const std::string& dataDir)
     std::optional<tav::ImportCall> call = tav::readImportCall(argc, argv);
     if (!call)
         return usage();
+    if (const auto refused = tav::refuseDate(call->options.today))
+        return *refused;
     call->options.dataDir = dataDir;
     return tav::runImportWithPdf(argc, argv, call->options, call->pdfDir);
 }
@@ -36,6 +38,8 @@ int fitCommand(int argc, char** argv, const std::string& dataDir)
     const std::optional<tav::FitCall> call = tav::readFitCall(argc, argv);
     if (!call)
         return usage();
+    if (const auto refused = tav::refuseDate(call->today))
+        return *refused;
     return tav::runFitWithPdf(argc, argv, call->options, dataDir, call->pdfDir, call->today);
 }
 
@@ -72,6 +76,8 @@ int main(int argc, char** argv)
     // A job goes to one place besides the transcript.
     if (!known || (print && !pdfDir.empty()))
         return usage();
+    if (const auto refused = tav::refuseDate(options.today))
+        return *refused;
     if (headless && print)
         return tav::runHeadlessToPrinter(argc, argv, options);
     if (headless)

@@ -46,21 +46,104 @@ namespace {
         EXPECT_EQ(records[1].fields, (Fields {"b,c\r\nd"}));
     }
 
-    // Given the encodings spreadsheets save CSV in, we should get UTF-8 text.
-    TEST(CsvTest, EncodingIsDetected)
+    struct LimitCase {
+        const char* name;
+        std::string record; // without its line end
+        std::string problem;
+    };
+
+    std::string fields(std::size_t count, std::size_t size)
     {
-        const auto marked = csvText("\xEF\xBB\xBFM\xC3\xBCller");
-        ASSERT_TRUE(marked);
-        EXPECT_EQ(marked->utf8, "M\xC3\xBCller");
-        EXPECT_EQ(marked->encoding, CsvEncoding::Utf8WithMark);
-        const auto plain = csvText("M\xC3\xBCller");
-        ASSERT_TRUE(plain);
-        EXPECT_EQ(plain->encoding, CsvEncoding::Utf8);
-        const auto windows = csvText("M\xFCller \x80");
-        ASSERT_TRUE(windows);
-        EXPECT_EQ(windows->utf8, "M\xC3\xBCller \xE2\x82\xAC");
-        EXPECT_EQ(windows->encoding, CsvEncoding::Windows1252);
-        EXPECT_FALSE(csvText(std::string("\xFF\xFEi\0d\0", 6)));
+        std::string record(size, 'x');
+        for (std::size_t i = 1; i < count; ++i)
+            record += "," + std::string(size, 'x');
+        return record;
+    }
+
+    // Fields of size bytes, each ended by a line end, in quotes.
+    std::string quotedLines(std::size_t count, std::size_t size)
+    {
+        std::string record;
+        for (std::size_t i = 0; i < count; ++i)
+            record += (i ? ",\"" : "\"") + std::string(size, 'x') + "\r\n\"";
+        return record;
+    }
+
+    class CsvLimitTest : public testing::TestWithParam<LimitCase> { };
+
+    // Given a record at or past a limit, we should read it whole, or refuse it
+    // alone, holding none of its fields, and read the records after it.
+    TEST_P(CsvLimitTest, RecordPastALimitIsRefusedAlone)
+    {
+        const LimitCase& c = GetParam();
+        const auto records = parseCsv("a\r\n" + c.record + "\r\nb,c\r\n");
+        ASSERT_EQ(records.size(), 3u);
+        EXPECT_EQ(records[1].row, 2);
+        EXPECT_EQ(records[1].problem, c.problem);
+        if (c.problem.empty())
+            EXPECT_EQ(csvLine(records[1].fields), c.record + "\r\n");
+        else
+            EXPECT_TRUE(records[1].fields.empty());
+        EXPECT_EQ(records[2].fields, (Fields {"b", "c"}));
+        EXPECT_EQ(records[2].row, 3);
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Cases, CsvLimitTest,
+        testing::Values(LimitCase {"FieldAtItsLimit", fields(1, MaxCsvFieldBytes), ""},
+            LimitCase {
+                "FieldPastItsLimit", "a," + fields(1, MaxCsvFieldBytes + 1), "field 2 is longer than 8 KiB"},
+            LimitCase {"FieldsAtTheirLimit", fields(MaxCsvFields, 1), ""},
+            LimitCase {
+                "FieldsPastTheirLimit", fields(MaxCsvFields + 1, 0), "the row has more than 1024 fields"},
+            // 8 fields of 8191 bytes and one more, with their 7 commas.
+            LimitCase {"RowAtItsLimit", fields(8, MaxCsvFieldBytes - 1) + "x", ""},
+            LimitCase {"RowPastItsLimit", fields(9, 7300), "the row is longer than 64 KiB"},
+            // Quoted line ends belong to the row they are in.
+            LimitCase {
+                "QuotedLineEndsInARowPastItsLimit", quotedLines(10, 7000), "the row is longer than 64 KiB"}),
+        [](const testing::TestParamInfo<LimitCase>& info) { return info.param.name; });
+
+    // Given a text handed over in pieces, split anywhere (between a CR and
+    // its LF too), we should read the records the whole text holds.
+    TEST(CsvTest, PiecesReadAsTheWholeText)
+    {
+        const std::string text = "a,\"b\r\n\"\"c\",d\r\ne\r\rf\n";
+        const auto whole = parseCsv(text);
+        for (std::size_t split = 0; split <= text.size(); ++split) {
+            std::vector<CsvRecord> pieces;
+            CsvReader reader([&pieces](CsvRecord&& record) { pieces.push_back(std::move(record)); });
+            reader.feed(std::string_view(text).substr(0, split));
+            reader.feed(std::string_view(text).substr(split));
+            reader.finish();
+            ASSERT_EQ(pieces.size(), whole.size()) << split;
+            for (std::size_t i = 0; i < whole.size(); ++i)
+                EXPECT_EQ(pieces[i].fields, whole[i].fields) << split;
+        }
+        ASSERT_EQ(whole.size(), 4u);
+        EXPECT_EQ(whole[0].fields, (Fields {"a", "b\r\n\"c", "d"}));
+        EXPECT_EQ(whole[2].fields, (Fields {""}));
+    }
+
+    // Given records of every shape, packed they should come back as they were.
+    TEST(CsvTest, PackedRecordsComeBackAsTheyWere)
+    {
+        const std::vector<CsvRecord> records = {
+            {{"a", "", "b,c\r\n\"d\""}, 2},
+            {{std::string(300, 'x'), std::string(1, '\0'), ""}, 3, true},
+            {{}, 7, false, "the row is longer than 64 KiB"},
+            {{""}, 8},
+        };
+        CsvRecords packed;
+        for (const CsvRecord& record : records)
+            packed.push_back(record);
+        ASSERT_EQ(packed.size(), records.size());
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            EXPECT_EQ(packed[i].fields, records[i].fields) << i;
+            EXPECT_EQ(packed[i].row, records[i].row) << i;
+            EXPECT_EQ(packed[i].unclosedQuote, records[i].unclosedQuote) << i;
+            EXPECT_EQ(packed[i].problem, records[i].problem) << i;
+        }
+        EXPECT_THROW((void)packed.at(records.size()), std::out_of_range);
     }
 
     // Given fields a spreadsheet's import would split or misread, only those

@@ -115,6 +115,8 @@ namespace {
             {"no terminal to ask on", {.identifier = Person}, std::nullopt, 2},
             {"nobody of that identifier", {.identifier = "111111111", .yes = true}, true, 1},
             {"not a date", {.before = "2002-13-01", .yes = true}, true, 2},
+            {"no day of the calendar", {.before = "2021-02-29", .yes = true}, true, 2},
+            {"past the years taken", {.before = "9999-12-31", .yes = true}, true, 2},
             {"both at once", {.identifier = Person, .before = "2002-01-01", .yes = true}, true, 2},
         };
         for (const Case& c : cases) {
@@ -186,7 +188,7 @@ namespace {
     TEST_F(ErasuresTest, KeepsUndatedRecordsAndErasesExpandedOnlyPeople)
     {
         ASSERT_TRUE(files.replace("History", primary("987654321", "unknown", "MARY SMITH") + "\r\n"));
-        EXPECT_EQ(erase({.before = "2100-01-01", .yes = true}), 0) << err.str();
+        EXPECT_EQ(erase({.before = "2099-12-31", .yes = true}), 0) << err.str();
         EXPECT_EQ(read("History"), primary("987654321", "unknown", "MARY SMITH") + "\r\n");
         EXPECT_EQ(read("History2"), "");
         EXPECT_EQ(out.str(),

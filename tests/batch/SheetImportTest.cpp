@@ -1,6 +1,8 @@
 #include "batch/SheetImport.h"
 
 #include "app/MainMenu.h"
+#include "batch/Sheets.h"
+#include "platform/LineBlocks.h"
 #include "primary/EMSResponse.h"
 #include "support/Fakes.h"
 
@@ -37,6 +39,15 @@ namespace {
         std::string fields;
         for (std::size_t i = 0; i < Answers.size(); ++i)
             fields += "," + (i + 1 == item ? answer : std::string(1, Answers[i]));
+        return fields;
+    }
+
+    // count fields more, of size bytes each.
+    std::string moreFields(std::size_t count, std::size_t size)
+    {
+        std::string fields;
+        for (std::size_t i = 0; i < count; ++i)
+            fields += "," + std::string(size, 'x');
         return fields;
     }
 
@@ -137,6 +148,20 @@ namespace {
             RowCase {"UnclosedQuote", row("123456789", "\"A", "B"), "", "a quoted field is never closed"},
             RowCase {"NoWindows1252", row("123456789", "\xE4\xB8\xAD", "B"), "",
                 "the name holds a character that cannot be stored"},
+            RowCase {"UndefinedWindows1252Bytes",
+                row("123456789",
+                    "U\x81\x8D\x8F\x90\x9D"
+                    "D",
+                    "B"),
+                "", "the name holds the byte 0x81, which Windows-1252 leaves undefined"},
+            RowCase {"Utf8InAWindows1252File", row("123456789", "M\xC3\xBCller", "Caf\xE9"), "",
+                "the name is written in UTF-8 in a file otherwise in Windows-1252: save the whole file as "
+                "CSV "
+                "in UTF-8"},
+            RowCase {"FieldTooLong", row("123456789", std::string(9000, 'N'), "B"), "",
+                "field 2 is longer than 8 KiB"},
+            RowCase {"RowTooLong", "123456789,A,B" + answersWith(0, "") + moreFields(9, 7500) + "\r\n", "",
+                "the row is longer than 64 KiB"},
             // é, ü, œ, š, ž and ÿ take their capitals; ß has none.
             RowCase {"AccentedLettersUpperCased",
                 row("h\xC3\xA9llo1234", "J\xC3\xBCrgen M\xC3\xBCller",
@@ -163,6 +188,65 @@ namespace {
             MemoryFiles files;
             EXPECT_EQ(import(files, csv).history, expected);
         }
+    }
+
+    // Given a file in each encoding a spreadsheet saves CSV in, its fields
+    // should read as UTF-8; a file in UTF-16 is refused.
+    TEST(SheetImportTest, FileReadsAsUtf8)
+    {
+        const std::pair<std::string, std::string> files[] = {
+            {"\xEF\xBB\xBF", "M\xC3\xBCller \xE2\x82\xAC"}, // UTF-8 with its byte-order mark
+            {"", "M\xC3\xBCller \xE2\x82\xAC"}, // UTF-8
+            {"", "M\xFCller \x80"}, // Windows-1252
+        };
+        for (const auto& [mark, name] : files) {
+            const SheetFileRead read = readSheetFile(mark + header() + row("123456789", name, "B"));
+            ASSERT_TRUE(read.file) << read.error;
+            EXPECT_EQ(read.file->header.at(0), "id");
+            EXPECT_EQ(read.file->rows.at(0).fields.at(1), "M\xC3\xBCller \xE2\x82\xAC");
+        }
+        EXPECT_EQ(readSheetFile(std::string("\xFF\xFEi\0d\0", 6)).error,
+            "the file is in UTF-16; save it as CSV in UTF-8");
+    }
+
+    // Given a file larger than a block, read a block at a time it should give
+    // the rows its bytes give, each byte seen once and in order; a file that
+    // cannot be opened or read is unreadable.
+    TEST(SheetImportTest, FileIsReadABlockAtATime)
+    {
+        MemoryFiles files;
+        files.files["big.csv"]
+            = sheets(4000) + "1" + moreFields(20, 7000) + "\r\n" + sheets(1).substr(header().size());
+        ASSERT_GT(files.files["big.csv"].size(), 2 * FileBlocks::DefaultBlockSize);
+        std::string seen;
+        const SheetFileRead read
+            = readSheetFile(files, "big.csv", [&seen](std::string_view bytes) { seen += bytes; });
+        const SheetFileRead whole = readSheetFile(files.files["big.csv"]);
+        EXPECT_EQ(seen, files.files["big.csv"]);
+        ASSERT_TRUE(read.file && whole.file);
+        ASSERT_EQ(read.file->rows.size(), 4002u);
+        ASSERT_EQ(whole.file->rows.size(), 4002u);
+        for (std::size_t i = 0; i < read.file->rows.size(); ++i) {
+            EXPECT_EQ(read.file->rows[i].fields, whole.file->rows[i].fields) << i;
+            EXPECT_EQ(read.file->rows[i].problem, whole.file->rows[i].problem) << i;
+        }
+        EXPECT_EQ(read.file->rows[4000].row, 4002);
+        EXPECT_EQ(read.file->rows[4000].problem, "the row is longer than 64 KiB");
+        EXPECT_EQ(read.file->rows[4001].fields.at(0), "100000000");
+        EXPECT_TRUE(readSheetFile(files, "missing.csv").unreadable);
+        files.unreadable.push_back("big.csv");
+        EXPECT_TRUE(readSheetFile(files, "big.csv").unreadable);
+    }
+
+    // Given a row too long to be held, the list of refused rows should still
+    // give its number and reason, in their own columns.
+    TEST(SheetImportTest, RowTooLongIsListedByNumberAndReason)
+    {
+        MemoryFiles files;
+        const Imported imported = import(files, header() + "1," + std::string(9000, 'N') + "\r\n");
+        EXPECT_EQ(imported.refused,
+            header().substr(0, header().size() - 2) + ",row,reason\r\n" + std::string(42, ',')
+                + ",2,field 2 is longer than 8 KiB\r\n");
     }
 
     TEST(SheetImportTest, HeaderWithoutItsColumnsIsNoSheetFile)

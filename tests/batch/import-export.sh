@@ -3,6 +3,9 @@
 # - a file imported twice stores each sheet once; a refused row makes exit
 #   status 1 and lands, with its reason, in SHEETS.refused.csv;
 # - --dry-run stores nothing; a file that cannot be read is status 2;
+# - a date that is none is refused, naming it, by every command that takes one;
+# - a row too long, or with bytes that cannot be stored as they are, is refused
+#   with its row number and reason;
 # - an import killed halfway leaves only whole batches of whole lines, and
 #   run again on a later day it stores the rest, nothing twice;
 # - an export read by Python's csv module gives History's fields back; it
@@ -44,6 +47,49 @@ grep -q '^sheets.csv row 7: the answer to item 1 is 6, not 1 to 5$' first.txt ||
 "$tavolin" import sheets.csv --today 03-15-2002 >second.txt 2>&1
 grep -q '^0 imported, 5 skipped as already imported, 1 refused.$' second.txt || { fail "second import"; cat second.txt; }
 [ "$(lines History)" = 5 ] || fail "the second import stored again"
+
+# A date that is no day of the calendar, or past the years taken: one line
+# naming it, status 2, nothing stored.
+cp History history.before
+printf 'today 02-29-2021\n' >today.script
+while read -r date call; do
+    # shellcheck disable=SC2086
+    "$tavolin" $call >/dev/null 2>refused.txt </dev/null
+    status=$?
+    [ $status -eq 2 ] || fail "$call: status $status, not 2"
+    grep -q "$date is not a date: give a day of the calendar as [YMD-]*, from 1900 to 2099\$" refused.txt &&
+        [ "$(lines refused.txt)" = 1 ] || { fail "$call: the date not named on one line"; cat refused.txt; }
+    cmp -s History history.before || fail "$call: History changed"
+done <<EOF
+02-30-2020 import sheets.csv --today 02-30-2020
+02-29-2021 import sheets.csv --pdf pdf --today 02-29-2021
+12-31-9999 import sheets.csv --dry-run --today 12-31-9999
+01-01-0001 fit 900000000 --today 01-01-0001
+01-01-2100 --headless - --today 01-01-2100
+02-29-2021 --headless today.script
+2021-02-29 erase --before 2021-02-29 --yes
+EOF
+[ -e pdf ] && fail "a refused import made its PDF folder"
+
+# Rows a hostile or broken file holds, each refused with its row number and
+# reason, the sound row beside them taken: a megabyte of commas on one line,
+# bytes Windows-1252 leaves undefined, UTF-8 in a file otherwise in it.
+answers=$(echo 3313252341433224444215115233433122242132 | sed 's/./,&/g')
+{
+    head -n 1 sheets.csv
+    head -c 1048576 /dev/zero | tr '\0' ,
+    printf '\r\n910000000,U\201\215\217\220\235D,Clerk%s\r\n' "$answers"
+    printf '920000000,M\303\274ller,Clerk%s\r\n' "$answers"
+    printf '930000000,J\374rgen,Clerk%s\r\n' "$answers"
+} >hostile.csv
+"$tavolin" import hostile.csv --dry-run --today 03-15-2002 >hostile.txt 2>&1
+[ $? -eq 1 ] || fail "hostile rows: status not 1"
+for said in 'row 2: the row has more than 1024 fields' \
+    'row 3: the name holds the byte 0x81, which Windows-1252 leaves undefined' \
+    'row 4: the name is written in UTF-8 in a file otherwise in Windows-1252' \
+    '1 would be imported, 0 skipped as already imported, 3 refused.'; do
+    grep -q "$said" hostile.txt || { fail "hostile rows: not said: $said"; cat hostile.txt; }
+done
 
 "$tavolin" import missing.csv >missing.txt 2>&1
 [ $? -eq 2 ] || fail "a file that cannot be read should end with status 2"

@@ -36,5 +36,37 @@ namespace {
         EXPECT_EQ(utf8ToCp1252("\xC3\xBC\xE2\x82\xAC\""), "\xFC\x80\"");
     }
 
+    struct BytesCase {
+        const char* bytes;
+        bool utf8;
+        bool utf8Sequence;
+        int undefined; // the first undefined byte, or -1
+    };
+
+    // Given bytes of either encoding, we should tell UTF-8 from Windows-1252
+    // text that holds UTF-8, and find the bytes Windows-1252 leaves undefined.
+    TEST(Cp1252Test, TellsWhatBytesHold)
+    {
+        const BytesCase cases[] = {
+            {"plain", true, false, -1},
+            {"M\xC3\xBCller", true, true, -1}, // ü in UTF-8
+            {"M\xFCller", false, false, -1}, // ü in Windows-1252
+            {"M\xC3\xBCller Caf\xE9", false, true, -1}, // both in one text
+            {"\xE2\x82\xAC", true, true, -1}, // € in UTF-8
+            {"\xC0\xA2", false, false, -1}, // an over-long form is no UTF-8
+            {"U\x81\x8D\x8F\x90\x9D"
+             "D",
+                false, false, 0x81},
+            {"\x9D\x80", false, false, 0x9D},
+        };
+        for (const BytesCase& c : cases) {
+            SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
+            EXPECT_EQ(isUtf8(c.bytes), c.utf8);
+            EXPECT_EQ(holdsUtf8Sequence(c.bytes), c.utf8Sequence);
+            const auto undefined = undefinedCp1252Byte(c.bytes);
+            EXPECT_EQ(undefined ? int(*undefined) : -1, c.undefined);
+        }
+    }
+
 } // namespace
 } // namespace tav
