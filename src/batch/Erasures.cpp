@@ -26,7 +26,7 @@ namespace {
     // text is no date.
     std::string isoOf(const std::string& mmddyyyy)
     {
-        if (!isDate(mmddyyyy))
+        if (!isRecordDate(mmddyyyy))
             return {};
         return mmddyyyy.substr(6, 4) + "-" + mmddyyyy.substr(0, 2) + "-" + mmddyyyy.substr(3, 2);
     }

@@ -67,6 +67,15 @@ bool isDate(const std::string& text)
         && isDay(number(text, 6, 4), number(text, 0, 2), number(text, 3, 2));
 }
 
+bool isRecordDate(const std::string& text)
+{
+    if (text.size() != 10 || text[2] != '-' || text[5] != '-' || number(text, 6, 4) < 0)
+        return false;
+    const int month = number(text, 0, 2);
+    const int day = number(text, 3, 2);
+    return month >= 1 && month <= 12 && day >= 1 && day <= 31;
+}
+
 bool isIsoDate(const std::string& text)
 {
     return text.size() == 10 && text[4] == '-' && text[7] == '-'

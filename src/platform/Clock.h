@@ -36,6 +36,11 @@ inline constexpr int LastYear = 2099;
 bool isDate(const std::string& text);
 // The same day written yyyy-mm-dd.
 bool isIsoDate(const std::string& text);
+// A date as stored records may hold it: mm-dd-yyyy with a month of 1 to 12
+// and a day of 1 to 31, whatever the year. Records stored before dates were
+// checked (02-31-2001, 12-31-1899) are read, sorted and erased as before, and
+// as the database's own erasure reads them.
+bool isRecordDate(const std::string& text);
 // Why text is not a date as isDate takes it, naming it and the form it
 // should have; empty when it is one.
 std::string notADate(const std::string& text);
