@@ -289,14 +289,20 @@ namespace {
     // Given a third keying that leaves a marked box empty, every form should
     // refuse the sheet alike: a beep, the focus on that box, the instruction
     // line as it stands, and nothing stored; keyed, the sheet is taken.
+    // Neither keying before it stores anything or leaves the form.
     TEST_P(EveryFormTest, AMarkedBoxLeftEmptyIsRefusedUntilKeyed)
     {
         const FormCase& c = GetParam();
         KeyedForm f = open();
+        const auto unkeyed = storedFiles(t);
         keyAll(f, c.sheet);
         press(f);
+        EXPECT_EQ(storedFiles(t), unkeyed) << "first keying";
+        ASSERT_EQ(t.program.activeForm(), &f.form) << "first keying";
         keyAll(f, slipped(c.sheet, {3, 6}));
         press(f);
+        EXPECT_EQ(storedFiles(t), unkeyed) << "second keying";
+        ASSERT_EQ(t.program.activeForm(), &f.form) << "second keying";
         ASSERT_TRUE(f.boxes.box(3).marked() && f.boxes.box(6).marked());
         t.type(f.boxes.box(3), c.sheet.substr(3, 1));
         const auto files = t.files.files;

@@ -5,6 +5,7 @@
 #include "store/HistoryStores.h"
 #include "store/HistoryTables.h"
 #include "store/PgConnection.h"
+#include "store/PgCopyBlocks.h"
 #include "store/PgTestServer.h"
 #include "store/PostgresInvitationStore.h"
 #include "support/Fakes.h"
@@ -443,6 +444,40 @@ namespace {
         EXPECT_EQ(found ? found->PersonName : "(nobody)", "AFTER");
         EXPECT_EQ(listed(store, History::Primary),
             (std::vector<std::string> {record("123456789", "BEFORE"), record("123456789", "AFTER")}));
+    }
+
+    // Given a listing whose connection the server cuts once its first run is
+    // read, the listing should end as failed, saying that the history could
+    // not be read to its end, never as a shorter history.
+    TEST_F(PostgresHistoryStoreTest, AListingCutMidReadFailsRatherThanEndingShort)
+    {
+        // Many runs' worth, more than the socket between them holds: the
+        // server is still sending when it is cut.
+        const std::size_t count = 8 * PgCopyBlocks::RunSize / record("123456789", "JOHN SMITH").size();
+        std::vector<std::string> lines;
+        for (std::size_t i = 0; i < count; ++i)
+            lines.push_back(record(std::to_string(100000000 + i), "JOHN SMITH"));
+        PostgresHistoryStore store(database().uri());
+        ASSERT_TRUE(store.appendBatch(History::Primary, lines).ok());
+
+        const auto listing = store.lines(History::Primary);
+        ASSERT_NE(listing, nullptr);
+        std::string_view run = listing->next();
+        const auto linesIn
+            = [](std::string_view text) { return static_cast<std::size_t>(std::ranges::count(text, '\n')); };
+        std::size_t read = linesIn(run);
+        ASSERT_GT(read, 0u);
+        ASSERT_LT(read, count);
+        ASSERT_EQ(sql("SELECT count(pg_terminate_backend(pid, 10000)) FROM pg_stat_activity WHERE datname = '"
+                      + database().name() + "' AND query LIKE 'COPY%' AND pid <> pg_backend_pid()"),
+            "1");
+        while (!(run = listing->next()).empty())
+            read += linesIn(run);
+        EXPECT_TRUE(listing->failed()) << read << " of " << count << " lines read";
+        EXPECT_TRUE(listing->error().starts_with(
+            historyNamed(store, History::Primary) + " could not be read to its end: "))
+            << listing->error();
+        EXPECT_LT(read, count);
     }
 
     struct WaitCase {
