@@ -72,7 +72,8 @@ std::string jobFileStem(
         if (!part.empty())
             stem += "-" + part;
     // Year first, so that a folder lists its jobs in the order they were made.
-    const std::string day = isRecordDate(date) ? date.substr(6, 4) + "-" + date.substr(0, 5) : safePart(date, 10);
+    const std::string day
+        = isRecordDate(date) ? date.substr(6, 4) + "-" + date.substr(0, 5) : safePart(date, 10);
     if (!day.empty())
         stem += "-" + day;
     const std::string clock = digitsOnly(time);
