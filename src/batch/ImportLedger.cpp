@@ -98,7 +98,10 @@ Result ImportLedger::write(const std::string& word, const std::vector<int>& rows
     if (!m_dateWritten)
         lines += "date " + m_date + "\r\n";
     lines += word + " " + runsOf(rows) + "\r\n";
-    Result written = m_files.appendDurably(m_path, lines);
+    // Made by the first write only: a ledger gone since (its drive unmounted)
+    // is not made again where the histories are not.
+    Result written
+        = m_dateWritten ? m_files.appendToExisting(m_path, lines) : m_files.appendDurably(m_path, lines);
     if (written)
         m_dateWritten = true;
     return written;

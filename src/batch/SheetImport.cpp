@@ -217,7 +217,7 @@ RowOutcome SheetImport::storeBatch()
             appended = m_store.appendBatch(History::Primary, lines);
         // Stored for good: a ledger that cannot say so leaves the batch
         // "perhaps stored", which a later run compares with the history.
-        if (appended && m_ledger)
+        if (appended && m_ledger && m_store.stillThere())
             (void)m_ledger->stored(batch.rows);
         if (!appended) {
             m_stopped = true;

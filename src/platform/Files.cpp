@@ -246,14 +246,26 @@ Result DiskFiles::appendDurably(const std::string& path, const std::string& byte
     return appendAfterJournal(path, bytes, {}, finished);
 }
 
+Result DiskFiles::appendToExisting(const std::string& path, const std::string& bytes)
+{
+    std::vector<std::string> finished;
+    return appendLocked(path, bytes, {}, finished, false);
+}
+
 Result DiskFiles::appendAfterJournal(const std::string& path, const std::string& bytes,
     const std::string& journal, std::vector<std::string>& finished)
+{
+    return appendLocked(path, bytes, journal, finished, true);
+}
+
+Result DiskFiles::appendLocked(const std::string& path, const std::string& bytes, const std::string& journal,
+    std::vector<std::string>& finished, bool create)
 {
     struct stat info { };
     int fd = -1;
     for (;;) {
         const char* failed = nullptr;
-        fd = openLocked(path, true, info, failed, SteadyClock::now() + m_lockWait);
+        fd = openLocked(path, create, info, failed, SteadyClock::now() + m_lockWait);
         if (fd < 0)
             return lockFailure(failed, path, m_lockWait, "stored");
         // A rewrite cut short is about to put another file in this one's

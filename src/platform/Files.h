@@ -136,6 +136,10 @@ public:
     // the folder's group, read and write (0660), where the folder is
     // group-writable; else 0600.
     virtual Result appendDurably(const std::string& path, const std::string& bytes) = 0;
+    // As appendDurably, to a file this program made or found earlier: a file
+    // no longer at path (its drive unmounted meanwhile) fails the append and
+    // is not made anew.
+    virtual Result appendToExisting(const std::string& path, const std::string& bytes) = 0;
     // As appendDurably, for a file a journaled rewrite may replace: once its
     // lock is held, a rewrite that `journal` says was cut short is finished
     // first (see finishRewrite), its log line added to `finished`, so that no
@@ -247,6 +251,7 @@ public:
     bool isFolder(const std::string& path) override;
     std::optional<FileStamp> folderStamp(const std::string& path) override;
     Result appendDurably(const std::string& path, const std::string& bytes) override;
+    Result appendToExisting(const std::string& path, const std::string& bytes) override;
     Result appendAfterJournal(const std::string& path, const std::string& bytes, const std::string& journal,
         std::vector<std::string>& finished) override;
     using Files::rewrite;
@@ -270,6 +275,9 @@ public:
     void setLockWait(std::chrono::milliseconds wait) { m_lockWait = wait; }
 
 private:
+    Result appendLocked(const std::string& path, const std::string& bytes, const std::string& journal,
+        std::vector<std::string>& finished, bool create);
+
     FileCalls& m_calls;
     std::chrono::milliseconds m_lockWait {30000};
 };

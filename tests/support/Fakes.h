@@ -169,6 +169,10 @@ public:
         return FileStamp {it == folderDevice.end() ? 0 : it->second};
     }
     Result appendDurably(const std::string& path, const std::string& bytes) override;
+    Result appendToExisting(const std::string& path, const std::string& bytes) override
+    {
+        return files.count(path) ? appendDurably(path, bytes) : Result::failure("Cannot open " + path);
+    }
     // No rewrite is ever cut short in memory: as appendDurably.
     Result appendAfterJournal(const std::string& path, const std::string& bytes, const std::string&,
         std::vector<std::string>&) override
