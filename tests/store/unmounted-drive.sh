@@ -52,7 +52,11 @@ kill -STOP "$import"
 # A process kept inside the drive still sees it once it is detached.
 (cd "$drive" && exec sleep 600) &
 holder=$!
-sleep 0.2
+tries=0
+while [ ! -e "/proc/$holder/cwd/History" ] && [ "$tries" -lt 3000 ]; do
+    sleep 0.01
+    tries=$((tries + 1))
+done
 umount -l "$drive"
 kill -CONT "$import"
 wait "$import"
